@@ -1,0 +1,26 @@
+// Writes one checked record instance as an EPICS database record block.
+//
+// The output is nothing but a sequence of such blocks:
+//   record(TYPE,"NAME") {
+//   <tab>field(SCAN,"I/O Intr")     or  field(SCAN,"Passive")
+//   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM")
+//   <tab>field(NAME,"VALUE")        for slots 4 up to the first empty one
+//   }
+// Text inside double quotes is escaped (\" \\ \xNN) so the loader reads back
+// the original bytes; the record name is written as it is.
+#pragma once
+
+#include "dbwriter/db_output.h"
+#include "fields/field_table.h"
+#include "records/record_checks.h"
+#include "scanner/settings.h"
+
+namespace gvl2db {
+
+// Checks the instance (check_record) and writes its block. Gives 1 when the
+// block was written, 0 when nothing was. Without settings the server is
+// "opc"; with `names`, the written channel name is remembered there.
+int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* settings,
+                 ChannelNames* names);
+
+}  // namespace gvl2db

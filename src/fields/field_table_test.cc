@@ -1,0 +1,193 @@
+// Field table: name preparation, the two name lists, slot order, the
+// 100-field and 100-character limits, templates and deep copies.
+#include "fields/field_table.h"
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+
+namespace gvl2db {
+namespace {
+
+// "NAME=value" for every filled slot, in slot order.
+std::string dump(FieldTable& t) {
+  std::string s;
+  for (int i = 0; i < kTableSlots && t.slots[i] != nullptr; ++i) {
+    s += std::string(entry_name(*t.slots[i])) + "=" + entry_value(*t.slots[i]) + ";";
+  }
+  return s;
+}
+
+TableRef fresh_template() {
+  TableRef t;
+  EXPECT_EQ(init_record_template(t, "BOOL", "X1ABC_Pump"), 1);
+  return t;
+}
+
+TEST(FieldTable, TemplateHoldsTheSevenDefaultsInOrder) {
+  CapturedMessages m;
+  TableRef t = fresh_template();
+  EXPECT_EQ(dump(*t), "NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;");
+  EXPECT_EQ(m.text, "");
+}
+
+TEST(FieldTable, SetFieldMessagesAndResults) {
+  // name given, value, whether it is stored, the stored name, the message.
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* stored;  // nullptr: refused
+    const char* message;
+  } cases[] = {
+      {"desc", "Main pump", "DESC", ""},
+      {"Egu", "degC", "EGU", ""},
+      {"foo", "1", "FOO", "WARNING: Unusual EPICS database field FOO.\n"},
+      {"my_field2", "x", "MY_FIELD2", "WARNING: Unusual EPICS database field MY_FIELD2.\n"},
+      {"scan", "1", nullptr, "ERROR: Illegale EPICS database field SCAN.\n"},
+      {"Dol", "1", nullptr, "ERROR: Illegale EPICS database field DOL.\n"},
+      {"INP", "1", nullptr, "ERROR: Illegale EPICS database field INP.\n"},
+      {"val", "1", nullptr, "ERROR: Illegale EPICS database field VAL.\n"},
+      {"RVAL", "1", nullptr, "ERROR: Illegale EPICS database field RVAL.\n"},
+      {"init", "1", nullptr, "ERROR: Illegale EPICS database field INIT.\n"},
+      {"", "1", nullptr, "ERROR: Illegale EPICS database field .\n"},
+      // Names that would break the block syntax are refused like forbidden ones.
+      {"X),FIELD(SCAN", "1", nullptr, "ERROR: Illegale EPICS database field X),FIELD(SCAN.\n"},
+      {"DE SC", "1", nullptr, "ERROR: Illegale EPICS database field DE SC.\n"},
+      {"A\"B", "1", nullptr, "ERROR: Illegale EPICS database field A\"B.\n"},
+      {"\xe4gu", "1", nullptr, "ERROR: Illegale EPICS database field \xe4GU.\n"},
+      {"DESC.", "1", nullptr, "ERROR: Illegale EPICS database field DESC..\n"},
+  };
+  for (const Case& c : cases) {
+    CapturedMessages m;
+    TableRef t = fresh_template();
+    FieldEntry* e = set_field(t.get(), c.name, c.value);
+    EXPECT_EQ(m.text, c.message) << c.name;
+    if (c.stored == nullptr) {
+      EXPECT_EQ(e, nullptr) << c.name;
+      EXPECT_EQ(t->slots[7], nullptr) << c.name;
+    } else {
+      ASSERT_NE(e, nullptr) << c.name;
+      EXPECT_EQ(t->slots[7].get(), e);
+      EXPECT_STREQ(entry_name(*e), c.stored);
+      EXPECT_STREQ(entry_value(*e), c.value);
+      EXPECT_EQ(find_field(t.get(), c.name), e);
+    }
+  }
+}
+
+TEST(FieldTable, ReplacingKeepsTheSlotAndWarnsAgain) {
+  CapturedMessages m;
+  TableRef t = fresh_template();
+  set_field(t.get(), "TSE", "0");
+  EXPECT_EQ(dump(*t), "NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=0;PINI=0;");
+  set_field(t.get(), "foo", "1");
+  set_field(t.get(), "DESC", "d");
+  set_field(t.get(), "FOO", "2");
+  EXPECT_EQ(m.take(),
+            "WARNING: Unusual EPICS database field FOO.\n"
+            "WARNING: Unusual EPICS database field FOO.\n");
+  EXPECT_EQ(dump(*t),
+            "NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=0;PINI=0;FOO=2;DESC=d;");
+  EXPECT_NE(find_field(t.get(), "Desc"), nullptr);
+  EXPECT_EQ(find_field(t.get(), "EGU"), nullptr);
+  EXPECT_EQ(find_field(nullptr, "DESC"), nullptr);
+  EXPECT_EQ(find_field(t.get(), nullptr), nullptr);
+}
+
+TEST(FieldTable, LongNamesAndValuesAreCutAt100) {
+  CapturedMessages m;
+  TableRef t = fresh_template();
+  std::string value(150, 'v');
+  ASSERT_NE(set_field(t.get(), "DESC", value.c_str()), nullptr);
+  EXPECT_EQ(std::string(entry_value(*find_field(t.get(), "DESC"))), std::string(100, 'v'));
+
+  std::string name(120, 'n');
+  FieldEntry* e = set_field(t.get(), name.c_str(), value.c_str());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(std::string(entry_name(*e)), std::string(100, 'N'));
+  EXPECT_EQ(std::string(entry_value(*e)), std::string(100, 'v'));
+  // A name that differs only after its 100th character finds the same entry.
+  EXPECT_EQ(find_field(t.get(), (std::string(100, 'n') + "xyz").c_str()), e);
+  EXPECT_EQ(m.take(), "WARNING: Unusual EPICS database field " + std::string(100, 'N') + ".\n");
+  // The longest name with the longest value still fits its block.
+  EXPECT_LE(std::string(entry_name(*e)).size() + 1 + std::string(entry_value(*e)).size() + 1,
+            static_cast<size_t>(kEntryBytes));
+}
+
+TEST(FieldTable, MissingArgumentsAndValues) {
+  CapturedMessages m;
+  TableRef t = fresh_template();
+  EXPECT_EQ(set_field(nullptr, "DESC", "x"), nullptr);
+  EXPECT_EQ(set_field(t.get(), nullptr, "x"), nullptr);
+  FieldEntry* e = set_field(t.get(), "DESC", nullptr);
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(entry_value(*e), "");
+  EXPECT_EQ(m.text, "");
+}
+
+TEST(FieldTable, AHundredFieldsAtMost) {
+  CapturedMessages m;
+  TableRef t = fresh_template();
+  for (int i = 7; i < kMaxFields; ++i) {
+    ASSERT_NE(set_field(t.get(), ("F" + std::to_string(i)).c_str(), "1"), nullptr);
+  }
+  m.take();
+  EXPECT_EQ(set_field(t.get(), "DESC", "new"), nullptr);
+  EXPECT_EQ(m.take(), "");
+  FieldEntry* e = set_field(t.get(), "F50", "2");
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(entry_value(*e), "2");
+  EXPECT_EQ(t->slots[kMaxFields], nullptr);
+}
+
+TEST(FieldTable, InitAndCopyEdgeCases) {
+  CapturedMessages m;
+  TableRef t;
+  EXPECT_EQ(init_record_template(t, "BOOL", nullptr), 0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->slots[0], nullptr);
+  EXPECT_EQ(init_record_template(t, nullptr, "A"), 0);
+  ASSERT_NE(t, nullptr);
+
+  TableRef copy = fresh_template();
+  EXPECT_EQ(copy_field_table(&copy, nullptr), 0);
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_EQ(copy_field_table(nullptr, t.get()), 0);
+
+  free_field_table(copy);
+  EXPECT_EQ(copy, nullptr);
+  free_field_table(copy);
+  EXPECT_EQ(copy, nullptr);
+}
+
+TEST(FieldTable, CopyIsDeep) {
+  CapturedMessages m;
+  TableRef t = fresh_template();
+  set_field(t.get(), "DESC", "Main pump");
+  TableRef copy;
+  ASSERT_EQ(copy_field_table(&copy, t.get()), 1);
+  EXPECT_EQ(dump(*copy), dump(*t));
+  set_field(copy.get(), "DESC", "changed");
+  std::strcpy(slot_value(*copy, kSlotType), "bo");
+  EXPECT_STREQ(entry_value(*find_field(t.get(), "DESC")), "Main pump");
+  EXPECT_STREQ(slot_value(*t, kSlotType), "BOOL");
+}
+
+TEST(FieldTable, NameLists) {
+  EXPECT_TRUE(is_forbidden_field_name(""));
+  EXPECT_TRUE(is_forbidden_field_name("SCAN"));
+  EXPECT_FALSE(is_forbidden_field_name("scan"));
+  EXPECT_FALSE(is_forbidden_field_name("DESC"));
+  for (const char* known : {"NAME", "TYPE", "READONLY", "OPC", "FFSV", "LOW", "ZRST", "IVOV"}) {
+    EXPECT_TRUE(is_known_field_name(known)) << known;
+  }
+  for (const char* unknown : {"", "FOO", "SCAN", "desc", "DESCX"}) {
+    EXPECT_FALSE(is_known_field_name(unknown)) << unknown;
+  }
+}
+
+}  // namespace
+}  // namespace gvl2db

@@ -1,0 +1,69 @@
+// Channel name derivation and its warnings.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+#include "records/record_checks.h"
+
+namespace gvl2db {
+namespace {
+
+const std::string kPrefix = "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name ";
+
+TEST(DeriveChannelName, Table) {
+  struct Case {
+    const char* variable;
+    const char* name_before;
+    const char* name_after;
+    std::string messages;
+    int result;
+  } cases[] = {
+      {"K2VAC_PUMP_SPEED", "", "K2:VAC-PUMP_SPEED", "", 1},
+      {"__k2vac_pump", "", "K2:VAC-PUMP", "", 1},
+      {"K2VACPUMP", "", "K2:VACPUMP", kPrefix + "K2VACPUMP.\n", 1},
+      {"bReset", "", "", kPrefix + "bReset.\n", 1},
+      {"__bReset", "", "", kPrefix + "bReset.\n", 1},
+      {"___", "", "", kPrefix + ".\n", 1},
+      {"K2VAC_X", "", "K2:VAC-X", "", 1},
+      {"K2V.C_PUMP", "", "K2:V.C-PUMP", kPrefix + "K2V.C_PUMP.\n", 1},
+      {"K2VAC_PUMP.SPEED", "", "K2:VAC-PUMP.SPEED",
+       "WARNING: Illegale character in EPICS channel name K2VAC_PUMP.SPEED.\n", 0},
+      {"K2VAC_PUMP_SPEED_SETPOINT_RA", "", "K2:VAC-PUMP_SPEED_SETPOINT_RA", "", 1},
+      {"K2VAC_PUMP_SPEED_SETPOINT_RAM", "", "K2:VAC-PUMP_SPEED_SETPOINT_RAM",
+       "WARNING: EPICS channel name (K2VAC_PUMP_SPEED_SETPOINT_RAM) too long by 1.\n", 0},
+      {"K2VAC_PUMP_SPEED_SETPOINT_RAMP", "", "K2:VAC-PUMP_SPEED_SETPOINT_RAMP",
+       "WARNING: EPICS channel name (K2VAC_PUMP_SPEED_SETPOINT_RAMP) too long by 2.\n", 0},
+      {"_K2VAC_PUMP", "K2:VAC-OTHER", "K2:VAC-OTHER", "", 1},
+      {"K2VAC_PUMP", "pump speed", "pump speed", kPrefix + "K2VAC_PUMP.\n", 1},
+      {"x1abc_a_b", "", "X1:ABC-A_B", "", 1},
+      {"X1ABC-PUMP", "", "X1:ABC-PUMP", "", 1},
+      {"X1ABC_PU-MP", "", "X1:ABC-PU-MP",
+       "WARNING: Illegale character in EPICS channel name X1ABC_PU-MP.\n", 0},
+  };
+  for (const Case& c : cases) {
+    CapturedMessages m;
+    char name[kMaxText + 1];
+    std::strcpy(name, c.name_before);
+    EXPECT_EQ(derive_channel_name(name, c.variable), c.result) << c.variable;
+    EXPECT_STREQ(name, c.name_after) << c.variable;
+    EXPECT_EQ(m.text, c.messages) << c.variable;
+  }
+}
+
+TEST(DeriveChannelName, LongNamesAndNulls) {
+  CapturedMessages m;
+  std::string variable = "X1ABC_" + std::string(94, 'a');  // 100 characters
+  char name[kMaxText + 1] = "";
+  EXPECT_EQ(derive_channel_name(name, variable.c_str()), 0);
+  EXPECT_EQ(std::string(name), "X1:ABC-" + std::string(93, 'A'));
+  EXPECT_EQ(std::strlen(name), 100u);
+  EXPECT_EQ(m.take(), "WARNING: EPICS channel name (" + variable + ") too long by 72.\n");
+  EXPECT_EQ(derive_channel_name(nullptr, "X1ABC_A"), 0);
+  EXPECT_EQ(derive_channel_name(name, nullptr), 0);
+  EXPECT_EQ(m.text, "");
+}
+
+}  // namespace
+}  // namespace gvl2db

@@ -1,0 +1,138 @@
+// check_record: the last word on a record before it is written.
+#include "records/record_checks.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/ascii.h"
+#include "base/messages.h"
+
+namespace gvl2db {
+namespace {
+
+constexpr size_t kMaxDesc = 28;
+constexpr size_t kMaxEgu = 15;
+// The EPICS database loader's limit on record names.
+constexpr size_t kMaxChannelName = 60;
+
+// Fields whose values must be numerical, in the order their warnings come.
+constexpr const char* kNumericFields[] = {
+    "TSE",  "HOPR", "LOPR", "DRVH", "DRVL", "EGUF", "EGUL", "AOFF", "ASLO", "ESLO", "SMOO",
+    "PREC", "HIHI", "LOLO", "HIGH", "LOW",  "HYST", "ZRVL", "ONVL", "TWVL", "THVL", "FRVL",
+    "FVVL", "SXVL", "SVVL", "EIVL", "NIVL", "TEVL", "ELVL", "TVVL", "TTVL", "FTVL", "FFVL"};
+constexpr int kNumericCount = sizeof kNumericFields / sizeof kNumericFields[0];
+
+int numeric_field_index(const char* name) {
+  for (int i = 0; i < kNumericCount; ++i) {
+    if (std::strcmp(name, kNumericFields[i]) == 0) return i;
+  }
+  return -1;
+}
+
+// Characters with which the EPICS loader refuses a record name, or which the
+// database syntax cannot carry in one.
+bool is_bad_channel_char(char c) {
+  return c == ' ' || c == '\t' || c == '"' || c == '\'' || c == '.' || c == '$' || c == '\\';
+}
+
+// The names EPICS cannot create: empty, with a character it refuses, or too
+// long. Each refusal has its own line.
+int check_channel_name(const char* name, const char* variable) {
+  if (name[0] == '\0') {
+    report("ERROR: EPICS channel name of %s is empty.\n", variable);
+    return 0;
+  }
+  for (const char* p = name; *p != '\0'; ++p) {
+    if (is_bad_channel_char(*p)) {
+      report("ERROR: Character '%c' is not allowed in EPICS channel name %s.\n", *p, name);
+      return 0;
+    }
+  }
+  if (std::strlen(name) > kMaxChannelName) {
+    report("ERROR: EPICS channel name %s is longer than 60 characters.\n", name);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int is_numeric_text(const char* text) {
+  if (text == nullptr) return 0;
+  char* end = nullptr;
+  std::strtod(text, &end);
+  const char* p = end != nullptr ? end : text;
+  while (is_c_space(*p)) ++p;
+  return *p == '\0' ? 1 : 0;
+}
+
+void remember_channel(ChannelNames& names, FieldTable& instance) {
+  const char* name = slot_value(instance, kSlotName);
+  const char* type = slot_value(instance, kSlotType);
+  if (name == nullptr || type == nullptr) return;
+  names.type_of.emplace(name, type);
+}
+
+int check_record(FieldTable* instance, const ChannelNames* names) {
+  if (instance == nullptr) return 0;
+  for (int slot = kSlotName; slot <= kSlotDtyp; ++slot) {
+    if (instance->slots[slot] == nullptr) return 0;
+  }
+  char* name = slot_value(*instance, kSlotName);
+  const char* variable = slot_value(*instance, kSlotOpc);
+  if (!derive_channel_name(name, variable)) return 0;
+  if (!check_channel_name(name, variable)) return 0;
+  if (!apply_record_direction(*instance)) return 0;
+
+  const char* dtyp = slot_value(*instance, kSlotDtyp);
+  if (std::strcmp(dtyp, "opc") != 0 && std::strcmp(dtyp, "opcRaw") != 0) {
+    report("ERROR: Unknown opc access type (DTYP) %s in %s.\n", dtyp, name);
+    return 0;
+  }
+  if (FieldEntry* desc = find_field(instance, "DESC")) {
+    const char* value = entry_value(*desc);
+    size_t length = std::strlen(value);
+    if (length > kMaxDesc) {
+      report("ERROR: EPICS record description in %s too long (%s) by %i.\n", name, value,
+             static_cast<int>(length - kMaxDesc));
+      return 0;
+    }
+  }
+  if (FieldEntry* egu = find_field(instance, "EGU")) {
+    const char* value = entry_value(*egu);
+    size_t length = std::strlen(value);
+    if (length > kMaxEgu) {
+      report("ERROR: EPICS record unit string in %s too long (%s) by %i.\n", name, value,
+             static_cast<int>(length - kMaxEgu));
+      return 0;
+    }
+  }
+  if (names != nullptr) {
+    auto used = names->type_of.find(name);
+    const char* type = slot_value(*instance, kSlotType);
+    if (used != names->type_of.end() && used->second != type) {
+      report("ERROR: EPICS channel name %s is already used by a %s record.\n", name,
+             used->second.c_str());
+      return 0;
+    }
+  }
+
+  // One pass over the record finds the numeric fields; the warnings still
+  // come in the fixed list order.
+  const FieldEntry* numeric[kNumericCount] = {};
+  for (int slot = 0; slot < kMaxFields && instance->slots[slot] != nullptr; ++slot) {
+    int index = numeric_field_index(entry_name(*instance->slots[slot]));
+    if (index >= 0) numeric[index] = instance->slots[slot].get();
+  }
+  for (int i = 0; i < kNumericCount; ++i) {
+    if (numeric[i] == nullptr) continue;
+    const char* value = entry_value(*numeric[i]);
+    if (!is_numeric_text(value)) {
+      report("WARNING: EPICS field %s in %s should be numerical (%s).\n", kNumericFields[i], name,
+             value);
+    }
+  }
+  return 1;
+}
+
+}  // namespace gvl2db

@@ -1,0 +1,46 @@
+// Preparing a record for the database: its EPICS record type, its channel
+// name, and the checks it must pass before it is written.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "fields/field_table.h"
+
+namespace gvl2db {
+
+// Writes the EPICS output record type that suits IEC type `iec_type` into
+// `record_type` (at least 11 bytes; may be the same buffer as iec_type, or
+// null). Gives 1 when the IEC type was recognised, 0 otherwise (then "ao"),
+// and 0 with the empty text when iec_type is null.
+int select_record_type(char* record_type, const char* iec_type);
+
+// Turns TYPE (slot 1) into the input or output member of its record type pair,
+// as READONLY (slot 2) asks. Gives 0, after an error, when TYPE is none of the
+// twelve supported record types.
+int apply_record_direction(FieldTable& instance);
+
+// Derives the channel name into `name` (the NAME value, 101 bytes of room)
+// from the PLC variable name when `name` is empty, and checks it. Gives 0
+// when the record is refused.
+int derive_channel_name(char* name, const char* variable);
+
+// 1 when `text` holds one decimal number and nothing but white space around.
+int is_numeric_text(const char* text);
+
+// The channel names written so far in this run, with the record type each
+// was written with. EPICS refuses a file that defines one name with two
+// record types.
+struct ChannelNames {
+  std::unordered_map<std::string, std::string> type_of;
+};
+
+// Records that `instance`, just written, uses its channel name.
+void remember_channel(ChannelNames& names, FieldTable& instance);
+
+// Completes the instance in place (channel name, record type) and checks it.
+// Gives 1 when it may be written. `names` may be null (no duplicate check).
+int check_record(FieldTable* instance, const ChannelNames* names);
+
+}  // namespace gvl2db

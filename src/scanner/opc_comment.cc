@@ -1,0 +1,114 @@
+// OPC attribute comments: groups "(COMMAND : VALUE : remark)" that publish a
+// variable and set its access right and numbered properties.
+//
+// Every character of a command or value is read once: a ";" or a lone "*"
+// inside a value belongs to it (a;b stays a;b). A ")" anywhere in a command
+// or value still closes the group, and a "*)" still closes the comment.
+#include <climits>
+#include <cstring>
+
+#include "base/ascii.h"
+#include "base/messages.h"
+#include "scanner/scanner_internal.h"
+
+namespace gvl2db {
+namespace {
+
+struct NumberedProperty {
+  int number;
+  const char* field;
+};
+
+constexpr NumberedProperty kProperties[] = {
+    {100, "EGU"},  {101, "DESC"}, {102, "HOPR"}, {103, "LOPR"},
+    {104, "DRVH"}, {105, "DRVL"}, {106, "ONAM"}, {107, "ZNAM"},
+};
+
+void apply_access_right(ScannerState& s) {
+  FieldTable* t = s.record_template.get();
+  const char* name = s.record_name;
+  int n = read_int(s.opc_value.text);
+  const char* flag = n == 1 ? "1" : "0";
+  if (name != nullptr) {
+    if (n == 2) {
+      report("WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
+    } else if (n != 1 && n != 3) {
+      report("WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", s.opc_value.text,
+             name);
+    }
+  }
+  if (set_field(t, "READONLY", flag) == nullptr && name != nullptr) {
+    report("ERROR: Unable to add in/out type for %s.\n", name);
+  }
+  if (set_field(t, "PINI", flag) == nullptr && name != nullptr) {
+    report("ERROR: Unable to add PINI for %s.\n", name);
+  }
+}
+
+// At a group's second colon.
+void apply_opc_group(ScannerState& s) {
+  const char* command = s.opc_command.text;
+  const char* name = s.record_name;
+  if (std::strcmp(command, "OPC") == 0) return;
+  const char* bracket = std::strchr(command, '[');
+  if (std::strncmp(command, "OPC_PR", 6) == 0 && bracket != nullptr) {
+    int number = read_int(bracket + 1);
+    if (number == 5) {
+      apply_access_right(s);
+      return;
+    }
+    for (const NumberedProperty& p : kProperties) {
+      if (p.number != number) continue;
+      if (set_field(s.record_template.get(), p.field, s.opc_value.text) == nullptr &&
+          name != nullptr) {
+        report("ERROR: Unable to add %s:%s for %s.\n", p.field, s.opc_value.text, name);
+      }
+      return;
+    }
+    if (name != nullptr) report("WARNING: Unrecognized OPC property %s for %s.\n", command, name);
+    return;
+  }
+  if (name != nullptr) report("WARNING: Unrecognized OPC command %s for %s.\n", command, name);
+}
+
+// Appends the command or value characters of the piece, up to a ":" or ")"
+// or "*)", and stops the piece there.
+void read_group_text(ScannerState& s, BoundedText& into, bool upper) {
+  char* p = s.cursor;
+  for (; p != s.token_end; ++p) {
+    char c = *p;
+    if (c == ':' || c == ')' || (c == '*' && p[1] == ')')) break;
+    append_char(into, upper ? ascii_upper(c) : c);
+  }
+  continue_at(s, p);
+}
+
+}  // namespace
+
+void read_opc_piece(ScannerState& s) {
+  char c = *s.cursor;
+  if (s.group_level == 0 && c == '(') {
+    s.group_level = 1;
+    clear_text(s.opc_command);
+    clear_text(s.opc_value);
+    ++s.cursor;
+  } else if (s.group_level >= 1 && c == ')') {
+    s.group_level = 0;
+    ++s.cursor;
+  } else if (s.group_level >= 1 && c == ':') {
+    *s.cursor = '\0';
+    if (s.group_level < INT_MAX) ++s.group_level;
+    if (s.group_level == 3) apply_opc_group(s);
+    ++s.cursor;
+  } else if (s.group_level == 1) {
+    read_group_text(s, s.opc_command, true);
+  } else if (s.group_level == 2) {
+    // Whitespace runs inside a value become one blank.
+    if (s.opc_value.length > 0 && !piece_empty(s)) append_char(s.opc_value, ' ');
+    read_group_text(s, s.opc_value, false);
+  } else {
+    cut_piece(s);  // outside groups and after the second colon: skipped
+  }
+}
+
+}  // namespace gvl2db

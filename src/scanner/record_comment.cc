@@ -1,0 +1,99 @@
+// Record attribute comments: pairs NAME:value or NAME:"quoted value" that set
+// fields of the record instance or change the run-wide settings.
+//
+// Every character is read once: NAME:X1:ABC-DEF sets NAME once, to
+// X1:ABC-DEF. A "*)" or "**)" inside a name, an unquoted value or a quoted
+// text without its closing quote still ends the comment there, while a piece
+// that holds the closing quote is taken up to that quote whatever it holds.
+#include <cstring>
+
+#include "base/messages.h"
+#include "scanner/scanner_internal.h"
+
+namespace gvl2db {
+namespace {
+
+void apply_attribute_pair(ScannerState& s) {
+  if (apply_setting(&s.settings, s.attribute_name.text, s.attribute_value.text)) return;
+  if (set_field(s.instance.get(), s.attribute_name.text, s.attribute_value.text) == nullptr &&
+      s.record_name != nullptr) {
+    report("ERROR: Unable to add %s:%s for %s.\n", s.attribute_name.text, s.attribute_value.text,
+           s.record_name);
+  }
+}
+
+void read_name(ScannerState& s) {
+  char* p = s.cursor;
+  if (*p == ':') {
+    if (s.attribute_name.length > 0) {
+      clear_text(s.attribute_value);
+      s.attribute_state = AttributeState::kAfterColon;
+    }
+    ++s.cursor;
+    return;
+  }
+  clear_text(s.attribute_name);
+  for (; p != s.token_end && *p != ':' && !closes_comment_at(p); ++p) {
+    append_char(s.attribute_name, *p);
+  }
+  continue_at(s, p);
+}
+
+void read_unquoted_value(ScannerState& s) {
+  char* p = s.cursor;
+  clear_text(s.attribute_value);
+  for (; p != s.token_end && *p != '"' && *p != '*'; ++p) append_char(s.attribute_value, *p);
+  s.attribute_state = AttributeState::kReadingName;
+  apply_attribute_pair(s);
+  if (p != s.token_end && *p == '"') {
+    continue_at(s, p + 1);  // the quote that ended the value is consumed
+  } else if (p == s.cursor) {
+    cut_piece(s);  // an empty value before a lone "*": the cut skips that "*"
+  } else {
+    continue_at(s, p);
+  }
+}
+
+void read_quoted_piece(ScannerState& s) {
+  char* p = s.cursor;
+  if (s.attribute_value.length > 0) append_char(s.attribute_value, ' ');
+  char* quote = static_cast<char*>(std::memchr(p, '"', static_cast<size_t>(s.token_end - p)));
+  if (quote != nullptr) {
+    for (; p != quote; ++p) append_char(s.attribute_value, *p);
+    s.attribute_state = AttributeState::kReadingName;
+    apply_attribute_pair(s);
+    continue_at(s, quote + 1);
+    return;
+  }
+  for (; p != s.token_end && !closes_comment_at(p); ++p) append_char(s.attribute_value, *p);
+  continue_at(s, p);
+}
+
+}  // namespace
+
+void read_record_piece(ScannerState& s) {
+  switch (s.attribute_state) {
+    case AttributeState::kReadingName:
+      read_name(s);
+      break;
+    case AttributeState::kAfterColon:
+      if (piece_empty(s)) {
+        advance_token(s);
+      } else if (*s.cursor == '"') {
+        s.attribute_state = AttributeState::kInQuotes;
+        ++s.cursor;
+      } else {
+        read_unquoted_value(s);
+      }
+      break;
+    case AttributeState::kInQuotes:
+      if (piece_empty(s)) {
+        advance_token(s);
+      } else {
+        read_quoted_piece(s);
+      }
+      break;
+  }
+}
+
+}  // namespace gvl2db

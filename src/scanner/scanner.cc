@@ -1,0 +1,258 @@
+// The scan loop: tokens, the cut, the declaration rules R1-R7 outside
+// comments and the closing rules E1-E4 inside them, and the moments at which
+// records are prepared and written.
+#include "scanner/scanner.h"
+
+#include <cstdio>
+
+#include "base/ascii.h"
+#include "base/messages.h"
+#include "dbwriter/db_writer.h"
+#include "scanner/scanner_internal.h"
+
+namespace gvl2db {
+namespace {
+
+// Character classes, one table lookup per byte. The tokeniser stops at a
+// delimiter or the terminating zero; the cut stops at the cut characters of
+// the current context.
+enum : unsigned char {
+  kDelimiter = 1,   // blank, CR, LF, tab
+  kEnd = 2,         // the zero byte
+  kColonSemi = 4,   // ':' ';' cut everywhere
+  kOpenParen = 8,   // '(' cuts outside comments
+  kStar = 16,       // '*' cuts inside comments
+  kCloseParen = 32  // ')' cuts inside OPC attribute comments
+};
+
+struct CharClasses {
+  unsigned char of[256] = {};
+  constexpr CharClasses() {
+    of[static_cast<unsigned char>(' ')] = kDelimiter;
+    of[static_cast<unsigned char>('\r')] = kDelimiter;
+    of[static_cast<unsigned char>('\n')] = kDelimiter;
+    of[static_cast<unsigned char>('\t')] = kDelimiter;
+    of[0] = kEnd;
+    of[static_cast<unsigned char>(':')] = kColonSemi;
+    of[static_cast<unsigned char>(';')] = kColonSemi;
+    of[static_cast<unsigned char>('(')] = kOpenParen;
+    of[static_cast<unsigned char>('*')] = kStar;
+    of[static_cast<unsigned char>(')')] = kCloseParen;
+  }
+};
+constexpr CharClasses kClasses;
+
+inline unsigned char class_of(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+
+unsigned char cut_mask(CommentKind kind) {
+  switch (kind) {
+    case CommentKind::kNone:
+      return kColonSemi | kOpenParen;
+    case CommentKind::kOpc:
+      return kColonSemi | kStar | kCloseParen;
+    case CommentKind::kPlain:
+    case CommentKind::kRecord:
+      break;
+  }
+  return kColonSemi | kStar;
+}
+
+inline bool begins_with(const char* p, char a, char b) { return p[0] == a && p[1] == b; }
+inline bool begins_with(const char* p, char a, char b, char c) {
+  return p[0] == a && p[1] == b && p[2] == c;
+}
+
+void prepare_record_instance(ScannerState& s) {
+  copy_field_table(&s.instance, s.record_template.get());
+  char tse[16];
+  std::snprintf(tse, sizeof tse, "%d", s.settings.default_tse);
+  set_field(s.instance.get(), "TSE", tse);
+  if (s.instance != nullptr) {
+    if (char* type = slot_value(*s.instance, kSlotType)) select_record_type(type, type);
+  }
+  clear_text(s.attribute_name);
+}
+
+void emit_record(ScannerState& s) {
+  if (write_record(*s.output, s.instance.get(), &s.settings, &s.channel_names)) {
+    ++s.records_written;
+  } else if (s.record_name != nullptr) {
+    report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
+  }
+}
+
+void complete_pending_record(ScannerState& s) {
+  prepare_record_instance(s);
+  if (s.declaration_complete && s.opc_seen && s.instance != nullptr &&
+      s.record_template != nullptr) {
+    emit_record(s);
+  }
+  s.instance_ready = false;
+  s.record_pending = false;
+}
+
+// R2: the ";" that ends a declaration.
+void end_declaration(ScannerState& s) {
+  *s.cursor = '\0';
+  s.record_name = s.variable_name;
+  char* type_text = s.init_type != nullptr ? s.init_type : s.last_piece;
+  if (type_text != nullptr) {
+    for (char* p = type_text; *p != '\0'; ++p) *p = ascii_upper(*p);
+  }
+  if (s.variable_name != nullptr && type_text != nullptr) {
+    init_record_template(s.record_template, type_text, s.variable_name);
+    s.declaration_complete = true;
+    free_field_table(s.instance);
+  } else {
+    s.declaration_complete = false;
+    s.record_name = nullptr;
+  }
+  s.opc_seen = false;
+  s.instance_ready = false;
+  s.variable_name = nullptr;
+  s.init_type = nullptr;
+  s.cursor += 1;
+  s.last_piece = s.cursor;
+}
+
+// R1 to R7, outside comments.
+void apply_declaration_rules(ScannerState& s) {
+  char* p = s.cursor;
+  if (s.variable_name != nullptr && s.init_type == nullptr && begins_with(p, ':', '=')) {
+    *p = '\0';  // R1: initial value; the type text ends here
+    s.init_type = s.last_piece;
+    s.declaration_complete = false;
+    s.last_piece = p + 1;
+    s.cursor = p + 2;
+  } else if (p[0] == ';') {
+    end_declaration(s);  // R2
+  } else if (s.variable_name == nullptr && p[0] == ':') {
+    *p = '\0';  // R3: the name ends here
+    s.variable_name = s.last_piece;
+    s.record_name = nullptr;
+    s.declaration_complete = false;
+    s.cursor = s.last_piece = p + 1;
+  } else if (s.variable_name == nullptr && begins_with(p, 'A', 'T')) {
+    s.variable_name = s.last_piece;  // R4: a location follows the name
+    s.record_name = nullptr;
+    s.declaration_complete = false;
+    s.last_piece = p;
+    s.cursor = p + 2;
+  } else if (begins_with(p, '(', '*', '~')) {
+    s.comment_kind = CommentKind::kOpc;  // R5
+    s.opc_seen = true;
+    s.group_level = 0;
+    s.last_piece = p;
+    s.cursor = p + 3;
+  } else if (begins_with(p, '(', '*', '&')) {
+    s.record_pending = false;  // R6
+    prepare_record_instance(s);
+    s.instance_ready = s.instance != nullptr && s.record_template != nullptr;
+    s.comment_kind = CommentKind::kRecord;
+    s.attribute_state = AttributeState::kReadingName;
+    s.last_piece = p;
+    s.cursor = p + 3;
+  } else if (begins_with(p, '(', '*')) {
+    s.comment_kind = CommentKind::kPlain;  // R7
+    s.last_piece = p;
+    s.cursor = p + 2;
+  } else {
+    cut_piece(s);
+  }
+}
+
+// E1 to E4, then the reader of the comment's interior.
+void apply_closing_rules(ScannerState& s) {
+  char* p = s.cursor;
+  size_t consumed = 0;
+  if (s.comment_kind == CommentKind::kOpc && begins_with(p, '*', ')')) {
+    s.record_pending = true;  // E1
+    consumed = 2;
+  } else if (s.comment_kind == CommentKind::kRecord && begins_with(p, '*', '*', ')')) {
+    consumed = 3;  // E2: writes nothing
+  } else if (s.comment_kind == CommentKind::kRecord && begins_with(p, '*', ')')) {
+    if (s.declaration_complete && s.opc_seen && s.instance_ready) emit_record(s);  // E3
+    s.instance_ready = false;
+    consumed = 2;
+  } else if (begins_with(p, '*', ')')) {
+    consumed = 2;  // E4
+  }
+  if (consumed != 0) {
+    s.comment_kind = CommentKind::kNone;
+    s.last_piece = p;
+    s.cursor = p + consumed;
+    return;
+  }
+  switch (s.comment_kind) {
+    case CommentKind::kOpc:
+      read_opc_piece(s);
+      break;
+    case CommentKind::kRecord:
+      read_record_piece(s);
+      break;
+    case CommentKind::kPlain:
+    case CommentKind::kNone:
+      cut_piece(s);
+      break;
+  }
+}
+
+}  // namespace
+
+void advance_token(ScannerState& s) {
+  char* p = s.next_token;
+  while (class_of(*p) == kDelimiter) ++p;
+  if (*p == '\0') {
+    s.cursor = nullptr;
+    s.token_end = s.next_token = p;
+    return;
+  }
+  char* q = p + 1;
+  while ((class_of(*q) & (kDelimiter | kEnd)) == 0) ++q;
+  s.cursor = p;
+  s.token_end = q;
+  if (*q != '\0') {
+    *q = '\0';
+    s.next_token = q + 1;
+  } else {
+    s.next_token = q;
+  }
+}
+
+void cut_piece(ScannerState& s) {
+  if (!piece_empty(s)) {
+    const unsigned char mask = cut_mask(s.comment_kind);
+    for (char* p = s.cursor + 1; p != s.token_end; ++p) {
+      if (class_of(*p) & mask) {
+        s.last_piece = s.cursor;
+        s.cursor = p;
+        return;
+      }
+    }
+    s.last_piece = s.cursor;
+  }
+  advance_token(s);
+}
+
+int scan_declarations(char* text, DbOutput& output) {
+  ScannerState s;
+  s.output = &output;
+  if (text == nullptr) return 0;
+  s.next_token = text;
+  advance_token(s);
+  while (s.cursor != nullptr) {
+    if (s.record_pending && s.comment_kind == CommentKind::kNone && !piece_empty(s) &&
+        !begins_with(s.cursor, '(', '*')) {
+      complete_pending_record(s);
+    }
+    if (s.comment_kind == CommentKind::kNone) {
+      apply_declaration_rules(s);
+    } else {
+      apply_closing_rules(s);
+    }
+  }
+  if (s.record_pending) complete_pending_record(s);
+  return s.records_written;
+}
+
+}  // namespace gvl2db

@@ -1,0 +1,50 @@
+// Steps of the scan shared between the scanner loop and the readers of the
+// two attribute comment kinds.
+#pragma once
+
+#include "scanner/scanner.h"
+
+namespace gvl2db {
+
+// Moves the cursor to the start of the next token (null at the end).
+void advance_token(ScannerState& s);
+
+// The piece at the cursor matched no rule: moves the cursor to the nearest
+// cut character after the piece's first, or to the next token.
+void cut_piece(ScannerState& s);
+
+inline bool piece_empty(const ScannerState& s) { return s.cursor == s.token_end; }
+
+// Ends the piece at `stop`: the cursor moves there, or to the next token when
+// `stop` is the token's end.
+inline void continue_at(ScannerState& s, char* stop) {
+  if (stop == s.token_end) {
+    advance_token(s);
+  } else {
+    s.cursor = stop;
+  }
+}
+
+// A "*)" or "**)" starts at p: the end of a record attribute comment.
+inline bool closes_comment_at(const char* p) {
+  return p[0] == '*' && (p[1] == ')' || (p[1] == '*' && p[2] == ')'));
+}
+
+inline void clear_text(BoundedText& t) {
+  t.length = 0;
+  t.text[0] = '\0';
+}
+
+inline void append_char(BoundedText& t, char c) {
+  if (t.length < kMaxText) {
+    t.text[t.length++] = c;
+    t.text[t.length] = '\0';
+  }
+}
+
+// Handle one piece inside an OPC attribute comment / a record attribute
+// comment that no closing rule took.
+void read_opc_piece(ScannerState& s);
+void read_record_piece(ScannerState& s);
+
+}  // namespace gvl2db
