@@ -9,8 +9,9 @@ namespace gvl2db {
 
 struct CapturedMessages {
   std::string text;
-  CapturedMessages() { capture_messages(&text); }
-  ~CapturedMessages() { capture_messages(nullptr); }
+  std::string* previous;
+  CapturedMessages() : previous(capture_messages(&text)) {}
+  ~CapturedMessages() { capture_messages(previous); }
   CapturedMessages(const CapturedMessages&) = delete;
   CapturedMessages& operator=(const CapturedMessages&) = delete;
   // Gives what was printed so far and forgets it.

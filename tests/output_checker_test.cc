@@ -1,1 +1,71 @@
-// placeholder
+// The output checker must accept exactly the writer's grammar: a table of
+// small databases, each with one fault.
+#include "output_checker.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace gvl2db {
+namespace {
+
+const std::string kGood =
+    "record(bo,\"X1:ABC-PUMP\") {\n"
+    "\tfield(SCAN,\"Passive\")\n"
+    "\tfield(DOL,\"@opc.X1ABC_Pump\")\n"
+    "\tfield(DTYP,\"opc\")\n"
+    "\tfield(TSE,\"-2\")\n"
+    "\tfield(PINI,\"0\")\n"
+    "\tfield(DESC,\"12\\\" pipe \\\\ \\x0c\")\n"
+    "}\n";
+
+std::string with(std::string from, const std::string& replaced) {
+  std::string text = kGood;
+  text.replace(text.find(from), from.size(), replaced);
+  return text;
+}
+
+TEST(OutputChecker, AcceptsTheWritersFormat) {
+  DatabaseCheck c = check_database(kGood + kGood);
+  ASSERT_TRUE(c.ok) << c.error;
+  ASSERT_EQ(c.records.size(), 2u);
+  EXPECT_EQ(c.records[0].type, "bo");
+  EXPECT_EQ(c.records[0].link, "opc.X1ABC_Pump");
+  EXPECT_EQ(c.records[0].fields[3].value, "12\" pipe \\ \f");
+  EXPECT_TRUE(check_database("").ok);
+  std::string input = with("record(bo,", "record(bi,");
+  input.replace(input.find("Passive"), 7, "I/O Intr");
+  input.replace(input.find("DOL"), 3, "INP");
+  EXPECT_TRUE(check_database(input).ok) << check_database(input).error;
+}
+
+TEST(OutputChecker, RefusesEachFault) {
+  const std::string faults[] = {
+      kGood.substr(0, kGood.size() - 2),                 // block not closed
+      kGood + "\n",                                      // blank line after a block
+      with("record(bo,", "record(calc,"),                // unknown record type
+      with("record(bo,", "record(bi,"),                  // input type, output scan
+      with("X1:ABC-PUMP", ""),                           // empty name
+      with("X1:ABC-PUMP", "X1:ABC.PUMP"),                // name EPICS refuses
+      with("X1:ABC-PUMP", std::string(61, 'N')),         // name too long
+      with("\"opc\"", "\"OPC\""),                        // DTYP
+      with("field(DESC,", "field(SCAN,"),                // field the writer owns
+      with("field(DESC,", "field(De sc,"),               // field name syntax
+      with("pipe \\\\", "pipe \\"),                      // bad escape
+      with("\\x0c", "\f"),                               // raw control byte
+      with("\\x0c", "\\x41"),                            // needless escape
+      with("\"-2\"", "\"-2"),                            // unterminated text
+      with("\tfield(TSE,\"-2\")\n", ""),                 // TSE missing
+      with("@opc.X1ABC_Pump", "opc.X1ABC_Pump"),         // link without '@'
+      kGood + with("record(bo,", "record(ao,"),          // one name, two types
+  };
+  for (const std::string& f : faults) EXPECT_FALSE(check_database(f).ok) << f;
+  std::string many = kGood;
+  std::string lines;
+  for (int i = 0; i < 94; ++i) lines += "\tfield(F" + std::to_string(i) + ",\"1\")\n";
+  many.insert(many.find("}\n"), lines);
+  EXPECT_FALSE(check_database(many).ok);  // 97 field lines
+}
+
+}  // namespace
+}  // namespace gvl2db

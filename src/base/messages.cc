@@ -44,9 +44,11 @@ void flush_messages() {
   std::fflush(stderr);
 }
 
-void capture_messages(std::string* sink) {
+std::string* capture_messages(std::string* sink) {
   flush_messages();
+  std::string* previous = captured;
   captured = sink;
+  return previous;
 }
 
 }  // namespace gvl2db

@@ -17,7 +17,7 @@ void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void flush_messages();
 
 // Sends later messages to *sink instead of standard error (tests and the
-// fuzzer); nullptr restores standard error.
-void capture_messages(std::string* sink);
+// fuzzer); nullptr restores standard error. Gives the previous sink.
+std::string* capture_messages(std::string* sink);
 
 }  // namespace gvl2db

@@ -1,1 +1,115 @@
-// placeholder
+// The record block format and the escaping of quoted texts.
+#include "dbwriter/db_writer.h"
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+
+namespace gvl2db {
+namespace {
+
+TableRef pump(const char* readonly) {
+  CapturedMessages quiet;
+  TableRef t;
+  init_record_template(t, "bo", "X1ABC_Pump");
+  set_field(t.get(), "READONLY", readonly);
+  set_field(t.get(), "DESC", "Main pump");
+  set_field(t.get(), "ZNAM", "Off");
+  set_field(t.get(), "ONAM", "On");
+  return t;
+}
+
+TEST(WriteRecord, OutputRecord) {
+  DbOutput out;
+  TableRef t = pump("0");
+  ASSERT_EQ(write_record(out, t.get(), nullptr, nullptr), 1);
+  EXPECT_EQ(out.buffer,
+            "record(bo,\"X1:ABC-PUMP\") {\n"
+            "\tfield(SCAN,\"Passive\")\n"
+            "\tfield(DOL,\"@opc.X1ABC_Pump\")\n"
+            "\tfield(DTYP,\"opc\")\n"
+            "\tfield(TSE,\"-2\")\n"
+            "\tfield(PINI,\"0\")\n"
+            "\tfield(DESC,\"Main pump\")\n"
+            "\tfield(ZNAM,\"Off\")\n"
+            "\tfield(ONAM,\"On\")\n"
+            "}\n");
+}
+
+TEST(WriteRecord, InputRecordWithServer) {
+  DbOutput out;
+  TableRef t = pump("10");
+  GeneratorSettings settings;
+  std::strcpy(settings.default_opc_server, "PLC1");
+  ASSERT_EQ(write_record(out, t.get(), &settings, nullptr), 1);
+  const std::string head =
+      "record(bi,\"X1:ABC-PUMP\") {\n"
+      "\tfield(SCAN,\"I/O Intr\")\n"
+      "\tfield(INP,\"@PLC1.X1ABC_Pump\")\n"
+      "\tfield(DTYP,\"opc\")\n";
+  EXPECT_EQ(out.buffer.substr(0, head.size()), head);
+}
+
+TEST(WriteRecord, RefusedRecordWritesNothing) {
+  CapturedMessages m;
+  DbOutput out;
+  TableRef t = pump("0");
+  set_field(t.get(), "DTYP", "raw");
+  EXPECT_EQ(write_record(out, t.get(), nullptr, nullptr), 0);
+  EXPECT_EQ(write_record(out, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(out.buffer, "");
+}
+
+TEST(WriteRecord, EscapesQuotedTexts) {
+  CapturedMessages m;
+  DbOutput out;
+  TableRef t;
+  init_record_template(t, "ao", "X\\\"C_PIPE");
+  set_field(t.get(), "NAME", "X1:ABC-PIPE");
+  set_field(t.get(), "DESC", "12\" pipe \\ \f\x7f\x01\xe4");
+  GeneratorSettings settings;
+  std::strcpy(settings.default_opc_server, "s\"v");
+  ASSERT_EQ(write_record(out, t.get(), &settings, nullptr), 1);
+  EXPECT_EQ(out.buffer,
+            "record(ao,\"X1:ABC-PIPE\") {\n"
+            "\tfield(SCAN,\"Passive\")\n"
+            "\tfield(DOL,\"@s\\\"v.X\\\\\\\"C_PIPE\")\n"
+            "\tfield(DTYP,\"opc\")\n"
+            "\tfield(TSE,\"-2\")\n"
+            "\tfield(PINI,\"0\")\n"
+            "\tfield(DESC,\"12\\\" pipe \\\\ \\x0c\\x7f\\x01\xe4\")\n"
+            "}\n");
+}
+
+TEST(WriteRecord, AFullTableGives96FieldLines) {
+  CapturedMessages m;
+  DbOutput out;
+  TableRef t = pump("0");
+  for (int i = 0; i < 120; ++i) set_field(t.get(), ("F" + std::to_string(i)).c_str(), "1");
+  ASSERT_EQ(write_record(out, t.get(), nullptr, nullptr), 1);
+  size_t field_lines = 0;
+  for (size_t at = out.buffer.find("\tfield("); at != std::string::npos;
+       at = out.buffer.find("\tfield(", at + 1)) {
+    ++field_lines;
+  }
+  EXPECT_EQ(field_lines, 2u + 96u);
+  EXPECT_NE(out.buffer.find("field(F89,"), std::string::npos);
+  EXPECT_EQ(out.buffer.find("field(F90,"), std::string::npos);
+}
+
+TEST(WriteRecord, RemembersTheChannelName) {
+  CapturedMessages m;
+  DbOutput out;
+  ChannelNames names;
+  TableRef a = pump("0");
+  ASSERT_EQ(write_record(out, a.get(), nullptr, &names), 1);
+  TableRef b = pump("1");
+  EXPECT_EQ(write_record(out, b.get(), nullptr, &names), 0);
+  EXPECT_EQ(m.text, "ERROR: EPICS channel name X1:ABC-PUMP is already used by a bo record.\n");
+}
+
+}  // namespace
+}  // namespace gvl2db

@@ -1,1 +1,148 @@
-// placeholder
+// check_record: the order of its checks, each refusal's message, the channel
+// names EPICS cannot create, and the numeric warnings.
+#include "records/record_checks.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+
+namespace gvl2db {
+namespace {
+
+using Fields = std::vector<std::pair<const char*, const char*>>;
+
+TableRef instance_of(const char* variable, const char* type, const Fields& fields) {
+  CapturedMessages quiet;
+  TableRef t;
+  init_record_template(t, type, variable);
+  for (const auto& [name, value] : fields) set_field(t.get(), name, value);
+  return t;
+}
+
+TEST(IsNumericText, Forms) {
+  for (const char* yes : {"12", "-3.5", "1.5e3", "+.5", "  7  ", "", "   ", "1E-3", "\t2\n"}) {
+    EXPECT_EQ(is_numeric_text(yes), 1) << yes;
+  }
+  for (const char* no : {"12abc", "abc", "1,5", "-", "two", "1 2", "."}) {
+    EXPECT_EQ(is_numeric_text(no), 0) << no;
+  }
+}
+
+TEST(CheckRecord, RefusalsAndWarnings) {
+  const std::string long_desc(29, 'd');
+  const std::string long_egu(16, 'u');
+  const std::string long_name = "X1:ABC-" + std::string(54, 'N');  // 61 characters
+  const std::string max_name = "X1:ABC-" + std::string(53, 'N');   // 60 characters
+  struct Case {
+    const char* what;
+    const char* variable;
+    const char* type;
+    Fields fields;
+    int result;
+    std::string messages;
+  } cases[] = {
+      {"plain", "X1ABC_Pump", "bo", {}, 1, ""},
+      {"desc at 28", "X1ABC_Pump", "bo", {{"DESC", "dddddddddddddddddddddddddddd"}}, 1, ""},
+      {"desc at 29", "X1ABC_Pump", "bo", {{"DESC", long_desc.c_str()}}, 0,
+       "ERROR: EPICS record description in X1:ABC-PUMP too long (" + long_desc + ") by 1.\n"},
+      {"egu at 15", "X1ABC_Pump", "bo", {{"EGU", "uuuuuuuuuuuuuuu"}}, 1, ""},
+      {"egu at 16", "X1ABC_Pump", "bo", {{"EGU", long_egu.c_str()}}, 0,
+       "ERROR: EPICS record unit string in X1:ABC-PUMP too long (" + long_egu + ") by 1.\n"},
+      {"dtyp upper", "X1ABC_Pump", "bo", {{"DTYP", "OPC"}}, 0,
+       "ERROR: Unknown opc access type (DTYP) OPC in X1:ABC-PUMP.\n"},
+      {"dtyp opcraw", "X1ABC_Pump", "bo", {{"DTYP", "opcraw"}}, 0,
+       "ERROR: Unknown opc access type (DTYP) opcraw in X1:ABC-PUMP.\n"},
+      {"dtyp opcRaw", "X1ABC_Pump", "bo", {{"DTYP", "opcRaw"}}, 1, ""},
+      {"dtyp before desc", "X1ABC_Pump", "bo", {{"DTYP", "x"}, {"DESC", long_desc.c_str()}}, 0,
+       "ERROR: Unknown opc access type (DTYP) x in X1:ABC-PUMP.\n"},
+      {"type before dtyp", "X1ABC_Pump", "bo", {{"TYPE", "real"}, {"DTYP", "x"}}, 0,
+       "ERROR: Unknown or unsupported EPICS record type real in X1:ABC-PUMP.\n"},
+      {"numeric", "X1ABC_Pump", "ao",
+       {{"PREC", "two"}, {"HOPR", "12abc"}, {"LOPR", ""}, {"DRVH", " 5 "}, {"ONAM", "x"}}, 1,
+       "WARNING: EPICS field HOPR in X1:ABC-PUMP should be numerical (12abc).\n"
+       "WARNING: EPICS field PREC in X1:ABC-PUMP should be numerical (two).\n"},
+      {"tse", "X1ABC_Pump", "ao", {{"TSE", "abc"}}, 1,
+       "WARNING: EPICS field TSE in X1:ABC-PUMP should be numerical (abc).\n"},
+      {"numeric after refusal", "X1ABC_Pump", "ao", {{"PREC", "x"}, {"EGU", long_egu.c_str()}}, 0,
+       "ERROR: EPICS record unit string in X1:ABC-PUMP too long (" + long_egu + ") by 1.\n"},
+      {"empty name", "bReset", "bo", {}, 0,
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name bReset.\n"
+       "ERROR: EPICS channel name of bReset is empty.\n"},
+      {"dot in prefix", "K2V.C_PUMP", "bo", {}, 0,
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name K2V.C_PUMP.\n"
+       "ERROR: Character '.' is not allowed in EPICS channel name K2:V.C-PUMP.\n"},
+      {"blank in given name", "X1ABC_Pump", "bo", {{"NAME", "pump speed"}}, 0,
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name X1ABC_Pump.\n"
+       "ERROR: Character ' ' is not allowed in EPICS channel name pump speed.\n"},
+      {"quote in given name", "X1ABC_Pump", "bo", {{"NAME", "X1:ABC-A\"B"}}, 0,
+       "ERROR: Character '\"' is not allowed in EPICS channel name X1:ABC-A\"B.\n"},
+      {"dollar", "X1ABC_Pump", "bo", {{"NAME", "X1:ABC-A$B"}}, 0,
+       "ERROR: Character '$' is not allowed in EPICS channel name X1:ABC-A$B.\n"},
+      {"apostrophe", "X1ABC_Pump", "bo", {{"NAME", "X1:ABC-A'B"}}, 0,
+       "ERROR: Character ''' is not allowed in EPICS channel name X1:ABC-A'B.\n"},
+      {"backslash", "X1ABC_Pump", "bo", {{"NAME", "X1:ABC-A\\B"}}, 0,
+       "ERROR: Character '\\' is not allowed in EPICS channel name X1:ABC-A\\B.\n"},
+      {"tab", "X1ABC_Pump", "bo", {{"NAME", "X1:ABC-A\tB"}}, 0,
+       "ERROR: Character '\t' is not allowed in EPICS channel name X1:ABC-A\tB.\n"},
+      {"first bad character wins", "X1ABC_Pump", "bo", {{"NAME", "X1:ABC-$A.B"}}, 0,
+       "ERROR: Character '$' is not allowed in EPICS channel name X1:ABC-$A.B.\n"},
+      {"name at 60", "X1ABC_Pump", "bo", {{"NAME", max_name.c_str()}}, 1, ""},
+      {"name at 61", "X1ABC_Pump", "bo", {{"NAME", long_name.c_str()}}, 0,
+       "ERROR: EPICS channel name " + long_name + " is longer than 60 characters.\n"},
+      {"name check before type", "bReset", "real", {}, 0,
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name bReset.\n"
+       "ERROR: EPICS channel name of bReset is empty.\n"},
+      {"too long variable", "X1ABC_PUMP_SPEED_SETPOINT_RAM", "bo", {}, 0,
+       "WARNING: EPICS channel name (X1ABC_PUMP_SPEED_SETPOINT_RAM) too long by 1.\n"},
+  };
+  for (Case& c : cases) {
+    TableRef t = instance_of(c.variable, c.type, c.fields);
+    CapturedMessages m;
+    EXPECT_EQ(check_record(t.get(), nullptr), c.result) << c.what;
+    EXPECT_EQ(m.text, c.messages) << c.what;
+  }
+}
+
+TEST(CheckRecord, CompletesTheInstanceInPlace) {
+  CapturedMessages m;
+  TableRef t = instance_of("x1abc_pump", "bo", {{"READONLY", "1"}});
+  ASSERT_EQ(check_record(t.get(), nullptr), 1);
+  EXPECT_STREQ(slot_value(*t, kSlotName), "X1:ABC-PUMP");
+  EXPECT_STREQ(slot_value(*t, kSlotType), "bi");
+  EXPECT_EQ(check_record(nullptr, nullptr), 0);
+  TableRef empty;
+  init_record_template(empty, "BOOL", nullptr);
+  EXPECT_EQ(check_record(empty.get(), nullptr), 0);
+  EXPECT_EQ(m.text, "");
+}
+
+TEST(CheckRecord, ChannelNameUsedWithAnotherType) {
+  CapturedMessages m;
+  ChannelNames names;
+  TableRef first = instance_of("X1ABC_Pump", "bo", {});
+  ASSERT_EQ(check_record(first.get(), &names), 1);
+  remember_channel(names, *first);
+
+  // The same name and type again: EPICS merges the two, so it is written.
+  TableRef same = instance_of("X1ABC_Pump", "bo", {});
+  EXPECT_EQ(check_record(same.get(), &names), 1);
+  EXPECT_EQ(m.take(), "");
+
+  TableRef other = instance_of("X1ABC_Pump", "bo", {{"READONLY", "1"}, {"PREC", "x"}});
+  EXPECT_EQ(check_record(other.get(), &names), 0);
+  EXPECT_EQ(m.take(), "ERROR: EPICS channel name X1:ABC-PUMP is already used by a bo record.\n");
+
+  // The unit check comes first.
+  TableRef unit = instance_of("X1ABC_Pump", "ao", {{"EGU", "uuuuuuuuuuuuuuuu"}});
+  EXPECT_EQ(check_record(unit.get(), &names), 0);
+  EXPECT_EQ(m.take(),
+            "ERROR: EPICS record unit string in X1:ABC-PUMP too long (uuuuuuuuuuuuuuuu) by 1.\n");
+}
+
+}  // namespace
+}  // namespace gvl2db

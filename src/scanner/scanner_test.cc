@@ -1,1 +1,307 @@
-// placeholder
+// The scanner on small texts: declarations, the three comment kinds, when
+// records are written, OPC groups, attribute pairs and settings. Each case
+// gives the records written (in a one-line-per-record summary) and the
+// messages, exactly.
+#include "scanner/scanner.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+#include "output_checker.h"
+
+namespace gvl2db {
+namespace {
+
+struct ScanResult {
+  std::string records;  // "type name INP|DOL link FIELD=value ..." per record
+  std::string messages;
+  int count = 0;
+};
+
+ScanResult scan(const std::string& text) {
+  ScanResult r;
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.resize(buffer.size() + 10, '\0');
+  DbOutput out;
+  {
+    CapturedMessages m;
+    r.count = scan_declarations(buffer.data(), out);
+    r.messages = m.text;
+  }
+  DatabaseCheck check = check_database(out.buffer);
+  EXPECT_TRUE(check.ok) << check.error << "\n" << out.buffer;
+  EXPECT_EQ(check.records.size(), static_cast<size_t>(r.count));
+  for (const ParsedRecord& rec : check.records) {
+    r.records += rec.type + " " + rec.name + (rec.input ? " INP " : " DOL ") + rec.link;
+    for (const ParsedField& f : rec.fields) r.records += " " + f.name + "=" + f.value;
+    r.records += "\n";
+  }
+  return r;
+}
+
+struct Case {
+  const char* what;
+  std::string text;
+  std::string records;
+  std::string messages;
+};
+
+void run_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    ScanResult r = scan(c.text);
+    EXPECT_EQ(r.records, c.records) << c.what;
+    EXPECT_EQ(r.messages, c.messages) << c.what;
+  }
+}
+
+const std::string kOpc = " (*~ (OPC : 1 : published) *)";
+const std::string kDefault = " DTYP=opc TSE=-2 PINI=0";
+const std::string kReadonly = " DTYP=opc TSE=-2 PINI=1";
+
+std::string prefix_warning(const std::string& name) {
+  return "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name " + name + ".\n";
+}
+
+TEST(Scanner, Declarations) {
+  run_cases({
+      {"no OPC comment, no record", "X1ABC_A : BOOL;", "", ""},
+      {"published at END_VAR", "X1ABC_Temp AT %I* : REAL;" + kOpc + "\nEND_VAR\n",
+       "ao X1:ABC-TEMP DOL opc.X1ABC_Temp" + kDefault + "\n", ""},
+      {"published at the end of the text", "X1ABC_Temp AT %I* : REAL;" + kOpc,
+       "ao X1:ABC-TEMP DOL opc.X1ABC_Temp" + kDefault + "\n", ""},
+      {"initial value", "X1ABC_B : INT := 5;" + kOpc,
+       "longout X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
+      {"no blanks", "X1ABC_C:DINT:=7;(*~(OPC:1:x)*)",
+       "longout X1:ABC-C DOL opc.X1ABC_C" + kDefault + "\n", ""},
+      {"location", "X1ABC_D AT %IX0.0 : BOOL;" + kOpc,
+       "bo X1:ABC-D DOL opc.X1ABC_D" + kDefault + "\n", ""},
+      {"location glued", "X1ABC_E AT%IX0.0 : BOOL;" + kOpc,
+       "bo X1:ABC-E DOL opc.X1ABC_E" + kDefault + "\n", ""},
+      {"array takes the last piece", "X1ABC_F : ARRAY[1..10] OF INT;" + kOpc,
+       "longout X1:ABC-F DOL opc.X1ABC_F" + kDefault + "\n", ""},
+      {"lower-case type", "X1ABC_G : bool;" + kOpc, "bo X1:ABC-G DOL opc.X1ABC_G" + kDefault + "\n",
+       ""},
+      {"string type", "X1ABC_S : STRING;" + kOpc,
+       "stringout X1:ABC-S DOL opc.X1ABC_S" + kDefault + "\n", ""},
+      {"unknown type is analogue", "X1ABC_T : TIME;" + kOpc,
+       "ao X1:ABC-T DOL opc.X1ABC_T" + kDefault + "\n", ""},
+      {"two declarations",
+       "X1ABC_A : BOOL;" + kOpc + "\nX1ABC_B : BOOL;\nX1ABC_C : REAL;" + kOpc,
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\nao X1:ABC-C DOL opc.X1ABC_C" + kDefault +
+           "\n",
+       ""},
+      {"comment between type and semicolon", "X1ABC_A : BOOL (* x *);" + kOpc,
+       "ao X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"OPC comment between colon and semicolon writes nothing",
+       "X1ABC_A : (*~ (OPC:1:x) *) BOOL;", "", ""},
+      {"semicolon without a name", "; (*~ (OPC:1:x) *)", "", ""},
+      {"refused record named as declared", "x1abc_pump.x : BOOL;" + kOpc, "",
+       "WARNING: Illegale character in EPICS channel name x1abc_pump.x.\n"
+       "ERROR: Unable to write EPICS dB record for (x1abc_pump.x).\n"},
+      {"short name has no channel name", "bReset : BOOL;" + kOpc, "",
+       prefix_warning("bReset") +
+           "ERROR: EPICS channel name of bReset is empty.\n"
+           "ERROR: Unable to write EPICS dB record for (bReset).\n"},
+      {"dot in the prefix", "K2V.C_PUMP : BOOL;" + kOpc, "",
+       prefix_warning("K2V.C_PUMP") +
+           "ERROR: Character '.' is not allowed in EPICS channel name K2:V.C-PUMP.\n"
+           "ERROR: Unable to write EPICS dB record for (K2V.C_PUMP).\n"},
+      {"zero byte ends the text", std::string("X1ABC_A : BOOL;") + '\0' + kOpc, "", ""},
+      {"carriage returns", "X1ABC_A : BOOL;\r\n" + kOpc + "\r\nEND_VAR\r\n",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+  });
+}
+
+TEST(Scanner, Comments) {
+  run_cases({
+      {"plain comment skipped", "(* X1ABC_A : BOOL; *) X1ABC_B : BOOL;" + kOpc,
+       "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
+      {"plain comment ends at its first close",
+       "(* a (* b *) c *) X1ABC_B : BOOL;" + kOpc,
+       "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
+      {"plain comment keeps the record pending", "X1ABC_A : BOOL;" + kOpc + " (* note *)",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"two OPC comments give one record",
+       "X1ABC_A : REAL; (*~ (OPC_PROP[0005] : 1 : r) *) (*~ (OPC_PROP[0100] : mm : u) *) END_VAR",
+       "ai X1:ABC-A INP opc.X1ABC_A" + kReadonly + " EGU=mm\n", ""},
+      {"unclosed OPC comment writes nothing", "X1ABC_A : BOOL; (*~ (OPC : 1 : x)", "", ""},
+      {"unclosed plain comment", "X1ABC_A : BOOL;" + kOpc + " (* open", 
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+  });
+}
+
+TEST(Scanner, OpcGroups) {
+  const std::string decl = "X1ABC_V : REAL; (*~ ";
+  const std::string ao = "ao X1:ABC-V DOL opc.X1ABC_V";
+  const std::string ai = "ai X1:ABC-V INP opc.X1ABC_V";
+  run_cases({
+      {"worked example",
+       "X1ABC_Temp AT %I* : REAL; (*~ (OPC : 1 : published)\n"
+       "   (OPC_PROP[0005] : 1 : access)\n   (OPC_PROP[0100] : degC : unit)\n"
+       "   (OPC_PROP[0101] : Tank temperature : text) *)",
+       "ai X1:ABC-TEMP INP opc.X1ABC_Temp" + kReadonly + " EGU=degC DESC=Tank temperature\n", ""},
+      {"access 3", decl + "(OPC_PROP[0005] : 3 : rw) *)", ao + kDefault + "\n", ""},
+      {"access 2", decl + "(OPC_PROP[0005] : 2 : w) *)", ao + kDefault + "\n",
+       "WARNING: EPICS doesn't support write-only (X1ABC_V). Use R/W instead.\n"},
+      {"access 0", decl + "(OPC_PROP[0005] : 0 : x) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC access right 0 (X1ABC_V). Use R/W instead.\n"},
+      {"access 4", decl + "(OPC_PROP[0005] : 4 : x) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC access right 4 (X1ABC_V). Use R/W instead.\n"},
+      {"access abc", decl + "(OPC_PROP[0005] : abc : x) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC access right abc (X1ABC_V). Use R/W instead.\n"},
+      {"access saturates", decl + "(OPC_PROP[0005] : 4294967297 : x) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC access right 4294967297 (X1ABC_V). Use R/W instead.\n"},
+      {"all numbered properties",
+       decl + "(OPC_PROP[0100]:mm:a)(OPC_PROP[0101]:d:a)(OPC_PROP[0102]:10:a)"
+              "(OPC_PROP[0103]:-5.5:a)(OPC_PROP[0104]:9:a)(OPC_PROP[0105]:1:a)"
+              "(OPC_PROP[0106]:On:a)(OPC_PROP[0107]:Off:a) *)",
+       ao + kDefault + " EGU=mm DESC=d HOPR=10 LOPR=-5.5 DRVH=9 DRVL=1 ONAM=On ZNAM=Off\n", ""},
+      {"blanks folded", decl + "(OPC_PROP[0101] : Fill   level of tank : t) *)",
+       ao + kDefault + " DESC=Fill level of tank\n", ""},
+      {"lower-case command", decl + "(opc_prop[0101] : d : t) *)", ao + kDefault + " DESC=d\n",
+       ""},
+      {"OPC_PR prefix", decl + "(OPC_PRX[0100] : mm : t) *)", ao + kDefault + " EGU=mm\n", ""},
+      {"blank inside the bracket", decl + "(OPC_PROP[ 102] : 5 : t) *)",
+       ao + kDefault + " HOPR=5\n", ""},
+      {"last value wins", decl + "(OPC_PROP[0100] : mm : t) (OPC_PROP[0100] : m : t) *)",
+       ao + kDefault + " EGU=m\n", ""},
+      {"no brackets", decl + "(OPC_PROP : 5 : t) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC command OPC_PROP for X1ABC_V.\n"},
+      {"unknown command", decl + "(FOO : 5 : t) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC command FOO for X1ABC_V.\n"},
+      {"unknown properties", decl + "(OPC_PROP[0006] : 5 : t) (OPC_PROP[0108] : 5 : t) *)",
+       ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC property OPC_PROP[0006] for X1ABC_V.\n"
+       "WARNING: Unrecognized OPC property OPC_PROP[0108] for X1ABC_V.\n"},
+      {"property number saturates", decl + "(OPC_PROP[4294967301] : 5 : t) *)",
+       ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC property OPC_PROP[4294967301] for X1ABC_V.\n"},
+      {"one colon sets nothing", decl + "(OPC_PROP[0100] : mm) *)", ao + kDefault + "\n", ""},
+      {"four colons", decl + "(OPC_PROP[0100] : mm : a : b) *)", ao + kDefault + " EGU=mm\n",
+       ""},
+      {"value read once", decl + "(OPC_PROP[0101] : a;b 5*3 (x : t) *)",
+       ao + kDefault + " DESC=a;b 5*3 (x\n", ""},
+      {"a ')' in a value closes the group", decl + "(OPC_PROP[0101] : Temp (C) : t) *)",
+       ao + kDefault + "\n", ""},
+      {"close glued to a value", decl + "(OPC_PROP[0100] : mm : t)*)",
+       ao + kDefault + " EGU=mm\n", ""},
+      {"comment closed inside a group", decl + "(OPC_PROP[0100] : mm*) (*~ (OPC_PROP[0101]:d:t) *)",
+       ao + kDefault + " DESC=d\n", ""},
+      {"cut at 100 characters", decl + "(OPC_PROP[0101] : " + std::string(120, 'd') + " : t) *)", "",
+       "ERROR: EPICS record description in X1:ABC-V too long (" + std::string(100, 'd') +
+           ") by 72.\nERROR: Unable to write EPICS dB record for (X1ABC_V).\n"},
+      {"before the first declaration", "(*~ (FOO : 1 : x) (OPC_PROP[0006] : 1 : x) *)", "", ""},
+      {"access right first, then a value", decl + "(OPC_PROP[0005] : 1 : r) (OPC_PROP[0102] : x : r) *)",
+       ai + kReadonly + " HOPR=x\n",
+       "WARNING: EPICS field HOPR in X1:ABC-V should be numerical (x).\n"},
+  });
+}
+
+TEST(Scanner, RecordAttributeComments) {
+  const std::string pump = "X1ABC_Pump : BOOL;" + kOpc + " ";
+  const std::string bo = "bo X1:ABC-PUMP DOL opc.X1ABC_Pump";
+  run_cases({
+      {"worked example", pump + "(*& DESC:\"Main pump\" ZNAM:Off ONAM:On *)",
+       bo + kDefault + " DESC=Main pump ZNAM=Off ONAM=On\n", ""},
+      {"glued", pump + "(*&DESC:\"Main pump\" ZNAM:Off ONAM:On*)",
+       bo + kDefault + " DESC=Main pump ZNAM=Off ONAM=On\n", ""},
+      {"blanks around the colon", pump + "(*& DESC : Main ZNAM :Off ONAM: On *)",
+       bo + kDefault + " DESC=Main ZNAM=Off ONAM=On\n", ""},
+      {"quoted blanks folded, empty quotes", pump + "(*& DESC:\"a   b\" EGU:\"\" *)",
+       bo + kDefault + " DESC=a b EGU=\n", ""},
+      {"unquoted value ends at a quote", pump + "(*& DESC:ab\"cd *)", bo + kDefault + " DESC=ab\n",
+       ""},
+      {"two comments, two records", pump + "(*& DESC:one *) (*& DESC:two *)",
+       bo + kDefault + " DESC=one\n" + bo + kDefault + " DESC=two\n", ""},
+      {"**) writes nothing", pump + "(*& DESC:one **)", "", ""},
+      {"**) glued to a value", pump + "(*& DESC:one**) END_VAR", "", ""},
+      {"fields before the OPC comment are lost",
+       "X1ABC_Pump : BOOL; (*& DESC:lost *)" + kOpc, bo + kDefault + "\n", ""},
+      {"between colon and semicolon", "X1ABC_Pump : (*& DESC:x *) BOOL;", "", ""},
+      {"overrides", pump + "(*& DTYP:opcRaw TSE:5 PINI:1 READONLY:1 TYPE:mbbo NAME:X1:ABC-P2 *)",
+       "mbbi X1:ABC-P2 INP opc.X1ABC_Pump DTYP=opcRaw TSE=5 PINI=1\n", ""},
+      {"name with colons read once", pump + "(*& NAME:X1:ABC-DEF *)",
+       "bo X1:ABC-DEF DOL opc.X1ABC_Pump" + kDefault + "\n", ""},
+      {"quoted value with colons and semicolons", pump + "(*& DESC:\"a:b c\" EGU:\"Temp; high\" *)",
+       bo + kDefault + " DESC=a:b c EGU=Temp; high\n", ""},
+      {"quoted value holding a close", pump + "(*& DESC:\"x*)y\" *)",
+       bo + kDefault + " DESC=x*)y\n", ""},
+      {"unclosed quote ends at the close", pump + "(*& DESC:\"open *) END_VAR",
+       bo + kDefault + "\n", ""},
+      {"unclosed quote ends at a glued close", pump + "(*& DESC:\"open*) X1ABC_Q : BOOL;",
+       bo + kDefault + "\n", ""},
+      {"unclosed quote ends at a glued **)", pump + "(*& DESC:\"open**) END_VAR", "", ""},
+      {"close glued to a name", pump + "(*& DESC*)", bo + kDefault + "\n", ""},
+      {"**) glued to a name", pump + "(*& DESC**)", "", ""},
+      {"long quoted value glued to its quote",
+       pump + "(*& DESC:\"" + std::string(110, 'd') + "\" EGU:mm *)", "",
+       "ERROR: EPICS record description in X1:ABC-PUMP too long (" + std::string(100, 'd') +
+           ") by 72.\nERROR: Unable to write EPICS dB record for (X1ABC_Pump).\n"},
+      {"long quoted value, later pair kept",
+       pump + "(*& PREC:\"" + std::string(110, '1') + "\" EGU:mm *)",
+       bo + kDefault + " PREC=" + std::string(100, '1') + " EGU=mm\n", ""},
+      {"long unquoted value", pump + "(*& PREC:" + std::string(110, '1') + " *)",
+       bo + kDefault + " PREC=" + std::string(100, '1') + "\n", ""},
+      {"forbidden name", pump + "(*& scan:1 *)", bo + kDefault + "\n",
+       "ERROR: Illegale EPICS database field SCAN.\n"
+       "ERROR: Unable to add scan:1 for X1ABC_Pump.\n"},
+      {"name breaking the syntax", pump + "(*& X),FIELD(SCAN:1 *)", bo + kDefault + "\n",
+       "ERROR: Illegale EPICS database field X),FIELD(SCAN.\n"
+       "ERROR: Unable to add X),FIELD(SCAN:1 for X1ABC_Pump.\n"},
+      {"unusual name", pump + "(*& foo:1 *)", bo + kDefault + " FOO=1\n",
+       "WARNING: Unusual EPICS database field FOO.\n"},
+      {"colon without a name", pump + "(*& :x DESC:d *)", bo + kDefault + " DESC=d\n", ""},
+      {"value with a lone star", pump + "(*& PREC:5*3 *)", bo + kDefault + " PREC=5\n", ""},
+      {"unknown record type", pump + "(*& TYPE:real *)", "",
+       "ERROR: Unknown or unsupported EPICS record type real in X1:ABC-PUMP.\n"
+       "ERROR: Unable to write EPICS dB record for (X1ABC_Pump).\n"},
+      {"pairs before the first declaration dropped",
+       "(*& DESC:x _DEFOPC:PLC1 *) " + pump, "bo X1:ABC-PUMP DOL PLC1.X1ABC_Pump" + kDefault + "\n",
+       ""},
+      {"numeric warnings", pump + "(*& PREC:two HOPR:1,5 LOPR:\"\" *)",
+       bo + kDefault + " PREC=two HOPR=1,5 LOPR=\n",
+       "WARNING: EPICS field HOPR in X1:ABC-PUMP should be numerical (1,5).\n"
+       "WARNING: EPICS field PREC in X1:ABC-PUMP should be numerical (two).\n"},
+      {"same name, other type",
+       pump + "(*& DESC:a *) (*& READONLY:1 *)", bo + kDefault + " DESC=a\n",
+       "ERROR: EPICS channel name X1:ABC-PUMP is already used by a bo record.\n"
+       "ERROR: Unable to write EPICS dB record for (X1ABC_Pump).\n"},
+  });
+}
+
+TEST(Scanner, Settings) {
+  const std::string a = "X1ABC_A : BOOL;" + kOpc + " ";
+  const std::string b = "X1ABC_B : BOOL;" + kOpc + " ";
+  run_cases({
+      {"_DEFOPC reaches its own record", a + "(*& _DEFOPC:PLC1 *) " + b,
+       "bo X1:ABC-A DOL PLC1.X1ABC_A" + kDefault + "\nbo X1:ABC-B DOL PLC1.X1ABC_B" + kDefault +
+           "\n",
+       ""},
+      {"_DEFTSE reaches later instances only", a + "(*& _DEFTSE:0 *) " + b + "(*& TSE:5 *)",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault +
+           "\nbo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=5 PINI=0\n",
+       ""},
+      {"_DEFTSE then a plain record", a + "(*& _DEFTSE:7 *) " + b + "END_VAR",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\nbo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=7 PINI=0\n",
+       ""},
+      {"_DEFTSE abc is 0", a + "(*& _DEFTSE:abc **) " + b,
+       "bo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=0 PINI=0\n", ""},
+      {"_DEFTSE saturates", a + "(*& _DEFTSE:99999999999 **) " + b,
+       "bo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=2147483647 PINI=0\n", ""},
+      {"lower case setting, _ALLOPC", a + "(*& _defopc:PLC2 _ALLOPC:yes *)",
+       "bo X1:ABC-A DOL PLC2.X1ABC_A" + kDefault + "\n", ""},
+      {"after END_VAR writes the last record again",
+       a + "END_VAR (*& _DEFOPC:PLC1 *)",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\nbo X1:ABC-A DOL PLC1.X1ABC_A" + kDefault +
+           "\n",
+       ""},
+      {"quotes end a server name", a + "(*& _DEFOPC:\"my \\\"srv\" *)",
+       "bo X1:ABC-A DOL my \\.X1ABC_A" + kDefault + "\n", ""},
+  });
+}
+
+}  // namespace
+}  // namespace gvl2db

@@ -1,0 +1,38 @@
+// An independent reader of the database format, for tests and the fuzzer.
+//
+// It parses the output back into records and says whether it is well
+// formed: nothing but complete record blocks in the writer's exact line
+// format, properly closed and escaped quoted texts, one of the twelve record
+// types, DTYP opc or opcRaw, no field the generator must not write, at most
+// 96 field lines, record names EPICS can create, and no name defined with two
+// record types. It deliberately shares no code with the writer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gvl2db {
+
+struct ParsedField {
+  std::string name;
+  std::string value;  // escapes resolved
+};
+
+struct ParsedRecord {
+  std::string type;
+  std::string name;
+  bool input = false;  // SCAN "I/O Intr" with INP, else "Passive" with DOL
+  std::string link;    // escapes resolved, without the '@'
+  std::vector<ParsedField> fields;
+};
+
+struct DatabaseCheck {
+  bool ok = true;
+  std::string error;  // the first fault, with its line number
+  std::vector<ParsedRecord> records;
+};
+
+DatabaseCheck check_database(std::string_view text);
+
+}  // namespace gvl2db
