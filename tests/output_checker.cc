@@ -11,7 +11,7 @@ namespace {
 const char* const kRecordTypes[] = {"stringout", "stringin", "ao",         "ai",
                                     "longout",   "longin",   "bo",         "bi",
                                     "mbbo",      "mbbi",     "mbboDirect", "mbbiDirect"};
-const char* const kNeverWritten[] = {"SCAN", "INP",  "DOL",      "VAL", "RVAL",
+const char* const kNeverWritten[] = {"SCAN", "INP",  "DOL",  "VAL",      "RVAL",
                                      "INIT", "NAME", "TYPE", "READONLY", "OPC"};
 
 struct Reader {

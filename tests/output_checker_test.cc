@@ -2,9 +2,9 @@
 // small databases, each with one fault.
 #include "output_checker.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace gvl2db {
 namespace {
@@ -41,23 +41,23 @@ TEST(OutputChecker, AcceptsTheWritersFormat) {
 
 TEST(OutputChecker, RefusesEachFault) {
   const std::string faults[] = {
-      kGood.substr(0, kGood.size() - 2),                 // block not closed
-      kGood + "\n",                                      // blank line after a block
-      with("record(bo,", "record(calc,"),                // unknown record type
-      with("record(bo,", "record(bi,"),                  // input type, output scan
-      with("X1:ABC-PUMP", ""),                           // empty name
-      with("X1:ABC-PUMP", "X1:ABC.PUMP"),                // name EPICS refuses
-      with("X1:ABC-PUMP", std::string(61, 'N')),         // name too long
-      with("\"opc\"", "\"OPC\""),                        // DTYP
-      with("field(DESC,", "field(SCAN,"),                // field the writer owns
-      with("field(DESC,", "field(De sc,"),               // field name syntax
-      with("pipe \\\\", "pipe \\"),                      // bad escape
-      with("\\x0c", "\f"),                               // raw control byte
-      with("\\x0c", "\\x41"),                            // needless escape
-      with("\"-2\"", "\"-2"),                            // unterminated text
-      with("\tfield(TSE,\"-2\")\n", ""),                 // TSE missing
-      with("@opc.X1ABC_Pump", "opc.X1ABC_Pump"),         // link without '@'
-      kGood + with("record(bo,", "record(ao,"),          // one name, two types
+      kGood.substr(0, kGood.size() - 2),          // block not closed
+      kGood + "\n",                               // blank line after a block
+      with("record(bo,", "record(calc,"),         // unknown record type
+      with("record(bo,", "record(bi,"),           // input type, output scan
+      with("X1:ABC-PUMP", ""),                    // empty name
+      with("X1:ABC-PUMP", "X1:ABC.PUMP"),         // name EPICS refuses
+      with("X1:ABC-PUMP", std::string(61, 'N')),  // name too long
+      with("\"opc\"", "\"OPC\""),                 // DTYP
+      with("field(DESC,", "field(SCAN,"),         // field the writer owns
+      with("field(DESC,", "field(De sc,"),        // field name syntax
+      with("pipe \\\\", "pipe \\"),               // bad escape
+      with("\\x0c", "\f"),                        // raw control byte
+      with("\\x0c", "\\x41"),                     // needless escape
+      with("\"-2\"", "\"-2"),                     // unterminated text
+      with("\tfield(TSE,\"-2\")\n", ""),          // TSE missing
+      with("@opc.X1ABC_Pump", "opc.X1ABC_Pump"),  // link without '@'
+      kGood + with("record(bo,", "record(ao,"),   // one name, two types
   };
   for (const std::string& f : faults) EXPECT_FALSE(check_database(f).ok) << f;
   std::string many = kGood;

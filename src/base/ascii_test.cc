@@ -1,9 +1,9 @@
 // Integer reading: the strtol forms, and saturation instead of wrapping.
 #include "base/ascii.h"
 
-#include <climits>
-
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace gvl2db {
 namespace {

@@ -17,7 +17,9 @@ void put(DbOutput& out, std::string_view text) {
   maybe_flush(out);
 }
 
-void put(DbOutput& out, char c) { out.buffer.push_back(c); }
+void put(DbOutput& out, char c) {
+  out.buffer.push_back(c);
+}
 
 void put_quoted_text(DbOutput& out, std::string_view text) {
   static const char kHex[] = "0123456789abcdef";

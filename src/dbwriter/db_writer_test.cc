@@ -1,10 +1,10 @@
 // The record block format and the escaping of quoted texts.
 #include "dbwriter/db_writer.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "capture.h"
 

@@ -11,7 +11,7 @@ namespace {
 
 // SCAN, INP and DOL are written by the database writer itself; VAL, RVAL and
 // INIT must never come from the input. The empty name heads the list.
-constexpr std::array<std::string_view, 7> kForbidden = {"", "SCAN", "DOL", "INP",
+constexpr std::array<std::string_view, 7> kForbidden = {"",    "SCAN", "DOL", "INP",
                                                         "VAL", "RVAL", "INIT"};
 
 constexpr std::array<std::string_view, 85> kKnown = {

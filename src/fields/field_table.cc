@@ -58,8 +58,12 @@ std::unique_ptr<FieldEntry> new_entry() {
 
 }  // namespace
 
-char* entry_value(FieldEntry& e) { return e.block + std::strlen(e.block) + 1; }
-const char* entry_value(const FieldEntry& e) { return e.block + std::strlen(e.block) + 1; }
+char* entry_value(FieldEntry& e) {
+  return e.block + std::strlen(e.block) + 1;
+}
+const char* entry_value(const FieldEntry& e) {
+  return e.block + std::strlen(e.block) + 1;
+}
 
 char* slot_value(FieldTable& table, int slot) {
   FieldEntry* e = table.slots[slot].get();
@@ -101,7 +105,9 @@ FieldEntry* set_field(FieldTable* table, const char* name, const char* value) {
   return e;
 }
 
-void free_field_table(TableRef& table) { table.reset(); }
+void free_field_table(TableRef& table) {
+  table.reset();
+}
 
 int init_record_template(TableRef& table, const char* type_text, const char* variable_name) {
   table.reset();

@@ -14,10 +14,10 @@
 
 namespace gvl2db {
 
-inline constexpr int kMaxText = 100;      // longest kept name or value
-inline constexpr int kEntryBytes = 220;   // one FieldEntry block
-inline constexpr int kTableSlots = 103;   // slots per table
-inline constexpr int kMaxFields = 100;    // slots that may be filled
+inline constexpr int kMaxText = 100;     // longest kept name or value
+inline constexpr int kEntryBytes = 220;  // one FieldEntry block
+inline constexpr int kTableSlots = 103;  // slots per table
+inline constexpr int kMaxFields = 100;   // slots that may be filled
 
 enum FieldSlot { kSlotName = 0, kSlotType = 1, kSlotReadonly = 2, kSlotOpc = 3, kSlotDtyp = 4 };
 
@@ -32,7 +32,9 @@ struct FieldTable {
 using TableRef = std::unique_ptr<FieldTable>;
 
 // The entry's name and its value area (right after the name's zero byte).
-inline const char* entry_name(const FieldEntry& e) { return e.block; }
+inline const char* entry_name(const FieldEntry& e) {
+  return e.block;
+}
 char* entry_value(FieldEntry& e);
 const char* entry_value(const FieldEntry& e);
 

@@ -2,10 +2,10 @@
 // 100-field and 100-character limits, templates and deep copies.
 #include "fields/field_table.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "capture.h"
 

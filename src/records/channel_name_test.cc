@@ -1,8 +1,8 @@
 // Channel name derivation and its warnings.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "capture.h"
 #include "records/record_checks.h"
@@ -10,7 +10,8 @@
 namespace gvl2db {
 namespace {
 
-const std::string kPrefix = "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name ";
+const std::string kPrefix =
+    "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name ";
 
 TEST(DeriveChannelName, Table) {
   struct Case {

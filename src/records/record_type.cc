@@ -15,10 +15,10 @@ struct TypeMap {
 };
 
 constexpr TypeMap kIecTypes[] = {
-    {"BOOL", "bo"},       {"SINT", "longout"},  {"INT", "longout"},   {"DINT", "longout"},
-    {"LINT", "longout"},  {"USINT", "longout"}, {"UINT", "longout"},  {"UDINT", "longout"},
-    {"ULINT", "longout"}, {"BYTE", "longout"},  {"WORD", "longout"},  {"DWORD", "longout"},
-    {"LWORD", "longout"}, {"REAL", "ao"},       {"LREAL", "ao"},      {"STRING", "stringout"},
+    {"BOOL", "bo"},       {"SINT", "longout"},  {"INT", "longout"},  {"DINT", "longout"},
+    {"LINT", "longout"},  {"USINT", "longout"}, {"UINT", "longout"}, {"UDINT", "longout"},
+    {"ULINT", "longout"}, {"BYTE", "longout"},  {"WORD", "longout"}, {"DWORD", "longout"},
+    {"LWORD", "longout"}, {"REAL", "ao"},       {"LREAL", "ao"},     {"STRING", "stringout"},
 };
 
 struct TypePair {
@@ -27,8 +27,9 @@ struct TypePair {
 };
 
 constexpr TypePair kPairs[] = {
-    {"stringout", "stringin"}, {"ao", "ai"},     {"longout", "longin"},
-    {"bo", "bi"},              {"mbbo", "mbbi"}, {"mbboDirect", "mbbiDirect"},
+    {"stringout", "stringin"}, {"ao", "ai"},
+    {"longout", "longin"},     {"bo", "bi"},
+    {"mbbo", "mbbi"},          {"mbboDirect", "mbbiDirect"},
 };
 
 bool equals_ignoring_case(const char* a, const char* b) {

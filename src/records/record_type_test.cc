@@ -1,8 +1,8 @@
 // Record type selection and the direction mapping.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "capture.h"
 #include "records/record_checks.h"
@@ -16,14 +16,14 @@ TEST(SelectRecordType, IecTypes) {
     const char* record;
     int result;
   } cases[] = {
-      {"BOOL", "bo", 1},          {"bool", "bo", 1},         {"Bool", "bo", 1},
-      {"SINT", "longout", 1},     {"INT", "longout", 1},     {"DINT", "longout", 1},
-      {"LINT", "longout", 1},     {"USINT", "longout", 1},   {"UINT", "longout", 1},
-      {"udint", "longout", 1},    {"ULINT", "longout", 1},   {"BYTE", "longout", 1},
-      {"WORD", "longout", 1},     {"DWORD", "longout", 1},   {"LWORD", "longout", 1},
-      {"REAL", "ao", 1},          {"lreal", "ao", 1},        {"STRING", "stringout", 1},
-      {"STRING(80)", "ao", 0},    {"TIME", "ao", 0},         {"ARRAY", "ao", 0},
-      {"", "ao", 0},              {" BOOL", "ao", 0},        {"BOOL ", "ao", 0},
+      {"BOOL", "bo", 1},       {"bool", "bo", 1},       {"Bool", "bo", 1},
+      {"SINT", "longout", 1},  {"INT", "longout", 1},   {"DINT", "longout", 1},
+      {"LINT", "longout", 1},  {"USINT", "longout", 1}, {"UINT", "longout", 1},
+      {"udint", "longout", 1}, {"ULINT", "longout", 1}, {"BYTE", "longout", 1},
+      {"WORD", "longout", 1},  {"DWORD", "longout", 1}, {"LWORD", "longout", 1},
+      {"REAL", "ao", 1},       {"lreal", "ao", 1},      {"STRING", "stringout", 1},
+      {"STRING(80)", "ao", 0}, {"TIME", "ao", 0},       {"ARRAY", "ao", 0},
+      {"", "ao", 0},           {" BOOL", "ao", 0},      {"BOOL ", "ao", 0},
   };
   for (const Case& c : cases) {
     char buffer[kMaxText + 1];
@@ -81,8 +81,8 @@ TEST(ApplyRecordDirection, Mapping) {
       std::string lower;
       for (const char* p = c.type; *p; ++p) lower += static_cast<char>(std::tolower(*p));
       EXPECT_EQ(result, 0) << c.type;
-      EXPECT_EQ(m.text, "ERROR: Unknown or unsupported EPICS record type " + lower +
-                            " in X1:ABC-VAR.\n");
+      EXPECT_EQ(m.text,
+                "ERROR: Unknown or unsupported EPICS record type " + lower + " in X1:ABC-VAR.\n");
       EXPECT_EQ(slot_value(*t, kSlotType), lower);
     }
   }

@@ -42,7 +42,9 @@ struct CharClasses {
 };
 constexpr CharClasses kClasses;
 
-inline unsigned char class_of(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+inline unsigned char class_of(char c) {
+  return kClasses.of[static_cast<unsigned char>(c)];
+}
 
 unsigned char cut_mask(CommentKind kind) {
   switch (kind) {
@@ -57,7 +59,9 @@ unsigned char cut_mask(CommentKind kind) {
   return kColonSemi | kStar;
 }
 
-inline bool begins_with(const char* p, char a, char b) { return p[0] == a && p[1] == b; }
+inline bool begins_with(const char* p, char a, char b) {
+  return p[0] == a && p[1] == b;
+}
 inline bool begins_with(const char* p, char a, char b, char c) {
   return p[0] == a && p[1] == b && p[2] == c;
 }

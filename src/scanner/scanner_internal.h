@@ -13,7 +13,9 @@ void advance_token(ScannerState& s);
 // cut character after the piece's first, or to the next token.
 void cut_piece(ScannerState& s);
 
-inline bool piece_empty(const ScannerState& s) { return s.cursor == s.token_end; }
+inline bool piece_empty(const ScannerState& s) {
+  return s.cursor == s.token_end;
+}
 
 // Ends the piece at `stop`: the cursor moves there, or to the next token when
 // `stop` is the token's end.

@@ -4,10 +4,10 @@
 // messages, exactly.
 #include "scanner/scanner.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "capture.h"
 #include "output_checker.h"
@@ -88,23 +88,20 @@ TEST(Scanner, Declarations) {
        "stringout X1:ABC-S DOL opc.X1ABC_S" + kDefault + "\n", ""},
       {"unknown type is analogue", "X1ABC_T : TIME;" + kOpc,
        "ao X1:ABC-T DOL opc.X1ABC_T" + kDefault + "\n", ""},
-      {"two declarations",
-       "X1ABC_A : BOOL;" + kOpc + "\nX1ABC_B : BOOL;\nX1ABC_C : REAL;" + kOpc,
-       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\nao X1:ABC-C DOL opc.X1ABC_C" + kDefault +
-           "\n",
+      {"two declarations", "X1ABC_A : BOOL;" + kOpc + "\nX1ABC_B : BOOL;\nX1ABC_C : REAL;" + kOpc,
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\nao X1:ABC-C DOL opc.X1ABC_C" + kDefault + "\n",
        ""},
       {"comment between type and semicolon", "X1ABC_A : BOOL (* x *);" + kOpc,
        "ao X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
-      {"OPC comment between colon and semicolon writes nothing",
-       "X1ABC_A : (*~ (OPC:1:x) *) BOOL;", "", ""},
+      {"OPC comment between colon and semicolon writes nothing", "X1ABC_A : (*~ (OPC:1:x) *) BOOL;",
+       "", ""},
       {"semicolon without a name", "; (*~ (OPC:1:x) *)", "", ""},
       {"refused record named as declared", "x1abc_pump.x : BOOL;" + kOpc, "",
        "WARNING: Illegale character in EPICS channel name x1abc_pump.x.\n"
        "ERROR: Unable to write EPICS dB record for (x1abc_pump.x).\n"},
       {"short name has no channel name", "bReset : BOOL;" + kOpc, "",
-       prefix_warning("bReset") +
-           "ERROR: EPICS channel name of bReset is empty.\n"
-           "ERROR: Unable to write EPICS dB record for (bReset).\n"},
+       prefix_warning("bReset") + "ERROR: EPICS channel name of bReset is empty.\n"
+                                  "ERROR: Unable to write EPICS dB record for (bReset).\n"},
       {"dot in the prefix", "K2V.C_PUMP : BOOL;" + kOpc, "",
        prefix_warning("K2V.C_PUMP") +
            "ERROR: Character '.' is not allowed in EPICS channel name K2:V.C-PUMP.\n"
@@ -119,8 +116,7 @@ TEST(Scanner, Comments) {
   run_cases({
       {"plain comment skipped", "(* X1ABC_A : BOOL; *) X1ABC_B : BOOL;" + kOpc,
        "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
-      {"plain comment ends at its first close",
-       "(* a (* b *) c *) X1ABC_B : BOOL;" + kOpc,
+      {"plain comment ends at its first close", "(* a (* b *) c *) X1ABC_B : BOOL;" + kOpc,
        "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
       {"plain comment keeps the record pending", "X1ABC_A : BOOL;" + kOpc + " (* note *)",
        "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
@@ -128,7 +124,7 @@ TEST(Scanner, Comments) {
        "X1ABC_A : REAL; (*~ (OPC_PROP[0005] : 1 : r) *) (*~ (OPC_PROP[0100] : mm : u) *) END_VAR",
        "ai X1:ABC-A INP opc.X1ABC_A" + kReadonly + " EGU=mm\n", ""},
       {"unclosed OPC comment writes nothing", "X1ABC_A : BOOL; (*~ (OPC : 1 : x)", "", ""},
-      {"unclosed plain comment", "X1ABC_A : BOOL;" + kOpc + " (* open", 
+      {"unclosed plain comment", "X1ABC_A : BOOL;" + kOpc + " (* open",
        "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
   });
 }
@@ -161,8 +157,7 @@ TEST(Scanner, OpcGroups) {
        ao + kDefault + " EGU=mm DESC=d HOPR=10 LOPR=-5.5 DRVH=9 DRVL=1 ONAM=On ZNAM=Off\n", ""},
       {"blanks folded", decl + "(OPC_PROP[0101] : Fill   level of tank : t) *)",
        ao + kDefault + " DESC=Fill level of tank\n", ""},
-      {"lower-case command", decl + "(opc_prop[0101] : d : t) *)", ao + kDefault + " DESC=d\n",
-       ""},
+      {"lower-case command", decl + "(opc_prop[0101] : d : t) *)", ao + kDefault + " DESC=d\n", ""},
       {"OPC_PR prefix", decl + "(OPC_PRX[0100] : mm : t) *)", ao + kDefault + " EGU=mm\n", ""},
       {"blank inside the bracket", decl + "(OPC_PROP[ 102] : 5 : t) *)",
        ao + kDefault + " HOPR=5\n", ""},
@@ -180,22 +175,22 @@ TEST(Scanner, OpcGroups) {
        ao + kDefault + "\n",
        "WARNING: Unrecognized OPC property OPC_PROP[4294967301] for X1ABC_V.\n"},
       {"one colon sets nothing", decl + "(OPC_PROP[0100] : mm) *)", ao + kDefault + "\n", ""},
-      {"four colons", decl + "(OPC_PROP[0100] : mm : a : b) *)", ao + kDefault + " EGU=mm\n",
-       ""},
+      {"four colons", decl + "(OPC_PROP[0100] : mm : a : b) *)", ao + kDefault + " EGU=mm\n", ""},
       {"value read once", decl + "(OPC_PROP[0101] : a;b 5*3 (x : t) *)",
        ao + kDefault + " DESC=a;b 5*3 (x\n", ""},
       {"a ')' in a value closes the group", decl + "(OPC_PROP[0101] : Temp (C) : t) *)",
        ao + kDefault + "\n", ""},
-      {"close glued to a value", decl + "(OPC_PROP[0100] : mm : t)*)",
-       ao + kDefault + " EGU=mm\n", ""},
+      {"close glued to a value", decl + "(OPC_PROP[0100] : mm : t)*)", ao + kDefault + " EGU=mm\n",
+       ""},
       {"comment closed inside a group", decl + "(OPC_PROP[0100] : mm*) (*~ (OPC_PROP[0101]:d:t) *)",
        ao + kDefault + " DESC=d\n", ""},
-      {"cut at 100 characters", decl + "(OPC_PROP[0101] : " + std::string(120, 'd') + " : t) *)", "",
+      {"cut at 100 characters", decl + "(OPC_PROP[0101] : " + std::string(120, 'd') + " : t) *)",
+       "",
        "ERROR: EPICS record description in X1:ABC-V too long (" + std::string(100, 'd') +
            ") by 72.\nERROR: Unable to write EPICS dB record for (X1ABC_V).\n"},
       {"before the first declaration", "(*~ (FOO : 1 : x) (OPC_PROP[0006] : 1 : x) *)", "", ""},
-      {"access right first, then a value", decl + "(OPC_PROP[0005] : 1 : r) (OPC_PROP[0102] : x : r) *)",
-       ai + kReadonly + " HOPR=x\n",
+      {"access right first, then a value",
+       decl + "(OPC_PROP[0005] : 1 : r) (OPC_PROP[0102] : x : r) *)", ai + kReadonly + " HOPR=x\n",
        "WARNING: EPICS field HOPR in X1:ABC-V should be numerical (x).\n"},
   });
 }
@@ -218,8 +213,8 @@ TEST(Scanner, RecordAttributeComments) {
        bo + kDefault + " DESC=one\n" + bo + kDefault + " DESC=two\n", ""},
       {"**) writes nothing", pump + "(*& DESC:one **)", "", ""},
       {"**) glued to a value", pump + "(*& DESC:one**) END_VAR", "", ""},
-      {"fields before the OPC comment are lost",
-       "X1ABC_Pump : BOOL; (*& DESC:lost *)" + kOpc, bo + kDefault + "\n", ""},
+      {"fields before the OPC comment are lost", "X1ABC_Pump : BOOL; (*& DESC:lost *)" + kOpc,
+       bo + kDefault + "\n", ""},
       {"between colon and semicolon", "X1ABC_Pump : (*& DESC:x *) BOOL;", "", ""},
       {"overrides", pump + "(*& DTYP:opcRaw TSE:5 PINI:1 READONLY:1 TYPE:mbbo NAME:X1:ABC-P2 *)",
        "mbbi X1:ABC-P2 INP opc.X1ABC_Pump DTYP=opcRaw TSE=5 PINI=1\n", ""},
@@ -258,15 +253,14 @@ TEST(Scanner, RecordAttributeComments) {
       {"unknown record type", pump + "(*& TYPE:real *)", "",
        "ERROR: Unknown or unsupported EPICS record type real in X1:ABC-PUMP.\n"
        "ERROR: Unable to write EPICS dB record for (X1ABC_Pump).\n"},
-      {"pairs before the first declaration dropped",
-       "(*& DESC:x _DEFOPC:PLC1 *) " + pump, "bo X1:ABC-PUMP DOL PLC1.X1ABC_Pump" + kDefault + "\n",
-       ""},
+      {"pairs before the first declaration dropped", "(*& DESC:x _DEFOPC:PLC1 *) " + pump,
+       "bo X1:ABC-PUMP DOL PLC1.X1ABC_Pump" + kDefault + "\n", ""},
       {"numeric warnings", pump + "(*& PREC:two HOPR:1,5 LOPR:\"\" *)",
        bo + kDefault + " PREC=two HOPR=1,5 LOPR=\n",
        "WARNING: EPICS field HOPR in X1:ABC-PUMP should be numerical (1,5).\n"
        "WARNING: EPICS field PREC in X1:ABC-PUMP should be numerical (two).\n"},
-      {"same name, other type",
-       pump + "(*& DESC:a *) (*& READONLY:1 *)", bo + kDefault + " DESC=a\n",
+      {"same name, other type", pump + "(*& DESC:a *) (*& READONLY:1 *)",
+       bo + kDefault + " DESC=a\n",
        "ERROR: EPICS channel name X1:ABC-PUMP is already used by a bo record.\n"
        "ERROR: Unable to write EPICS dB record for (X1ABC_Pump).\n"},
   });
@@ -285,7 +279,8 @@ TEST(Scanner, Settings) {
            "\nbo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=5 PINI=0\n",
        ""},
       {"_DEFTSE then a plain record", a + "(*& _DEFTSE:7 *) " + b + "END_VAR",
-       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\nbo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=7 PINI=0\n",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault +
+           "\nbo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=7 PINI=0\n",
        ""},
       {"_DEFTSE abc is 0", a + "(*& _DEFTSE:abc **) " + b,
        "bo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=0 PINI=0\n", ""},
@@ -293,8 +288,7 @@ TEST(Scanner, Settings) {
        "bo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=2147483647 PINI=0\n", ""},
       {"lower case setting, _ALLOPC", a + "(*& _defopc:PLC2 _ALLOPC:yes *)",
        "bo X1:ABC-A DOL PLC2.X1ABC_A" + kDefault + "\n", ""},
-      {"after END_VAR writes the last record again",
-       a + "END_VAR (*& _DEFOPC:PLC1 *)",
+      {"after END_VAR writes the last record again", a + "END_VAR (*& _DEFOPC:PLC1 *)",
        "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\nbo X1:ABC-A DOL PLC1.X1ABC_A" + kDefault +
            "\n",
        ""},
