@@ -269,3 +269,23 @@ TEST(Driver, RandomBytesNeverBreakTheOutput) {
 
 }  // namespace
 }  // namespace gvl2db
+
+namespace gvl2db {
+namespace {
+
+// The committed example database must be what the program writes today.
+TEST(Example, CommittedDatabaseIsCurrent) {
+  TempDir tmp;
+  const fs::path examples = fs::path(GVL2DB_SOURCE_DIR) / "examples";
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" " + shell_quote((examples / "plant.gvl").string()) +
+                                     " plant.db");
+  EXPECT_EQ(r.status, 0);
+  const std::string db = read_file(tmp.path / "plant.db");
+  EXPECT_EQ(db, read_file(examples / "plant.db"))
+      << "examples/plant.db is stale: regenerate it with build/gvl2db examples/plant.gvl "
+         "examples/plant.db";
+  expect_well_formed(db, r.err);
+}
+
+}  // namespace
+}  // namespace gvl2db

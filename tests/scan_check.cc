@@ -1,0 +1,48 @@
+// Runs the scan on a copy of the bytes and checks what it wrote and said.
+#include "scan_check.h"
+
+#include <vector>
+
+#include "base/messages.h"
+#include "dbwriter/db_output.h"
+#include "output_checker.h"
+#include "scanner/scanner.h"
+
+namespace gvl2db {
+namespace {
+
+std::string check_messages(const std::string& messages) {
+  for (size_t at = 0; at < messages.size();) {
+    size_t end = messages.find('\n', at);
+    if (end == std::string::npos) return "message without line end: " + messages.substr(at);
+    std::string line = messages.substr(at, end - at);
+    if (line.rfind("ERROR: ", 0) != 0 && line.rfind("WARNING: ", 0) != 0) {
+      return "message line without ERROR/WARNING prefix: " + line;
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string scan_and_check(const std::string& bytes) {
+  // The driver's buffer: the text, a zero byte, and room behind it.
+  std::vector<char> text(bytes.begin(), bytes.end());
+  text.resize(bytes.size() + 10, '\0');
+  std::string messages;
+  std::string* previous = capture_messages(&messages);
+  DbOutput out;  // no FILE: the database stays in memory
+  int written = scan_declarations(text.data(), out);
+  capture_messages(previous);
+
+  DatabaseCheck check = check_database(out.buffer);
+  if (!check.ok) return check.error + "\n" + out.buffer;
+  if (check.records.size() != static_cast<size_t>(written)) {
+    return "scan reports " + std::to_string(written) + " records, output holds " +
+           std::to_string(check.records.size());
+  }
+  return check_messages(messages);
+}
+
+}  // namespace gvl2db

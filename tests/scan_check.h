@@ -1,0 +1,13 @@
+// The robustness property shared by the fuzzer and the regression tests:
+// scanning any bytes gives a well-formed database with as many blocks as
+// the scan reports, and messages that are whole ERROR/WARNING lines.
+#pragma once
+
+#include <string>
+
+namespace gvl2db {
+
+// Scans `bytes` in memory; gives "" when the property holds, else what broke.
+std::string scan_and_check(const std::string& bytes);
+
+}  // namespace gvl2db
