@@ -31,7 +31,7 @@ int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* s
     put(out, "\")\n");
   }
   put(out, "}\n");
-  if (names != nullptr) remember_channel(*names, t);
+  if (names != nullptr) remember_channel(*names, slot_value(t, kSlotName), slot_value(t, kSlotType));
   return 1;
 }
 

@@ -66,13 +66,6 @@ int is_numeric_text(const char* text) {
   return *p == '\0' ? 1 : 0;
 }
 
-void remember_channel(ChannelNames& names, FieldTable& instance) {
-  const char* name = slot_value(instance, kSlotName);
-  const char* type = slot_value(instance, kSlotType);
-  if (name == nullptr || type == nullptr) return;
-  names.type_of.emplace(name, type);
-}
-
 int check_record(FieldTable* instance, const ChannelNames* names) {
   if (instance == nullptr) return 0;
   for (int slot = kSlotName; slot <= kSlotDtyp; ++slot) {
@@ -108,11 +101,9 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
     }
   }
   if (names != nullptr) {
-    auto used = names->type_of.find(name);
-    const char* type = slot_value(*instance, kSlotType);
-    if (used != names->type_of.end() && used->second != type) {
-      report("ERROR: EPICS channel name %s is already used by a %s record.\n", name,
-             used->second.c_str());
+    const char* used = channel_type(*names, name);
+    if (used != nullptr && std::strcmp(used, slot_value(*instance, kSlotType)) != 0) {
+      report("ERROR: EPICS channel name %s is already used by a %s record.\n", name, used);
       return 0;
     }
   }

@@ -2,11 +2,8 @@
 // name, and the checks it must pass before it is written.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <unordered_map>
-
 #include "fields/field_table.h"
+#include "records/channel_names.h"
 
 namespace gvl2db {
 
@@ -28,16 +25,6 @@ int derive_channel_name(char* name, const char* variable);
 
 // 1 when `text` holds one decimal number and nothing but white space around.
 int is_numeric_text(const char* text);
-
-// The channel names written so far in this run, with the record type each
-// was written with. EPICS refuses a file that defines one name with two
-// record types.
-struct ChannelNames {
-  std::unordered_map<std::string, std::string> type_of;
-};
-
-// Records that `instance`, just written, uses its channel name.
-void remember_channel(ChannelNames& names, FieldTable& instance);
 
 // Completes the instance in place (channel name, record type) and checks it.
 // Gives 1 when it may be written. `names` may be null (no duplicate check).

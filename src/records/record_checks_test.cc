@@ -209,7 +209,7 @@ TEST(CheckRecord, ChannelNameUsedWithAnotherType) {
   ChannelNames names;
   TableRef first = instance_of("X1ABC_Pump", "bo", {});
   ASSERT_EQ(check_record(first.get(), &names), 1);
-  remember_channel(names, *first);
+  remember_channel(names, slot_value(*first, kSlotName), slot_value(*first, kSlotType));
 
   // The same name and type again: EPICS merges the two, so it is written.
   TableRef same = instance_of("X1ABC_Pump", "bo", {});
@@ -225,6 +225,28 @@ TEST(CheckRecord, ChannelNameUsedWithAnotherType) {
   EXPECT_EQ(check_record(unit.get(), &names), 0);
   EXPECT_EQ(m.take(),
             "ERROR: EPICS record unit string in X1:ABC-PUMP too long (uuuuuuuuuuuuuuuu) by 1.\n");
+}
+
+}  // namespace
+}  // namespace gvl2db
+
+namespace gvl2db {
+namespace {
+
+TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
+  ChannelNames names;
+  EXPECT_EQ(channel_type(names, "X1:ABC-A"), nullptr);
+  for (int i = 0; i < 200000; ++i) {
+    remember_channel(names, ("X1:ABC-N" + std::to_string(i)).c_str(), i % 2 ? "bi" : "mbboDirect");
+  }
+  remember_channel(names, "X1:ABC-N7", "ao");  // the first type stays
+  remember_channel(names, "X1:ABC-Z", "calc");  // not a record type: ignored
+  EXPECT_EQ(names.count, 200000u);
+  EXPECT_STREQ(channel_type(names, "X1:ABC-N7"), "bi");
+  EXPECT_STREQ(channel_type(names, "X1:ABC-N199998"), "mbboDirect");
+  EXPECT_EQ(channel_type(names, "X1:ABC-N200000"), nullptr);
+  EXPECT_EQ(channel_type(names, "X1:ABC-Z"), nullptr);
+  EXPECT_EQ(channel_type(names, "X1:ABC-N"), nullptr);
 }
 
 }  // namespace

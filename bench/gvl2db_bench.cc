@@ -1,0 +1,274 @@
+// Speed and memory benchmark: gvl2db against `LC_ALL=C wc -w` on the same
+// files.
+//
+//   gvl2db_bench GVL2DB_BINARY WORK_DIR [--quick]
+//
+// Generates its inputs deterministically (nothing large is committed), runs
+// the real binary on each with its output and messages going to files, and
+// prints wall time, throughput, peak resident memory and the wc ratio, then a
+// verdict per target:
+//   - realistic input: at most half the time of wc -w;
+//   - noisy and adversarial inputs: at most the time of wc -w;
+//   - no super-linear growth: the full input takes at most about twice the
+//     time of its half;
+//   - peak resident memory at most the input size plus 16 MiB.
+// Each time is the best of several runs, which keeps a busy machine from
+// deciding the verdict.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMiB = 1024 * 1024;
+constexpr size_t kFull = 16 * kMiB;
+
+// ---- Inputs ----
+
+const char* const kIecTypes[] = {"BOOL",  "SINT", "INT",  "DINT",  "LINT", "USINT",
+                                 "UINT",  "UDINT", "ULINT", "BYTE", "WORD", "DWORD",
+                                 "LWORD", "REAL", "LREAL", "STRING"};
+const char* const kSubsystems[] = {"VAC", "CRY", "TCS", "SUS", "PSL", "ISI"};
+const char* const kWords[] = {"Pump",  "Valve", "Gauge",  "Temp", "Level", "Speed",
+                              "Flow",  "Heater", "Shutter", "Mode", "Power", "Status"};
+const char* const kUnits[] = {"mbar", "K", "degC", "Hz", "W", "mm", "%", "V"};
+
+// Appends declarations until `size` bytes; `noisy` makes every record warn
+// and a tenth of them refused.
+std::string declarations(size_t size, bool noisy, int* count) {
+  std::mt19937 rng(12345);
+  std::string s = "VAR_GLOBAL\n";
+  int n = 0;
+  char line[1024];
+  while (s.size() < size) {
+    const char* type = kIecTypes[rng() % 16];
+    const char* sub = kSubsystems[rng() % 6];
+    const char* word = kWords[rng() % 12];
+    int access = (rng() % 2) ? 1 : 3;
+    const char* unit = kUnits[rng() % 8];
+    char name[64];
+    if (noisy) {
+      std::snprintf(name, sizeof name, "b%s%s%d", sub, word, n);  // no site prefix
+    } else {
+      std::snprintf(name, sizeof name, "X1%s_%s%d", sub, word, n);
+    }
+    int len = std::snprintf(
+        line, sizeof line,
+        "    %s AT %%%s* : %s; (*~ (OPC : 1 : published)\n"
+        "        (OPC_PROP[0005] : %d : access)\n"
+        "        (OPC_PROP[0100] : %s : unit)\n"
+        "        (OPC_PROP[0101] : %s %s %d : description)\n"
+        "        (OPC_PROP[0102] : %s : high) (OPC_PROP[0103] : %s : low) *)\n",
+        name, access == 1 ? "I" : "Q", type, access, unit, sub, word, n,
+        noisy ? "high" : "100", noisy ? "1,5" : "-10");
+    s.append(line, static_cast<size_t>(len));
+    if (noisy && n % 10 == 0) {
+      s += "        (*& DESC:\"a description far longer than twenty-eight characters\" *)\n";
+    } else if (n % 5 == 0) {
+      len = std::snprintf(line, sizeof line,
+                          "        (*& PREC:%d %s:\"%s value\" HIHI:%d *)\n", static_cast<int>(rng() % 5),
+                          noisy ? "FOO" : "ZRST", word, static_cast<int>(rng() % 1000));
+      s.append(line, static_cast<size_t>(len));
+    }
+    ++n;
+  }
+  s.resize(size);  // cut mid-declaration: harmless
+  if (count != nullptr) *count = n;
+  return s;
+}
+
+std::string repeated(size_t size, const std::string& unit) {
+  std::string s;
+  s.reserve(size);
+  while (s.size() < size) s += unit;
+  s.resize(size);
+  return s;
+}
+
+std::string opc_colons(size_t size) {
+  std::string head = "X1ABC_Var : REAL; (*~ (OPC_PROP[0101] ";
+  std::string s = head + std::string(size - head.size() - 4, ':');
+  return s + " *)\n";
+}
+
+std::string million_pairs(size_t size) {
+  std::string s = "X1ABC_Var : REAL; (*~ (OPC : 1 : x) *) (*& ";
+  std::string end = "*)\n";
+  const std::string pair = "HOPR:1 ";
+  s.reserve(size);
+  while (s.size() + pair.size() + end.size() <= size) s += pair;
+  return s + end;
+}
+
+std::string minimal_variables(size_t size) {
+  // X1ABC_a:A;(*~*) repeated, 62 names: a million fit in 15 MB.
+  const char* names = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string s;
+  s.reserve(size);
+  for (int i = 0; s.size() + 16 <= size; ++i) {
+    s += "X1ABC_";
+    s += names[i % 62];
+    s += ":A;(*~*)";
+  }
+  return s;
+}
+
+struct Input {
+  std::string name;
+  std::string kind;  // realistic, noisy, adversarial
+  std::function<std::string(size_t)> make;
+};
+
+// ---- Running ----
+
+struct Measure {
+  double seconds = 0;
+  long max_rss_kb = 0;
+  int status = -1;
+};
+
+Measure run(const std::vector<std::string>& argv, const std::string& out_path,
+            const std::string& err_path, bool c_locale) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (c_locale) setenv("LC_ALL", "C", 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Measure m;
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.max_rss_kb = usage.ru_maxrss;
+  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return m;
+}
+
+Measure best_of(int runs, const std::vector<std::string>& argv, const std::string& out,
+                const std::string& err, bool c_locale) {
+  Measure best;
+  for (int i = 0; i < runs; ++i) {
+    Measure m = run(argv, out, err, c_locale);
+    if (i == 0 || m.seconds < best.seconds) {
+      long rss = std::max(best.max_rss_kb, m.max_rss_kb);
+      best = m;
+      best.max_rss_kb = rss;
+    }
+  }
+  return best;
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(2);
+  }
+  std::fclose(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: gvl2db_bench GVL2DB_BINARY WORK_DIR [--quick]\n");
+    return 2;
+  }
+  const std::string binary = argv[1];
+  const std::string dir = argv[2];
+  const bool quick = argc > 3 && std::strcmp(argv[3], "--quick") == 0;
+  const int runs = quick ? 1 : 5;
+  mkdir(dir.c_str(), 0755);
+
+  int realistic_count = 0;
+  std::vector<Input> inputs = {
+      {"realistic", "realistic",
+       [&](size_t n) { return declarations(n, false, n == kFull ? &realistic_count : nullptr); }},
+      {"noisy", "noisy", [](size_t n) { return declarations(n, true, nullptr); }},
+      {"colons", "adversarial", [](size_t n) { return std::string(n, ':'); }},
+      {"semicolons", "adversarial", [](size_t n) { return std::string(n, ';'); }},
+      {"comment-openings", "adversarial", [](size_t n) { return repeated(n, "(*"); }},
+      {"opc-colon-token", "adversarial", opc_colons},
+      {"million-pairs", "adversarial", million_pairs},
+      {"million-variables", "adversarial", minimal_variables},
+  };
+
+  std::printf("%-18s %-11s %9s %9s %9s %9s %9s %7s %7s\n", "input", "kind", "MiB", "gvl2db s",
+              "MB/s", "peak MiB", "wc -w s", "ratio", "x2 grw");
+  bool all_ok = true;
+  std::vector<std::string> verdicts;
+  for (const Input& in : inputs) {
+    double times[2] = {0, 0};
+    Measure full_m, wc_m;
+    size_t full_size = 0;
+    for (int half = 1; half >= 0; --half) {
+      size_t size = half ? kFull / 2 : kFull;
+      std::string text = in.make(size);
+      std::string path = dir + "/" + in.name + (half ? "-half" : "") + ".gvl";
+      write_file(path, text);
+      Measure m = best_of(runs, {binary, path, dir + "/out.db"}, dir + "/out.db.stdout",
+                          dir + "/messages.txt", false);
+      if (m.status != 0) {
+        std::fprintf(stderr, "%s: gvl2db exited with %d\n", in.name.c_str(), m.status);
+        all_ok = false;
+      }
+      times[half] = m.seconds;
+      if (!half) {
+        full_m = m;
+        full_size = text.size();
+        wc_m = best_of(runs, {"wc", "-w", path}, dir + "/wc.out", dir + "/wc.err", true);
+      }
+    }
+    double ratio = full_m.seconds / wc_m.seconds;
+    double growth = times[0] / times[1];
+    double mib = static_cast<double>(full_size) / kMiB;
+    double peak = full_m.max_rss_kb / 1024.0;
+    std::printf("%-18s %-11s %9.2f %9.4f %9.1f %9.1f %9.4f %7.2f %7.2f\n", in.name.c_str(),
+                in.kind.c_str(), mib, full_m.seconds, full_size / 1e6 / full_m.seconds, peak,
+                wc_m.seconds, ratio, growth);
+
+    double limit = in.kind == "realistic" ? 0.5 : 1.0;
+    char line[256];
+    bool speed_ok = ratio <= limit;
+    std::snprintf(line, sizeof line, "%s %-18s time %.2f x wc -w (target <= %.1f)",
+                  speed_ok ? "PASS" : "FAIL", in.name.c_str(), ratio, limit);
+    verdicts.push_back(line);
+    // Half an input against a whole one; below 20 ms process start-up blurs
+    // the comparison, so such inputs only need to stay that fast.
+    bool linear_ok = growth <= 2.5 || full_m.seconds < 0.02;
+    std::snprintf(line, sizeof line, "%s %-18s growth %.2f x for twice the input (target <= ~2)",
+                  linear_ok ? "PASS" : "FAIL", in.name.c_str(), growth);
+    verdicts.push_back(line);
+    bool memory_ok = peak <= mib + 16.0;
+    std::snprintf(line, sizeof line, "%s %-18s peak memory %.1f MiB (target <= %.1f MiB)",
+                  memory_ok ? "PASS" : "FAIL", in.name.c_str(), peak, mib + 16.0);
+    verdicts.push_back(line);
+    all_ok = all_ok && speed_ok && linear_ok && memory_ok;
+  }
+  std::printf("\nrealistic input: %d published variables\n\n", realistic_count);
+  for (const std::string& v : verdicts) std::printf("%s\n", v.c_str());
+  std::printf("\n%s\n", all_ok ? "all targets met" : "some targets missed");
+  return all_ok ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+// The channel names written so far in one run, each with its record type.
+//
+// EPICS refuses a database that defines one name with two record types, so
+// every written name is remembered. A run may write close to a million
+// records, so names sit once each in a chunked arena (never moved, no copy
+// when it grows) under an open-addressing index of 32-bit handles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace gvl2db {
+
+struct ChannelNames {
+  std::vector<std::unique_ptr<char[]>> chunks;  // each entry: type byte, name, zero byte
+  size_t chunk_used = 0;                        // bytes used in the last chunk
+  std::vector<uint32_t> slots;                  // 0 empty, else handle + 1
+  size_t count = 0;
+};
+
+// The record type `name` was written with, or nullptr when it is new.
+const char* channel_type(const ChannelNames& names, const char* name);
+
+// Remembers `name` as written with `type` (one of the twelve record types;
+// any other is not remembered). A name already present keeps its first type.
+void remember_channel(ChannelNames& names, const char* name, const char* type);
+
+}  // namespace gvl2db
