@@ -15,6 +15,7 @@
 // Each time is the best of several runs, which keeps a busy machine from
 // deciding the verdict.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -38,12 +39,12 @@ constexpr size_t kFull = 16 * kMiB;
 
 // ---- Inputs ----
 
-const char* const kIecTypes[] = {"BOOL",  "SINT", "INT",  "DINT",  "LINT", "USINT",
-                                 "UINT",  "UDINT", "ULINT", "BYTE", "WORD", "DWORD",
-                                 "LWORD", "REAL", "LREAL", "STRING"};
+const char* const kIecTypes[] = {"BOOL",  "SINT",  "INT",   "DINT",  "LINT", "USINT",
+                                 "UINT",  "UDINT", "ULINT", "BYTE",  "WORD", "DWORD",
+                                 "LWORD", "REAL",  "LREAL", "STRING"};
 const char* const kSubsystems[] = {"VAC", "CRY", "TCS", "SUS", "PSL", "ISI"};
-const char* const kWords[] = {"Pump",  "Valve", "Gauge",  "Temp", "Level", "Speed",
-                              "Flow",  "Heater", "Shutter", "Mode", "Power", "Status"};
+const char* const kWords[] = {"Pump", "Valve",  "Gauge",   "Temp", "Level", "Speed",
+                              "Flow", "Heater", "Shutter", "Mode", "Power", "Status"};
 const char* const kUnits[] = {"mbar", "K", "degC", "Hz", "W", "mm", "%", "V"};
 
 // Appends declarations until `size` bytes; `noisy` makes every record warn
@@ -65,22 +66,20 @@ std::string declarations(size_t size, bool noisy, int* count) {
     } else {
       std::snprintf(name, sizeof name, "X1%s_%s%d", sub, word, n);
     }
-    int len = std::snprintf(
-        line, sizeof line,
-        "    %s AT %%%s* : %s; (*~ (OPC : 1 : published)\n"
-        "        (OPC_PROP[0005] : %d : access)\n"
-        "        (OPC_PROP[0100] : %s : unit)\n"
-        "        (OPC_PROP[0101] : %s %s %d : description)\n"
-        "        (OPC_PROP[0102] : %s : high) (OPC_PROP[0103] : %s : low) *)\n",
-        name, access == 1 ? "I" : "Q", type, access, unit, sub, word, n,
-        noisy ? "high" : "100", noisy ? "1,5" : "-10");
+    int len = std::snprintf(line, sizeof line,
+                            "  %s AT %%%s* : %s; (*~ (OPC : 1 : pub)\n"
+                            "    (OPC_PROP[0005] : %d : rw) (OPC_PROP[0100] : %s : u)\n"
+                            "    (OPC_PROP[0101] : %s %s %d : d)\n"
+                            "    (OPC_PROP[0102] : %s : h) (OPC_PROP[0103] : %s : l) *)\n",
+                            name, access == 1 ? "I" : "Q", type, access, unit, sub, word, n,
+                            noisy ? "high" : "100", noisy ? "1,5" : "-10");
     s.append(line, static_cast<size_t>(len));
     if (noisy && n % 10 == 0) {
-      s += "        (*& DESC:\"a description far longer than twenty-eight characters\" *)\n";
+      s += "    (*& DESC:\"a description far longer than twenty-eight characters\" *)\n";
     } else if (n % 5 == 0) {
-      len = std::snprintf(line, sizeof line,
-                          "        (*& PREC:%d %s:\"%s value\" HIHI:%d *)\n", static_cast<int>(rng() % 5),
-                          noisy ? "FOO" : "ZRST", word, static_cast<int>(rng() % 1000));
+      len = std::snprintf(line, sizeof line, "    (*& PREC:%d %s:\"%s value\" HIHI:%d *)\n",
+                          static_cast<int>(rng() % 5), noisy ? "FOO" : "ZRST", word,
+                          static_cast<int>(rng() % 1000));
       s.append(line, static_cast<size_t>(len));
     }
     ++n;
@@ -140,22 +139,34 @@ struct Measure {
   int status = -1;
 };
 
+// posix_spawn, not fork: a forked child would count the benchmark's own
+// pages in its peak resident memory until it executes the program.
 Measure run(const std::vector<std::string>& argv, const std::string& out_path,
             const std::string& err_path, bool c_locale) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (c_locale) setenv("LC_ALL", "C", 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0) env_text.push_back(*e);
   }
+  if (c_locale) env_text.push_back("LC_ALL=C");
+  std::vector<char*> env;
+  for (std::string& e : env_text) env.push_back(e.data());
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) {
+    std::fprintf(stderr, "cannot run %s\n", args[0]);
+    std::exit(2);
+  }
+  posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);

@@ -9,7 +9,8 @@
 #include "scan_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string fault = gvl2db::scan_and_check(std::string(reinterpret_cast<const char*>(data), size));
+  std::string fault =
+      gvl2db::scan_and_check(std::string(reinterpret_cast<const char*>(data), size));
   if (!fault.empty()) {
     std::fprintf(stderr, "gvl2db_fuzz: %s\n", fault.c_str());
     std::abort();

@@ -277,8 +277,8 @@ namespace {
 TEST(Example, CommittedDatabaseIsCurrent) {
   TempDir tmp;
   const fs::path examples = fs::path(GVL2DB_SOURCE_DIR) / "examples";
-  RunResult r = run_in(tmp.path, "\"$GVL2DB\" " + shell_quote((examples / "plant.gvl").string()) +
-                                     " plant.db");
+  RunResult r = run_in(
+      tmp.path, "\"$GVL2DB\" " + shell_quote((examples / "plant.gvl").string()) + " plant.db");
   EXPECT_EQ(r.status, 0);
   const std::string db = read_file(tmp.path / "plant.db");
   EXPECT_EQ(db, read_file(examples / "plant.db"))

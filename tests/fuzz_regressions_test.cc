@@ -1,10 +1,10 @@
 // Every input that once was a fuzzer finding, and every fixture input, keeps
 // the robustness property.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "scan_check.h"
 

@@ -36,8 +36,8 @@ std::string scan_and_check(const std::string& bytes) {
   int written = scan_declarations(text.data(), out);
   capture_messages(previous);
 
-  DatabaseCheck check = check_database(out.buffer);
-  if (!check.ok) return check.error + "\n" + out.buffer;
+  DatabaseCheck check = check_database(std::string(output_text(out)));
+  if (!check.ok) return check.error + "\n" + std::string(output_text(out));
   if (check.records.size() != static_cast<size_t>(written)) {
     return "scan reports " + std::to_string(written) + " records, output holds " +
            std::to_string(check.records.size());

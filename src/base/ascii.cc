@@ -28,4 +28,18 @@ int read_int(const char* text) {
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
+char* format_int(char* out, int v) {
+  char digits[12];
+  int n = 0;
+  unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) *out++ = '-';
+  while (n > 0) *out++ = digits[--n];
+  *out = '\0';
+  return out;
+}
+
 }  // namespace gvl2db

@@ -7,30 +7,30 @@
 
 namespace gvl2db {
 
-inline bool is_ascii_lower(char c) {
+constexpr bool is_ascii_lower(char c) {
   return c >= 'a' && c <= 'z';
 }
-inline bool is_ascii_upper(char c) {
+constexpr bool is_ascii_upper(char c) {
   return c >= 'A' && c <= 'Z';
 }
-inline bool is_ascii_alpha(char c) {
+constexpr bool is_ascii_alpha(char c) {
   return is_ascii_lower(c) || is_ascii_upper(c);
 }
-inline bool is_ascii_digit(char c) {
+constexpr bool is_ascii_digit(char c) {
   return c >= '0' && c <= '9';
 }
-inline bool is_ascii_alnum(char c) {
+constexpr bool is_ascii_alnum(char c) {
   return is_ascii_alpha(c) || is_ascii_digit(c);
 }
 // The white space of the C library's isspace in the "C" locale.
-inline bool is_c_space(char c) {
+constexpr bool is_c_space(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-inline char ascii_upper(char c) {
+constexpr char ascii_upper(char c) {
   return is_ascii_lower(c) ? static_cast<char>(c - 32) : c;
 }
-inline char ascii_lower(char c) {
+constexpr char ascii_lower(char c) {
   return is_ascii_upper(c) ? static_cast<char>(c + 32) : c;
 }
 
@@ -39,5 +39,9 @@ inline char ascii_lower(char c) {
 // saturates at the int range instead of wrapping: "4294967301" must not
 // become 5.
 int read_int(const char* text);
+
+// Writes v in decimal as "%d" does, with a terminating zero byte; `out` needs
+// 12 bytes. Gives the end (the zero byte).
+char* format_int(char* out, int v);
 
 }  // namespace gvl2db

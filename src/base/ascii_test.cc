@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 
 namespace gvl2db {
 namespace {
@@ -32,12 +33,40 @@ TEST(ReadInt, ReadsLikeStrtolAndSaturates) {
   EXPECT_EQ(read_int(nullptr), 0);
 }
 
+TEST(FormatInt, WritesLikePercentD) {
+  for (int v : {0, 7, -2, 10, 2147483647, -2147483647 - 1, 1000000}) {
+    char ours[12];
+    char theirs[16];
+    format_int(ours, v);
+    std::snprintf(theirs, sizeof theirs, "%d", v);
+    EXPECT_STREQ(ours, theirs);
+  }
+}
+
 TEST(Ascii, CaseConversionTouchesOnlyAsciiLetters) {
   EXPECT_EQ(ascii_upper('a'), 'A');
   EXPECT_EQ(ascii_upper('_'), '_');
   EXPECT_EQ(ascii_upper('\xe4'), '\xe4');
   EXPECT_EQ(ascii_lower('Z'), 'z');
   EXPECT_EQ(ascii_lower('\xc4'), '\xc4');
+}
+
+}  // namespace
+}  // namespace gvl2db
+
+#include <string>
+
+#include "capture.h"
+
+namespace gvl2db {
+namespace {
+
+TEST(Report, FormatsTheConversionsMessagesUse) {
+  CapturedMessages m;
+  report("WARNING: %s and %i, %d, %c, %lld, 100%%.\n", "text", -2147483647 - 1, 0, 'x',
+         3221225472LL);
+  report("%s\n", "");
+  EXPECT_EQ(m.text, "WARNING: text and -2147483648, 0, x, 3221225472, 100%.\n\n");
 }
 
 }  // namespace

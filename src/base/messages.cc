@@ -1,8 +1,13 @@
 // Buffered message lines on standard error.
+//
+// A noisy input prints several lines per record, so the lines are formatted
+// here rather than through vsnprintf: the messages use only %s, %c, %d, %i
+// and %lld.
 #include "base/messages.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace gvl2db {
 namespace {
@@ -12,27 +17,59 @@ constexpr size_t kFlushAt = 64 * 1024;
 std::string pending;
 std::string* captured = nullptr;
 
+void append_integer(std::string& out, long long v) {
+  char digits[24];
+  int n = 0;
+  unsigned long long u =
+      v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) out.push_back('-');
+  while (n > 0) out.push_back(digits[--n]);
+}
+
 }  // namespace
 
 void report(const char* format, ...) {
   std::string& out = captured != nullptr ? *captured : pending;
-  char small[512];
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int n = std::vsnprintf(small, sizeof small, format, args);
-  va_end(args);
-  if (n > 0 && static_cast<size_t>(n) < sizeof small) {
-    out.append(small, static_cast<size_t>(n));
-  } else if (n > 0) {
-    // A long path in a driver message: format straight into the queue.
-    size_t at = out.size();
-    out.resize(at + static_cast<size_t>(n) + 1);
-    std::vsnprintf(&out[at], static_cast<size_t>(n) + 1, format, again);
-    out.resize(at + static_cast<size_t>(n));
+  for (const char* f = format; *f != '\0'; ++f) {
+    const char* plain = f;
+    while (*f != '\0' && *f != '%') ++f;
+    out.append(plain, static_cast<size_t>(f - plain));
+    if (*f == '\0') break;
+    ++f;  // the conversion after '%'
+    switch (*f) {
+      case 's': {
+        const char* s = va_arg(args, const char*);
+        out.append(s != nullptr ? s : "(null)");
+        break;
+      }
+      case 'c':
+        out.push_back(static_cast<char>(va_arg(args, int)));
+        break;
+      case 'd':
+      case 'i':
+        append_integer(out, va_arg(args, int));
+        break;
+      case 'l':
+        if (f[1] == 'l' && (f[2] == 'd' || f[2] == 'i')) {
+          append_integer(out, va_arg(args, long long));
+          f += 2;
+        }
+        break;
+      case '%':
+        out.push_back('%');
+        break;
+      default:  // not used by any message
+        --f;
+        break;
+    }
   }
-  va_end(again);
+  va_end(args);
   if (captured == nullptr && pending.size() >= kFlushAt) flush_messages();
 }
 

@@ -1,52 +1,72 @@
-// Buffered, escaping output of database text.
+// Buffered output of database text, and the escaping of quoted texts.
 #include "dbwriter/db_output.h"
+
+#include <cstring>
 
 namespace gvl2db {
 namespace {
 
-constexpr size_t kFlushAt = 256 * 1024;
-
-void maybe_flush(DbOutput& out) {
-  if (out.file != nullptr && out.buffer.size() >= kFlushAt) flush_output(out);
-}
+constexpr size_t kBlockBytes = 1 << 20;
 
 }  // namespace
 
-void put(DbOutput& out, std::string_view text) {
-  out.buffer.append(text);
-  maybe_flush(out);
-}
-
-void put(DbOutput& out, char c) {
-  out.buffer.push_back(c);
-}
-
-void put_quoted_text(DbOutput& out, std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  size_t plain = 0;  // start of the run not yet copied
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != 0x7f && c != '"' && c != '\\') continue;
-    out.buffer.append(text.data() + plain, i - plain);
-    plain = i + 1;
-    if (c == '"' || c == '\\') {
-      out.buffer.push_back('\\');
-      out.buffer.push_back(static_cast<char>(c));
-    } else {
-      const char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-      out.buffer.append(escape, 4);
-    }
+char* reserve_output(DbOutput& out, size_t bytes) {
+  if (out.capacity - out.size < bytes && out.file != nullptr) flush_output(out);
+  if (out.capacity - out.size < bytes) {
+    size_t capacity = out.capacity == 0 ? kBlockBytes : out.capacity;
+    while (capacity - out.size < bytes) capacity *= 2;
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (out.size != 0) std::memcpy(grown.get(), out.data.get(), out.size);
+    out.data = std::move(grown);
+    out.capacity = capacity;
   }
-  out.buffer.append(text.data() + plain, text.size() - plain);
-  maybe_flush(out);
+  return out.data.get() + out.size;
 }
 
 void flush_output(DbOutput& out) {
-  if (out.file == nullptr || out.buffer.empty()) return;
-  if (std::fwrite(out.buffer.data(), 1, out.buffer.size(), out.file) != out.buffer.size()) {
-    out.failed = true;
+  if (out.file == nullptr || out.size == 0) return;
+  if (std::fwrite(out.data.get(), 1, out.size, out.file) != out.size) out.failed = true;
+  out.size = 0;
+}
+
+namespace {
+
+// 1 for the bytes that are written escaped (the zero byte too, which ends
+// the text).
+struct EscapeTable {
+  unsigned char of[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) of[c] = 1;
+    of[0x7f] = 1;
+    of['"'] = 1;
+    of['\\'] = 1;
   }
-  out.buffer.clear();
+};
+constexpr EscapeTable kEscape;
+
+}  // namespace
+
+char* put_quoted_text(char* p, const char* text) {
+  static const char kHex[] = "0123456789abcdef";
+  for (const unsigned char* s = reinterpret_cast<const unsigned char*>(text);; ++s) {
+    unsigned char c = *s;
+    if (!kEscape.of[c]) {
+      *p++ = static_cast<char>(c);
+      continue;
+    }
+    if (c == 0) break;
+    if (c == '"' || c == '\\') {
+      *p++ = '\\';
+      *p++ = static_cast<char>(c);
+    } else {
+      p[0] = '\\';
+      p[1] = 'x';
+      p[2] = kHex[c >> 4];
+      p[3] = kHex[c & 15];
+      p += 4;
+    }
+  }
+  return p;
 }
 
 }  // namespace gvl2db

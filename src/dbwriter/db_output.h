@@ -1,30 +1,44 @@
 // The database output stream: a byte buffer in front of a FILE, written in
 // large blocks, that remembers whether any write failed.
 //
-// With no FILE the output stays in memory (tests and the fuzzer read it
-// from `buffer`).
+// The writer reserves room for a whole record block and fills it through a
+// plain pointer. With no FILE the output stays in memory (tests and the
+// fuzzer read it with output_text).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace gvl2db {
 
 struct DbOutput {
-  std::FILE* file = nullptr;  // null: keep everything in `buffer`
-  std::string buffer;
+  std::FILE* file = nullptr;  // null: keep everything in memory
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  size_t capacity = 0;
   bool failed = false;  // a write to `file` failed
 };
 
-void put(DbOutput& out, std::string_view text);
-void put(DbOutput& out, char c);
+// Gives a pointer to at least `bytes` free bytes at the end of the output;
+// commit_output then takes the bytes up to `end` as written.
+char* reserve_output(DbOutput& out, size_t bytes);
+inline void commit_output(DbOutput& out, char* end) {
+  out.size = static_cast<size_t>(end - out.data.get());
+}
 
-// Writes `text` escaped for the inside of a double-quoted database string:
-// '"' as \", '\' as \\, other control bytes as \xNN.
-void put_quoted_text(DbOutput& out, std::string_view text);
+// Everything written so far and not yet handed to the FILE.
+inline std::string_view output_text(const DbOutput& out) {
+  return std::string_view(out.data.get(), out.size);
+}
 
 // Hands the buffered bytes to the FILE (no-op without one).
 void flush_output(DbOutput& out);
+
+// Copies `text` to `p` escaped for the inside of a double-quoted database
+// string ('"' as \", '\' as \\, other control bytes as \xNN); at most four
+// bytes per byte of text. Gives the end of what it wrote.
+char* put_quoted_text(char* p, const char* text);
 
 }  // namespace gvl2db

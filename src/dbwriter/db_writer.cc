@@ -1,7 +1,31 @@
 // The record block format.
 #include "dbwriter/db_writer.h"
 
+#include <cstring>
+
 namespace gvl2db {
+namespace {
+
+// The largest block: a header and two lines with texts of at most 100
+// characters (four bytes each when escaped), and 96 field lines.
+constexpr size_t kMaxBlockBytes = 1024 + 96 * (16 + 100 + 4 * 100);
+
+template <size_t N>
+char* put(char* p, const char (&literal)[N]) {
+  std::memcpy(p, literal, N - 1);
+  return p + N - 1;
+}
+
+char* put(char* p, const char* text, size_t length) {
+  std::memcpy(p, text, length);
+  return p + length;
+}
+
+char* put(char* p, const char* text) {
+  return put(p, text, std::strlen(text));
+}
+
+}  // namespace
 
 int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* settings,
                  ChannelNames* names) {
@@ -9,29 +33,35 @@ int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* s
   if (!check_record(instance, names)) return 0;
   FieldTable& t = *instance;
   const char* server = settings != nullptr ? settings->default_opc_server : "opc";
-  bool input = slot_value(t, kSlotReadonly)[0] == '1';
+  const bool input = slot_value(t, kSlotReadonly)[0] == '1';
 
-  put(out, "record(");
-  put(out, slot_value(t, kSlotType));
-  put(out, ",\"");
-  put(out, slot_value(t, kSlotName));
-  put(out, "\") {\n");
-  put(out, input ? "\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"@"
-                 : "\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"@");
-  put_quoted_text(out, server);
-  put(out, '.');
-  put_quoted_text(out, slot_value(t, kSlotOpc));
-  put(out, "\")\n");
-  for (int slot = kSlotDtyp; slot < kMaxFields && t.slots[slot] != nullptr; ++slot) {
-    const FieldEntry& e = *t.slots[slot];
-    put(out, "\tfield(");
-    put(out, entry_name(e));
-    put(out, ",\"");
-    put_quoted_text(out, entry_value(e));
-    put(out, "\")\n");
+  char* p = reserve_output(out, kMaxBlockBytes);
+  p = put(p, "record(");
+  p = put(p, slot_value(t, kSlotType));
+  p = put(p, ",\"");
+  p = put(p, slot_value(t, kSlotName));
+  p = put(p, "\") {\n");
+  if (input) {
+    p = put(p, "\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"@");
+  } else {
+    p = put(p, "\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"@");
   }
-  put(out, "}\n");
-  if (names != nullptr) remember_channel(*names, slot_value(t, kSlotName), slot_value(t, kSlotType));
+  p = put_quoted_text(p, server);
+  *p++ = '.';
+  p = put_quoted_text(p, slot_value(t, kSlotOpc));
+  p = put(p, "\")\n");
+  for (int slot = kSlotDtyp; slot < t.count; ++slot) {
+    const FieldEntry& e = t.entries[slot];
+    p = put(p, "\tfield(");
+    p = put(p, e.block, e.name_length);
+    p = put(p, ",\"");
+    p = put_quoted_text(p, entry_value(e));
+    p = put(p, "\")\n");
+  }
+  p = put(p, "}\n");
+  commit_output(out, p);
+  if (names != nullptr)
+    remember_channel(*names, slot_value(t, kSlotName), slot_value(t, kSlotType));
   return 1;
 }
 

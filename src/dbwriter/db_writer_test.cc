@@ -26,7 +26,7 @@ TEST(WriteRecord, OutputRecord) {
   DbOutput out;
   TableRef t = pump("0");
   ASSERT_EQ(write_record(out, t.get(), nullptr, nullptr), 1);
-  EXPECT_EQ(out.buffer,
+  EXPECT_EQ(std::string(output_text(out)),
             "record(bo,\"X1:ABC-PUMP\") {\n"
             "\tfield(SCAN,\"Passive\")\n"
             "\tfield(DOL,\"@opc.X1ABC_Pump\")\n"
@@ -50,7 +50,7 @@ TEST(WriteRecord, InputRecordWithServer) {
       "\tfield(SCAN,\"I/O Intr\")\n"
       "\tfield(INP,\"@PLC1.X1ABC_Pump\")\n"
       "\tfield(DTYP,\"opc\")\n";
-  EXPECT_EQ(out.buffer.substr(0, head.size()), head);
+  EXPECT_EQ(std::string(output_text(out)).substr(0, head.size()), head);
 }
 
 TEST(WriteRecord, RefusedRecordWritesNothing) {
@@ -60,7 +60,7 @@ TEST(WriteRecord, RefusedRecordWritesNothing) {
   set_field(t.get(), "DTYP", "raw");
   EXPECT_EQ(write_record(out, t.get(), nullptr, nullptr), 0);
   EXPECT_EQ(write_record(out, nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(out.buffer, "");
+  EXPECT_EQ(std::string(output_text(out)), "");
 }
 
 TEST(WriteRecord, EscapesQuotedTexts) {
@@ -73,7 +73,7 @@ TEST(WriteRecord, EscapesQuotedTexts) {
   GeneratorSettings settings;
   std::strcpy(settings.default_opc_server, "s\"v");
   ASSERT_EQ(write_record(out, t.get(), &settings, nullptr), 1);
-  EXPECT_EQ(out.buffer,
+  EXPECT_EQ(std::string(output_text(out)),
             "record(ao,\"X1:ABC-PIPE\") {\n"
             "\tfield(SCAN,\"Passive\")\n"
             "\tfield(DOL,\"@s\\\"v.X\\\\\\\"C_PIPE\")\n"
@@ -90,14 +90,15 @@ TEST(WriteRecord, AFullTableGives96FieldLines) {
   TableRef t = pump("0");
   for (int i = 0; i < 120; ++i) set_field(t.get(), ("F" + std::to_string(i)).c_str(), "1");
   ASSERT_EQ(write_record(out, t.get(), nullptr, nullptr), 1);
+  const std::string text(output_text(out));
   size_t field_lines = 0;
-  for (size_t at = out.buffer.find("\tfield("); at != std::string::npos;
-       at = out.buffer.find("\tfield(", at + 1)) {
+  for (size_t at = text.find("\tfield("); at != std::string::npos;
+       at = text.find("\tfield(", at + 1)) {
     ++field_lines;
   }
   EXPECT_EQ(field_lines, 2u + 96u);
-  EXPECT_NE(out.buffer.find("field(F89,"), std::string::npos);
-  EXPECT_EQ(out.buffer.find("field(F90,"), std::string::npos);
+  EXPECT_NE(text.find("field(F89,"), std::string::npos);
+  EXPECT_EQ(text.find("field(F90,"), std::string::npos);
 }
 
 TEST(WriteRecord, RemembersTheChannelName) {

@@ -1,6 +1,8 @@
-// The two fixed lists of field names: those set_field refuses, and the known
-// EPICS fields it accepts without a warning.
-#include <algorithm>
+// The fixed lists of field names: those set_field refuses, the known EPICS
+// fields it accepts without a warning, and the fields that must hold numbers.
+//
+// set_field and the numeric check run for every field of every record, so
+// the lists are merged into one hash table, built at compile time.
 #include <array>
 #include <string_view>
 
@@ -10,9 +12,9 @@ namespace gvl2db {
 namespace {
 
 // SCAN, INP and DOL are written by the database writer itself; VAL, RVAL and
-// INIT must never come from the input. The empty name heads the list.
-constexpr std::array<std::string_view, 7> kForbidden = {"",    "SCAN", "DOL", "INP",
-                                                        "VAL", "RVAL", "INIT"};
+// INIT must never come from the input. (The empty name is refused too.)
+constexpr std::array<std::string_view, 6> kForbidden = {"SCAN", "DOL",  "INP",
+                                                        "VAL",  "RVAL", "INIT"};
 
 constexpr std::array<std::string_view, 85> kKnown = {
     "NAME", "TYPE", "READONLY", "OPC",  "DTYP", "TSE",  "PINI", "EGU",  "DESC", "HOPR", "LOPR",
@@ -24,24 +26,98 @@ constexpr std::array<std::string_view, 85> kKnown = {
     "TTST", "FTST", "FFST",     "UNSV", "ONSV", "TWSV", "THSV", "FRSV", "FVSV", "SXSV", "SVSV",
     "EISV", "NISV", "TESV",     "ELSV", "TVSV", "TTSV", "FTSV", "FFSV"};
 
-// set_field runs on every pair and property, so the known list is searched
-// through a sorted copy rather than entry by entry.
-constexpr std::array<std::string_view, 85> sorted_known() {
-  std::array<std::string_view, 85> s = kKnown;
-  std::sort(s.begin(), s.end());
-  return s;
+constexpr std::array<std::string_view, kNumericFieldCount> kNumeric = {
+    "TSE",  "HOPR", "LOPR", "DRVH", "DRVL", "EGUF", "EGUL", "AOFF", "ASLO", "ESLO", "SMOO",
+    "PREC", "HIHI", "LOLO", "HIGH", "LOW",  "HYST", "ZRVL", "ONVL", "TWVL", "THVL", "FRVL",
+    "FVVL", "SXVL", "SVVL", "EIVL", "NIVL", "TEVL", "ELVL", "TVVL", "TTVL", "FTVL", "FFVL"};
+
+struct Slot {
+  std::string_view name;  // empty: unused slot
+  uint64_t key = 0;
+  FieldNameClass cls;
+};
+
+constexpr uint64_t constexpr_key(std::string_view n) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < n.size() && i < 8; ++i) {
+    key |= static_cast<uint64_t>(static_cast<unsigned char>(n[i])) << (8 * i);
+  }
+  return key;
 }
-constexpr std::array<std::string_view, 85> kKnownSorted = sorted_known();
+
+constexpr size_t kSlots = 512;  // a power of two, well above the 91 names
+
+// Every listed name fits in 8 bytes, so its key alone identifies it, and
+// the hash is taken of the key.
+constexpr size_t hash_key(uint64_t key) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);  // 9 bits: 512 slots
+}
+
+constexpr size_t slot_of(const std::array<Slot, kSlots>& t, std::string_view name) {
+  size_t i = hash_key(constexpr_key(name));
+  while (!t[i].name.empty() && t[i].name != name) i = (i + 1) & (kSlots - 1);
+  return i;
+}
+
+constexpr std::array<Slot, kSlots> build_table() {
+  std::array<Slot, kSlots> t{};
+  for (std::string_view n : kForbidden) {
+    size_t i = slot_of(t, n);
+    t[i].name = n;
+    t[i].key = constexpr_key(n);
+    t[i].cls.forbidden = true;
+  }
+  for (std::string_view n : kKnown) {
+    size_t i = slot_of(t, n);
+    t[i].name = n;
+    t[i].key = constexpr_key(n);
+    t[i].cls.known = true;
+  }
+  for (size_t k = 0; k < kNumeric.size(); ++k) {
+    size_t i = slot_of(t, kNumeric[k]);
+    t[i].name = kNumeric[k];
+    t[i].key = constexpr_key(kNumeric[k]);
+    t[i].cls.numeric = static_cast<int8_t>(k);
+  }
+  return t;
+}
+
+constexpr std::array<Slot, kSlots> kTable = build_table();
+
+// The lists share no name, and every numeric field is a known one.
+constexpr bool lists_consistent() {
+  for (const Slot& s : kTable) {
+    if (s.name.size() > 8) return false;
+  }
+  for (std::string_view n : kForbidden) {
+    const Slot& s = kTable[slot_of(kTable, n)];
+    if (s.cls.known || s.cls.numeric >= 0) return false;
+  }
+  for (std::string_view n : kNumeric) {
+    if (!kTable[slot_of(kTable, n)].cls.known) return false;
+  }
+  return true;
+}
+static_assert(lists_consistent());
 
 }  // namespace
 
-bool is_forbidden_field_name(const char* upper_name) {
-  std::string_view name(upper_name);
-  return std::find(kForbidden.begin(), kForbidden.end(), name) != kForbidden.end();
+const char* const kNumericFields[kNumericFieldCount] = {
+    "TSE",  "HOPR", "LOPR", "DRVH", "DRVL", "EGUF", "EGUL", "AOFF", "ASLO", "ESLO", "SMOO",
+    "PREC", "HIHI", "LOLO", "HIGH", "LOW",  "HYST", "ZRVL", "ONVL", "TWVL", "THVL", "FRVL",
+    "FVVL", "SXVL", "SVVL", "EIVL", "NIVL", "TEVL", "ELVL", "TVVL", "TTVL", "FTVL", "FFVL"};
+
+FieldNameClass classify_field_key(uint64_t key, size_t length) {
+  if (length == 0) return FieldNameClass{true, false, -1};
+  if (length > 8) return FieldNameClass{};
+  for (size_t i = hash_key(key); !kTable[i].name.empty(); i = (i + 1) & (kSlots - 1)) {
+    if (kTable[i].key == key && kTable[i].name.size() == length) return kTable[i].cls;
+  }
+  return FieldNameClass{};
 }
 
-bool is_known_field_name(const char* upper_name) {
-  return std::binary_search(kKnownSorted.begin(), kKnownSorted.end(), std::string_view(upper_name));
+FieldNameClass classify_field_name(const char* upper_name, size_t length) {
+  return classify_field_key(name_key(upper_name, length), length);
 }
 
 }  // namespace gvl2db

@@ -2,6 +2,7 @@
 // deep copies.
 #include "fields/field_table.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -15,85 +16,56 @@ namespace {
 struct PreparedName {
   char text[kMaxText + 1];
   size_t length;
+  uint64_t key;
+  bool syntax_ok;  // only A-Z, 0-9 and _: anything else would break the block syntax
 };
+
+// Upper case of every byte, and whether it may stand in a field name.
+struct NameBytes {
+  char upper[256] = {};
+  unsigned char allowed[256] = {};
+  constexpr NameBytes() {
+    for (int c = 0; c < 256; ++c) {
+      char ch = static_cast<char>(c);
+      upper[c] = ascii_upper(ch);
+      allowed[c] = is_ascii_upper(upper[c]) || is_ascii_digit(ch) || ch == '_';
+    }
+  }
+};
+constexpr NameBytes kNameBytes;
 
 PreparedName prepare_name(const char* name) {
   PreparedName p;
   size_t n = 0;
+  unsigned char ok = 1;
   while (n < kMaxText && name[n] != '\0') {
-    p.text[n] = ascii_upper(name[n]);
-    ++n;
+    unsigned char c = static_cast<unsigned char>(name[n]);
+    ok &= kNameBytes.allowed[c];
+    p.text[n++] = kNameBytes.upper[c];
   }
   p.text[n] = '\0';
   p.length = n;
+  p.key = name_key(p.text, n);
+  p.syntax_ok = ok != 0;
   return p;
 }
 
-// Field names end up between "field(" and "," in the database; anything but
-// A-Z, 0-9 and _ there would break the block syntax.
-bool is_field_name_charset(const PreparedName& p) {
-  for (size_t i = 0; i < p.length; ++i) {
-    char c = p.text[i];
-    if (!(is_ascii_upper(c) || is_ascii_digit(c) || c == '_')) return false;
-  }
-  return true;
-}
-
-FieldEntry* find_prepared(FieldTable& table, const PreparedName& p) {
-  for (int i = 0; i < kMaxFields; ++i) {
-    FieldEntry* e = table.slots[i].get();
-    if (e == nullptr) return nullptr;
-    if (std::memcmp(e->block, p.text, p.length + 1) == 0) return e;
+FieldEntry* find_prepared(FieldTable& table, const char* name, size_t length, uint64_t key) {
+  for (int i = 0; i < table.count; ++i) {
+    FieldEntry& e = table.entries[i];
+    // Names of at most 8 bytes differ exactly when their keys do.
+    if (e.key == key && (length <= 8 || (e.name_length == length &&
+                                         std::memcmp(e.block + 8, name + 8, length - 8) == 0))) {
+      return &e;
+    }
   }
   return nullptr;
 }
 
-std::unique_ptr<FieldTable> new_table() {
-  return std::unique_ptr<FieldTable>(new (std::nothrow) FieldTable());
-}
-
-std::unique_ptr<FieldEntry> new_entry() {
-  return std::unique_ptr<FieldEntry>(new (std::nothrow) FieldEntry());
-}
-
 }  // namespace
 
-char* entry_value(FieldEntry& e) {
-  return e.block + std::strlen(e.block) + 1;
-}
-const char* entry_value(const FieldEntry& e) {
-  return e.block + std::strlen(e.block) + 1;
-}
-
-char* slot_value(FieldTable& table, int slot) {
-  FieldEntry* e = table.slots[slot].get();
-  return e != nullptr ? entry_value(*e) : nullptr;
-}
-
-FieldEntry* find_field(FieldTable* table, const char* name) {
-  if (table == nullptr || name == nullptr) return nullptr;
-  return find_prepared(*table, prepare_name(name));
-}
-
-FieldEntry* set_field(FieldTable* table, const char* name, const char* value) {
-  if (table == nullptr || name == nullptr) return nullptr;
-  PreparedName p = prepare_name(name);
-  if (is_forbidden_field_name(p.text) || !is_field_name_charset(p)) {
-    report("ERROR: Illegale EPICS database field %s.\n", p.text);
-    return nullptr;
-  }
-  if (!is_known_field_name(p.text)) report("WARNING: Unusual EPICS database field %s.\n", p.text);
-  FieldEntry* e = find_prepared(*table, p);
-  if (e == nullptr) {
-    int slot = 0;
-    while (slot < kMaxFields && table->slots[slot] != nullptr) ++slot;
-    if (slot == kMaxFields) return nullptr;
-    table->slots[slot] = new_entry();
-    e = table->slots[slot].get();
-    if (e == nullptr) return nullptr;
-    std::memcpy(e->block, p.text, p.length + 1);
-  }
-  char* v = e->block + p.length + 1;
+void set_entry_value(FieldEntry& e, const char* value) {
+  char* v = entry_value(e);
   size_t n = 0;
   if (value != nullptr) {
     while (n < kMaxText && value[n] != '\0') {
@@ -102,6 +74,55 @@ FieldEntry* set_field(FieldTable* table, const char* name, const char* value) {
     }
   }
   v[n] = '\0';
+}
+
+namespace {
+
+// A new entry in the first empty slot, for a name already checked.
+FieldEntry* append_entry(FieldTable& table, const char* name, size_t length, uint64_t key,
+                         int8_t numeric) {
+  if (table.count == kMaxFields) return nullptr;
+  FieldEntry& e = table.entries[table.count++];
+  std::memcpy(e.block, name, length + 1);
+  e.key = key;
+  e.name_length = static_cast<uint8_t>(length);
+  e.numeric = numeric;
+  return &e;
+}
+
+// Makes `table` hold an empty table, reusing the block it already holds.
+bool empty_table(TableRef& table) {
+  if (table == nullptr) table.reset(new (std::nothrow) FieldTable);
+  if (table == nullptr) return false;
+  table->count = 0;
+  return true;
+}
+
+}  // namespace
+
+FieldEntry* find_field(FieldTable* table, const char* name) {
+  if (table == nullptr || name == nullptr) return nullptr;
+  PreparedName p = prepare_name(name);
+  return find_prepared(*table, p.text, p.length, p.key);
+}
+
+FieldEntry* find_upper_field(FieldTable& table, const char* upper_name, size_t length) {
+  return find_prepared(table, upper_name, length, name_key(upper_name, length));
+}
+
+FieldEntry* set_field(FieldTable* table, const char* name, const char* value) {
+  if (table == nullptr || name == nullptr) return nullptr;
+  PreparedName p = prepare_name(name);
+  FieldNameClass cls = classify_field_key(p.key, p.length);
+  if (cls.forbidden || !p.syntax_ok) {
+    report("ERROR: Illegale EPICS database field %s.\n", p.text);
+    return nullptr;
+  }
+  if (!cls.known) report("WARNING: Unusual EPICS database field %s.\n", p.text);
+  FieldEntry* e = find_prepared(*table, p.text, p.length, p.key);
+  if (e == nullptr) e = append_entry(*table, p.text, p.length, p.key, cls.numeric);
+  if (e == nullptr) return nullptr;
+  set_entry_value(*e, value);
   return e;
 }
 
@@ -110,32 +131,42 @@ void free_field_table(TableRef& table) {
 }
 
 int init_record_template(TableRef& table, const char* type_text, const char* variable_name) {
-  table.reset();
-  table = new_table();
-  if (table == nullptr) return 0;
+  if (!empty_table(table)) return 0;
   if (variable_name == nullptr || type_text == nullptr) return 0;
-  set_field(table.get(), "NAME", "");
-  set_field(table.get(), "TYPE", type_text);
-  set_field(table.get(), "READONLY", "0");
-  set_field(table.get(), "OPC", variable_name);
-  set_field(table.get(), "DTYP", "opc");
-  set_field(table.get(), "TSE", "-2");
-  set_field(table.get(), "PINI", "0");
+  // The seven default names are known fields: no name checks, no messages.
+  struct Default {
+    const char* name;
+    size_t length;
+    int8_t numeric;
+    const char* value;
+  } const defaults[] = {
+      {"NAME", 4, -1, ""},           {"TYPE", 4, -1, type_text}, {"READONLY", 8, -1, "0"},
+      {"OPC", 3, -1, variable_name}, {"DTYP", 4, -1, "opc"},     {"TSE", 3, 0, "-2"},
+      {"PINI", 4, -1, "0"},
+  };
+  for (const Default& d : defaults) {
+    set_entry_value(*append_entry(*table, d.name, d.length, name_key(d.name, d.length), d.numeric),
+                    d.value);
+  }
   return 1;
 }
 
 int copy_field_table(TableRef* destination, const FieldTable* source) {
   if (destination == nullptr) return 0;
-  destination->reset();
-  if (source == nullptr) return 0;
-  *destination = new_table();
-  if (*destination == nullptr) return 0;
-  for (int i = 0; i < kMaxFields && source->slots[i] != nullptr; ++i) {
-    std::unique_ptr<FieldEntry> e = new_entry();
-    if (e == nullptr) return 0;
-    std::memcpy(e->block, source->slots[i]->block, kEntryBytes);
-    (*destination)->slots[i] = std::move(e);
+  if (source == nullptr) {
+    destination->reset();
+    return 0;
   }
+  if (destination->get() == source) return 1;
+  if (!empty_table(*destination)) return 0;
+  // Only the used head of each block is copied: the rest carries nothing.
+  FieldTable& d = **destination;
+  for (int i = 0; i < source->count; ++i) {
+    const FieldEntry& s = source->entries[i];
+    size_t used = offsetof(FieldEntry, block) + s.name_length + 1 + std::strlen(entry_value(s)) + 1;
+    std::memcpy(&d.entries[i], &s, used);
+  }
+  d.count = source->count;
   return 1;
 }
 

@@ -15,8 +15,8 @@ namespace {
 // "NAME=value" for every filled slot, in slot order.
 std::string dump(FieldTable& t) {
   std::string s;
-  for (int i = 0; i < kTableSlots && t.slots[i] != nullptr; ++i) {
-    s += std::string(entry_name(*t.slots[i])) + "=" + entry_value(*t.slots[i]) + ";";
+  for (int i = 0; field_at(t, i) != nullptr; ++i) {
+    s += std::string(entry_name(*field_at(t, i))) + "=" + entry_value(*field_at(t, i)) + ";";
   }
   return s;
 }
@@ -67,10 +67,10 @@ TEST(FieldTable, SetFieldMessagesAndResults) {
     EXPECT_EQ(m.text, c.message) << c.name;
     if (c.stored == nullptr) {
       EXPECT_EQ(e, nullptr) << c.name;
-      EXPECT_EQ(t->slots[7], nullptr) << c.name;
+      EXPECT_EQ(field_at(*t, 7), nullptr) << c.name;
     } else {
       ASSERT_NE(e, nullptr) << c.name;
-      EXPECT_EQ(t->slots[7].get(), e);
+      EXPECT_EQ(field_at(*t, 7), e);
       EXPECT_STREQ(entry_name(*e), c.stored);
       EXPECT_STREQ(entry_value(*e), c.value);
       EXPECT_EQ(find_field(t.get(), c.name), e);
@@ -140,7 +140,7 @@ TEST(FieldTable, AHundredFieldsAtMost) {
   FieldEntry* e = set_field(t.get(), "F50", "2");
   ASSERT_NE(e, nullptr);
   EXPECT_STREQ(entry_value(*e), "2");
-  EXPECT_EQ(t->slots[kMaxFields], nullptr);
+  EXPECT_EQ(field_at(*t, kMaxFields), nullptr);
 }
 
 TEST(FieldTable, InitAndCopyEdgeCases) {
@@ -148,7 +148,7 @@ TEST(FieldTable, InitAndCopyEdgeCases) {
   TableRef t;
   EXPECT_EQ(init_record_template(t, "BOOL", nullptr), 0);
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->slots[0], nullptr);
+  EXPECT_EQ(field_at(*t, 0), nullptr);
   EXPECT_EQ(init_record_template(t, nullptr, "A"), 0);
   ASSERT_NE(t, nullptr);
 
@@ -177,16 +177,25 @@ TEST(FieldTable, CopyIsDeep) {
 }
 
 TEST(FieldTable, NameLists) {
-  EXPECT_TRUE(is_forbidden_field_name(""));
-  EXPECT_TRUE(is_forbidden_field_name("SCAN"));
-  EXPECT_FALSE(is_forbidden_field_name("scan"));
-  EXPECT_FALSE(is_forbidden_field_name("DESC"));
+  auto classify = [](const char* n) { return classify_field_name(n, std::strlen(n)); };
+  for (const char* forbidden : {"", "SCAN", "DOL", "INP", "VAL", "RVAL", "INIT"}) {
+    EXPECT_TRUE(classify(forbidden).forbidden) << forbidden;
+    EXPECT_FALSE(classify(forbidden).known) << forbidden;
+  }
   for (const char* known : {"NAME", "TYPE", "READONLY", "OPC", "FFSV", "LOW", "ZRST", "IVOV"}) {
-    EXPECT_TRUE(is_known_field_name(known)) << known;
+    EXPECT_TRUE(classify(known).known) << known;
+    EXPECT_FALSE(classify(known).forbidden) << known;
   }
-  for (const char* unknown : {"", "FOO", "SCAN", "desc", "DESCX"}) {
-    EXPECT_FALSE(is_known_field_name(unknown)) << unknown;
+  for (const char* unknown : {"FOO", "scan", "desc", "DESCX", "SCANX", "LO"}) {
+    EXPECT_FALSE(classify(unknown).known) << unknown;
+    EXPECT_FALSE(classify(unknown).forbidden) << unknown;
   }
+  // The numeric fields and their order.
+  for (int i = 0; i < kNumericFieldCount; ++i) EXPECT_EQ(classify(kNumericFields[i]).numeric, i);
+  EXPECT_EQ(classify("TSE").numeric, 0);
+  EXPECT_EQ(classify("FFVL").numeric, 32);
+  EXPECT_EQ(classify("DESC").numeric, -1);
+  EXPECT_EQ(classify("PINI").numeric, -1);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace {
 constexpr unsigned kChunkBits = 20;  // 1 MiB chunks; a handle is chunk << 20 | offset
 constexpr size_t kChunkBytes = size_t{1} << kChunkBits;
 
-constexpr const char* kTypes[] = {"stringout", "stringin", "ao",   "ai",         "longout",
-                                  "longin",    "bo",       "bi",   "mbbo",       "mbbi",
-                                  "mbboDirect", "mbbiDirect"};
+constexpr const char* kTypes[] = {"stringout", "stringin", "ao",         "ai",
+                                  "longout",   "longin",   "bo",         "bi",
+                                  "mbbo",      "mbbi",     "mbboDirect", "mbbiDirect"};
 
 uint32_t hash_name(const char* name) {
   uint32_t h = 2166136261u;  // FNV-1a
@@ -21,45 +21,60 @@ uint32_t hash_name(const char* name) {
   return h;
 }
 
-const char* entry_at(const ChannelNames& names, uint32_t handle) {
+// The entry of a slot: its type byte, then its name.
+const char* entry_at(const ChannelNames& names, uint64_t slot) {
+  uint32_t handle = static_cast<uint32_t>(slot) - 1;
   return names.chunks[handle >> kChunkBits].get() + (handle & (kChunkBytes - 1));
 }
 
-// The slot holding `name`, or the empty slot where it belongs.
-size_t find_slot(const ChannelNames& names, const char* name) {
+// The slot holding `name`, or the empty slot where it belongs. The hash kept
+// in each slot spares most name comparisons.
+size_t find_slot(const ChannelNames& names, const char* name, uint32_t hash) {
   size_t mask = names.slots.size() - 1;
-  for (size_t i = hash_name(name) & mask;; i = (i + 1) & mask) {
-    uint32_t s = names.slots[i];
-    if (s == 0 || std::strcmp(entry_at(names, s - 1) + 1, name) == 0) return i;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    uint64_t s = names.slots[i];
+    if (s == 0) return i;
+    if (static_cast<uint32_t>(s >> 32) == hash && std::strcmp(entry_at(names, s) + 1, name) == 0) {
+      return i;
+    }
   }
 }
 
 void grow_index(ChannelNames& names) {
-  std::vector<uint32_t> old;
+  std::vector<uint64_t> old;
   old.swap(names.slots);
   names.slots.assign(old.empty() ? 1024 : old.size() * 2, 0);
-  for (uint32_t s : old) {
-    if (s != 0) names.slots[find_slot(names, entry_at(names, s - 1) + 1)] = s;
+  size_t mask = names.slots.size() - 1;
+  for (uint64_t s : old) {
+    if (s == 0) continue;
+    size_t i = static_cast<uint32_t>(s >> 32) & mask;
+    while (names.slots[i] != 0) i = (i + 1) & mask;
+    names.slots[i] = s;
   }
+}
+
+int type_index_of(const char* type) {
+  for (int i = 0; i < 12; ++i) {
+    if (type[0] == kTypes[i][0] && std::strcmp(type, kTypes[i]) == 0) return i;
+  }
+  return -1;
 }
 
 }  // namespace
 
 const char* channel_type(const ChannelNames& names, const char* name) {
   if (names.count == 0) return nullptr;
-  uint32_t s = names.slots[find_slot(names, name)];
-  return s == 0 ? nullptr : kTypes[static_cast<unsigned char>(entry_at(names, s - 1)[0])];
+  uint64_t s = names.slots[find_slot(names, name, hash_name(name))];
+  return s == 0 ? nullptr : kTypes[static_cast<unsigned char>(entry_at(names, s)[0])];
 }
 
 void remember_channel(ChannelNames& names, const char* name, const char* type) {
-  int type_index = -1;
-  for (int i = 0; i < 12; ++i) {
-    if (std::strcmp(type, kTypes[i]) == 0) type_index = i;
-  }
+  int type_index = type_index_of(type);
   size_t length = std::strlen(name);
   if (type_index < 0 || length + 2 > kChunkBytes) return;
   if ((names.count + 1) * 2 > names.slots.size()) grow_index(names);
-  size_t slot = find_slot(names, name);
+  const uint32_t hash = hash_name(name);
+  size_t slot = find_slot(names, name, hash);
   if (names.slots[slot] != 0) return;
   if (names.chunks.empty() || names.chunk_used + length + 2 > kChunkBytes) {
     names.chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunkBytes));
@@ -68,8 +83,9 @@ void remember_channel(ChannelNames& names, const char* name, const char* type) {
   char* entry = names.chunks.back().get() + names.chunk_used;
   entry[0] = static_cast<char>(type_index);
   std::memcpy(entry + 1, name, length + 1);
-  uint32_t handle = static_cast<uint32_t>(((names.chunks.size() - 1) << kChunkBits) | names.chunk_used);
-  names.slots[slot] = handle + 1;
+  uint32_t handle =
+      static_cast<uint32_t>(((names.chunks.size() - 1) << kChunkBits) | names.chunk_used);
+  names.slots[slot] = static_cast<uint64_t>(hash) << 32 | (handle + 1);
   names.chunk_used += length + 2;
   ++names.count;
 }

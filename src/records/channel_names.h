@@ -15,7 +15,7 @@ namespace gvl2db {
 struct ChannelNames {
   std::vector<std::unique_ptr<char[]>> chunks;  // each entry: type byte, name, zero byte
   size_t chunk_used = 0;                        // bytes used in the last chunk
-  std::vector<uint32_t> slots;                  // 0 empty, else handle + 1
+  std::vector<uint64_t> slots;                  // 0 empty, else hash << 32 | (handle + 1)
   size_t count = 0;
 };
 

@@ -15,20 +15,6 @@ constexpr size_t kMaxEgu = 15;
 // The EPICS database loader's limit on record names.
 constexpr size_t kMaxChannelName = 60;
 
-// Fields whose values must be numerical, in the order their warnings come.
-constexpr const char* kNumericFields[] = {
-    "TSE",  "HOPR", "LOPR", "DRVH", "DRVL", "EGUF", "EGUL", "AOFF", "ASLO", "ESLO", "SMOO",
-    "PREC", "HIHI", "LOLO", "HIGH", "LOW",  "HYST", "ZRVL", "ONVL", "TWVL", "THVL", "FRVL",
-    "FVVL", "SXVL", "SVVL", "EIVL", "NIVL", "TEVL", "ELVL", "TVVL", "TTVL", "FTVL", "FFVL"};
-constexpr int kNumericCount = sizeof kNumericFields / sizeof kNumericFields[0];
-
-int numeric_field_index(const char* name) {
-  for (int i = 0; i < kNumericCount; ++i) {
-    if (std::strcmp(name, kNumericFields[i]) == 0) return i;
-  }
-  return -1;
-}
-
 // Characters with which the EPICS loader refuses a record name, or which the
 // database syntax cannot carry in one.
 bool is_bad_channel_char(char c) {
@@ -59,6 +45,25 @@ int check_channel_name(const char* name, const char* variable) {
 
 int is_numeric_text(const char* text) {
   if (text == nullptr) return 0;
+  // Most values are plain decimals: blanks, a sign, digits, a fraction,
+  // blanks. strtod takes all of such a text, so it is numerical without the
+  // call; anything else goes through strtod itself.
+  const char* q = text;
+  while (is_c_space(*q)) ++q;
+  const bool sign = *q == '+' || *q == '-';
+  if (sign) ++q;
+  const char* digits = q;
+  while (is_ascii_digit(*q)) ++q;
+  if (q != digits) {
+    if (*q == '.') {
+      ++q;
+      while (is_ascii_digit(*q)) ++q;
+    }
+    while (is_c_space(*q)) ++q;
+    if (*q == '\0') return 1;
+  } else if (!sign && *q == '\0') {
+    return 1;  // empty, or white space only
+  }
   char* end = nullptr;
   std::strtod(text, &end);
   const char* p = end != nullptr ? end : text;
@@ -68,9 +73,7 @@ int is_numeric_text(const char* text) {
 
 int check_record(FieldTable* instance, const ChannelNames* names) {
   if (instance == nullptr) return 0;
-  for (int slot = kSlotName; slot <= kSlotDtyp; ++slot) {
-    if (instance->slots[slot] == nullptr) return 0;
-  }
+  if (instance->count <= kSlotDtyp) return 0;
   char* name = slot_value(*instance, kSlotName);
   const char* variable = slot_value(*instance, kSlotOpc);
   if (!derive_channel_name(name, variable)) return 0;
@@ -82,7 +85,7 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
     report("ERROR: Unknown opc access type (DTYP) %s in %s.\n", dtyp, name);
     return 0;
   }
-  if (FieldEntry* desc = find_field(instance, "DESC")) {
+  if (FieldEntry* desc = find_upper_field(*instance, "DESC", 4)) {
     const char* value = entry_value(*desc);
     size_t length = std::strlen(value);
     if (length > kMaxDesc) {
@@ -91,7 +94,7 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
       return 0;
     }
   }
-  if (FieldEntry* egu = find_field(instance, "EGU")) {
+  if (FieldEntry* egu = find_upper_field(*instance, "EGU", 3)) {
     const char* value = entry_value(*egu);
     size_t length = std::strlen(value);
     if (length > kMaxEgu) {
@@ -110,12 +113,12 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
 
   // One pass over the record finds the numeric fields; the warnings still
   // come in the fixed list order.
-  const FieldEntry* numeric[kNumericCount] = {};
-  for (int slot = 0; slot < kMaxFields && instance->slots[slot] != nullptr; ++slot) {
-    int index = numeric_field_index(entry_name(*instance->slots[slot]));
-    if (index >= 0) numeric[index] = instance->slots[slot].get();
+  const FieldEntry* numeric[kNumericFieldCount] = {};
+  for (int slot = 0; slot < instance->count; ++slot) {
+    const FieldEntry& e = instance->entries[slot];
+    if (e.numeric >= 0) numeric[e.numeric] = &e;
   }
-  for (int i = 0; i < kNumericCount; ++i) {
+  for (int i = 0; i < kNumericFieldCount; ++i) {
     if (numeric[i] == nullptr) continue;
     const char* value = entry_value(*numeric[i]);
     if (!is_numeric_text(value)) {

@@ -239,7 +239,7 @@ TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
   for (int i = 0; i < 200000; ++i) {
     remember_channel(names, ("X1:ABC-N" + std::to_string(i)).c_str(), i % 2 ? "bi" : "mbboDirect");
   }
-  remember_channel(names, "X1:ABC-N7", "ao");  // the first type stays
+  remember_channel(names, "X1:ABC-N7", "ao");   // the first type stays
   remember_channel(names, "X1:ABC-Z", "calc");  // not a record type: ignored
   EXPECT_EQ(names.count, 200000u);
   EXPECT_STREQ(channel_type(names, "X1:ABC-N7"), "bi");

@@ -56,11 +56,13 @@ int select_record_type(char* record_type, const char* iec_type) {
   copy[n] = '\0';
   const char* chosen = "ao";
   int result = 0;
-  for (const TypeMap& m : kIecTypes) {
-    if (std::strcmp(copy, m.iec) == 0) {
-      chosen = m.record;
-      result = 1;
-      break;
+  if (n >= 3 && n <= 6) {  // every IEC type name listed has 3 to 6 letters
+    for (const TypeMap& m : kIecTypes) {
+      if (m.iec[0] == copy[0] && std::strcmp(copy, m.iec) == 0) {
+        chosen = m.record;
+        result = 1;
+        break;
+      }
     }
   }
   if (record_type != nullptr) std::memcpy(record_type, chosen, std::strlen(chosen) + 1);

@@ -71,15 +71,36 @@ void apply_opc_group(ScannerState& s) {
   if (name != nullptr) report("WARNING: Unrecognized OPC command %s for %s.\n", command, name);
 }
 
+// The bytes that may end a command or value: ':', ')', '*' (when ")"
+// follows) and the zero byte that ends the token.
+struct GroupStops {
+  unsigned char of[256] = {};
+  constexpr GroupStops() {
+    of[0] = of[static_cast<unsigned char>(':')] = of[static_cast<unsigned char>(')')] = 1;
+    of[static_cast<unsigned char>('*')] = 1;
+  }
+};
+constexpr GroupStops kGroupStops;
+
 // Appends the command or value characters of the piece, up to a ":" or ")"
 // or "*)", and stops the piece there.
 void read_group_text(ScannerState& s, BoundedText& into, bool upper) {
-  char* p = s.cursor;
-  for (; p != s.token_end; ++p) {
-    char c = *p;
-    if (c == ':' || c == ')' || (c == '*' && p[1] == ')')) break;
-    append_char(into, upper ? ascii_upper(c) : c);
+  char* start = s.cursor;
+  char* p = start;
+  for (;; ++p) {
+    if (kGroupStops.of[static_cast<unsigned char>(*p)] && (*p != '*' || p[1] == ')')) break;
   }
+  size_t n = static_cast<size_t>(p - start);
+  size_t room = kMaxText - into.length;
+  if (n > room) n = room;
+  char* to = into.text + into.length;
+  if (upper) {
+    for (size_t i = 0; i < n; ++i) to[i] = ascii_upper(start[i]);
+  } else {
+    std::memcpy(to, start, n);
+  }
+  into.length += n;
+  into.text[into.length] = '\0';
   continue_at(s, p);
 }
 

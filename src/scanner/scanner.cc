@@ -67,10 +67,18 @@ inline bool begins_with(const char* p, char a, char b, char c) {
 }
 
 void prepare_record_instance(ScannerState& s) {
+  if (s.instance == nullptr) s.instance = std::move(s.spare_instance);
   copy_field_table(&s.instance, s.record_template.get());
-  char tse[16];
-  std::snprintf(tse, sizeof tse, "%d", s.settings.default_tse);
-  set_field(s.instance.get(), "TSE", tse);
+  char tse[12];
+  format_int(tse, s.settings.default_tse);
+  // A copy of a template holds TSE in slot 5; setting it there directly is
+  // what set_field would do.
+  FieldEntry* slot5 = s.instance != nullptr ? field_at(*s.instance, 5) : nullptr;
+  if (slot5 != nullptr && slot5->name_length == 3 && slot5->key == name_key("TSE", 3)) {
+    set_entry_value(*slot5, tse);
+  } else {
+    set_field(s.instance.get(), "TSE", tse);
+  }
   if (s.instance != nullptr) {
     if (char* type = slot_value(*s.instance, kSlotType)) select_record_type(type, type);
   }
@@ -106,7 +114,8 @@ void end_declaration(ScannerState& s) {
   if (s.variable_name != nullptr && type_text != nullptr) {
     init_record_template(s.record_template, type_text, s.variable_name);
     s.declaration_complete = true;
-    free_field_table(s.instance);
+    // The instance is released; its block waits for the next one.
+    if (s.instance != nullptr) s.spare_instance = std::move(s.instance);
   } else {
     s.declaration_complete = false;
     s.record_name = nullptr;
@@ -168,24 +177,25 @@ void apply_declaration_rules(ScannerState& s) {
 // E1 to E4, then the reader of the comment's interior.
 void apply_closing_rules(ScannerState& s) {
   char* p = s.cursor;
-  size_t consumed = 0;
-  if (s.comment_kind == CommentKind::kOpc && begins_with(p, '*', ')')) {
-    s.record_pending = true;  // E1
-    consumed = 2;
-  } else if (s.comment_kind == CommentKind::kRecord && begins_with(p, '*', '*', ')')) {
-    consumed = 3;  // E2: writes nothing
-  } else if (s.comment_kind == CommentKind::kRecord && begins_with(p, '*', ')')) {
-    if (s.declaration_complete && s.opc_seen && s.instance_ready) emit_record(s);  // E3
-    s.instance_ready = false;
-    consumed = 2;
-  } else if (begins_with(p, '*', ')')) {
-    consumed = 2;  // E4
-  }
-  if (consumed != 0) {
-    s.comment_kind = CommentKind::kNone;
-    s.last_piece = p;
-    s.cursor = p + consumed;
-    return;
+  if (p[0] == '*') {
+    size_t consumed = 0;
+    if (s.comment_kind == CommentKind::kRecord && begins_with(p, '*', '*', ')')) {
+      consumed = 3;  // E2: writes nothing
+    } else if (p[1] == ')') {
+      consumed = 2;
+      if (s.comment_kind == CommentKind::kOpc) {
+        s.record_pending = true;  // E1
+      } else if (s.comment_kind == CommentKind::kRecord) {
+        if (s.declaration_complete && s.opc_seen && s.instance_ready) emit_record(s);  // E3
+        s.instance_ready = false;
+      }  // else E4
+    }
+    if (consumed != 0) {
+      s.comment_kind = CommentKind::kNone;
+      s.last_piece = p;
+      s.cursor = p + consumed;
+      return;
+    }
   }
   switch (s.comment_kind) {
     case CommentKind::kOpc:
@@ -245,6 +255,16 @@ int scan_declarations(char* text, DbOutput& output) {
   s.next_token = text;
   advance_token(s);
   while (s.cursor != nullptr) {
+    if (piece_empty(s)) {
+      // An empty piece matches no rule and is cut; only a record attribute
+      // comment waiting for a name takes it, as an empty name.
+      if (s.comment_kind == CommentKind::kRecord &&
+          s.attribute_state == AttributeState::kReadingName) {
+        clear_text(s.attribute_name);
+      }
+      advance_token(s);
+      continue;
+    }
     if (s.record_pending && s.comment_kind == CommentKind::kNone && !piece_empty(s) &&
         !begins_with(s.cursor, '(', '*')) {
       complete_pending_record(s);

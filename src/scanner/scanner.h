@@ -42,6 +42,7 @@ struct ScannerState {
   bool instance_ready = false;
   TableRef record_template;
   TableRef instance;
+  TableRef spare_instance;  // the block of a released instance, kept for the next one
   int records_written = 0;
   GeneratorSettings settings;
   DbOutput* output = nullptr;

@@ -31,8 +31,8 @@ ScanResult scan(const std::string& text) {
     r.count = scan_declarations(buffer.data(), out);
     r.messages = m.text;
   }
-  DatabaseCheck check = check_database(out.buffer);
-  EXPECT_TRUE(check.ok) << check.error << "\n" << out.buffer;
+  DatabaseCheck check = check_database(std::string(output_text(out)));
+  EXPECT_TRUE(check.ok) << check.error << "\n" << std::string(output_text(out));
   EXPECT_EQ(check.records.size(), static_cast<size_t>(r.count));
   for (const ParsedRecord& rec : check.records) {
     r.records += rec.type + " " + rec.name + (rec.input ? " INP " : " DOL ") + rec.link;
