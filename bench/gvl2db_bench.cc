@@ -139,42 +139,68 @@ struct Measure {
   int status = -1;
 };
 
-// posix_spawn, not fork: a forked child would count the benchmark's own
-// pages in its peak resident memory until it executes the program.
+// The program is started by a fresh copy of this benchmark in --measure
+// mode: a forked child counts its parent's resident pages in its peak until
+// it executes the program, and that parent should be small, not the process
+// that holds the generated inputs.
+std::string self_path;
+
 Measure run(const std::vector<std::string>& argv, const std::string& out_path,
             const std::string& err_path, bool c_locale) {
+  std::string report = out_path + ".measure";
+  std::vector<std::string> helper = {self_path, "--measure", out_path, err_path,
+                                     c_locale ? "C" : "-"};
+  helper.insert(helper.end(), argv.begin(), argv.end());
   std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (std::string& a : helper) args.push_back(a.data());
   args.push_back(nullptr);
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "LC_ALL=", 7) != 0) env_text.push_back(*e);
-  }
-  if (c_locale) env_text.push_back("LC_ALL=C");
-  std::vector<char*> env;
-  for (std::string& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  auto start = std::chrono::steady_clock::now();
+  posix_spawn_file_actions_addopen(&actions, 1, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) {
-    std::fprintf(stderr, "cannot run %s\n", args[0]);
+  if (posix_spawn(&pid, self_path.c_str(), &actions, nullptr, args.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot run %s\n", self_path.c_str());
     std::exit(2);
   }
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
+  waitpid(pid, &status, 0);
+  Measure m;
+  FILE* f = std::fopen(report.c_str(), "r");
+  if (f == nullptr || std::fscanf(f, "%lf %ld %d", &m.seconds, &m.max_rss_kb, &m.status) != 3) {
+    std::fprintf(stderr, "no measurement from %s\n", argv[0].c_str());
+    std::exit(2);
+  }
+  std::fclose(f);
+  return m;
+}
+
+// --measure OUT ERR LOCALE PROGRAM ARGS...: runs the program once with its
+// output in OUT and messages in ERR, and prints seconds, peak KiB, status.
+int measure(int argc, char** argv) {
+  int out = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int err = open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (std::strcmp(argv[4], "C") == 0) {
+    setenv("LC_ALL", "C", 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out, 1);
+    dup2(err, 2);
+    execvp(argv[5], argv + 5);
+    _exit(127);
+  }
+  int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  Measure m;
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.max_rss_kb = usage.ru_maxrss;
-  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return m;
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%.6f %ld %d\n", seconds, usage.ru_maxrss,
+              WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  (void)argc;
+  return 0;
 }
 
 Measure best_of(int runs, const std::vector<std::string>& argv, const std::string& out,
@@ -203,6 +229,13 @@ void write_file(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 5 && std::strcmp(argv[1], "--measure") == 0) return measure(argc, argv);
+  self_path = "/proc/self/exe";
+  {
+    char resolved[4096];
+    ssize_t n = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+    if (n > 0) self_path.assign(resolved, static_cast<size_t>(n));
+  }
   if (argc < 3) {
     std::fprintf(stderr, "usage: gvl2db_bench GVL2DB_BINARY WORK_DIR [--quick]\n");
     return 2;

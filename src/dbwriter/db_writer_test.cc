@@ -88,7 +88,8 @@ TEST(WriteRecord, AFullTableGives96FieldLines) {
   CapturedMessages m;
   DbOutput out;
   TableRef t = pump("0");
-  for (int i = 0; i < 120; ++i) set_field(t.get(), ("F" + std::to_string(i)).c_str(), "1");
+  for (int i = 0; i < 120; ++i)
+    set_field(t.get(), std::string("F").append(std::to_string(i)).c_str(), "1");
   ASSERT_EQ(write_record(out, t.get(), nullptr, nullptr), 1);
   const std::string text(output_text(out));
   size_t field_lines = 0;

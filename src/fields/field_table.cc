@@ -126,6 +126,21 @@ FieldEntry* set_field(FieldTable* table, const char* name, const char* value) {
   return e;
 }
 
+KnownField known_field(const char* upper_name) {
+  size_t length = std::strlen(upper_name);
+  uint64_t key = name_key(upper_name, length);
+  return KnownField{upper_name, length, key, classify_field_key(key, length).numeric};
+}
+
+FieldEntry* set_known_field(FieldTable* table, const KnownField& f, const char* value) {
+  if (table == nullptr) return nullptr;
+  FieldEntry* e = find_prepared(*table, f.name, f.length, f.key);
+  if (e == nullptr) e = append_entry(*table, f.name, f.length, f.key, f.numeric);
+  if (e == nullptr) return nullptr;
+  set_entry_value(*e, value);
+  return e;
+}
+
 void free_field_table(TableRef& table) {
   table.reset();
 }

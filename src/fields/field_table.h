@@ -88,6 +88,17 @@ FieldEntry* find_upper_field(FieldTable& table, const char* upper_name, size_t l
 // when nothing was set.
 FieldEntry* set_field(FieldTable* table, const char* name, const char* value);
 
+// A known field name, prepared once: set_known_field is set_field for it,
+// without the name checks (it passes them all and prints nothing).
+struct KnownField {
+  const char* name;  // upper case
+  size_t length;
+  uint64_t key;
+  int8_t numeric;
+};
+KnownField known_field(const char* upper_name);
+FieldEntry* set_known_field(FieldTable* table, const KnownField& field, const char* value);
+
 // Replaces the value of an entry (cut to 100 characters; none stores "").
 void set_entry_value(FieldEntry& entry, const char* value);
 

@@ -132,7 +132,7 @@ TEST(FieldTable, AHundredFieldsAtMost) {
   CapturedMessages m;
   TableRef t = fresh_template();
   for (int i = 7; i < kMaxFields; ++i) {
-    ASSERT_NE(set_field(t.get(), ("F" + std::to_string(i)).c_str(), "1"), nullptr);
+    ASSERT_NE(set_field(t.get(), std::string("F").append(std::to_string(i)).c_str(), "1"), nullptr);
   }
   m.take();
   EXPECT_EQ(set_field(t.get(), "DESC", "new"), nullptr);

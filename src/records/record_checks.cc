@@ -113,13 +113,17 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
 
   // One pass over the record finds the numeric fields; the warnings still
   // come in the fixed list order.
-  const FieldEntry* numeric[kNumericFieldCount] = {};
+  const FieldEntry* numeric[kNumericFieldCount];
+  uint64_t present = 0;  // bit i: numeric[i] is set
   for (int slot = 0; slot < instance->count; ++slot) {
     const FieldEntry& e = instance->entries[slot];
-    if (e.numeric >= 0) numeric[e.numeric] = &e;
+    if (e.numeric >= 0) {
+      numeric[e.numeric] = &e;
+      present |= uint64_t{1} << e.numeric;
+    }
   }
-  for (int i = 0; i < kNumericFieldCount; ++i) {
-    if (numeric[i] == nullptr) continue;
+  for (; present != 0; present &= present - 1) {
+    int i = __builtin_ctzll(present);
     const char* value = entry_value(*numeric[i]);
     if (!is_numeric_text(value)) {
       report("WARNING: EPICS field %s in %s should be numerical (%s).\n", kNumericFields[i], name,

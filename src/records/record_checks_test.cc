@@ -237,7 +237,8 @@ TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
   ChannelNames names;
   EXPECT_EQ(channel_type(names, "X1:ABC-A"), nullptr);
   for (int i = 0; i < 200000; ++i) {
-    remember_channel(names, ("X1:ABC-N" + std::to_string(i)).c_str(), i % 2 ? "bi" : "mbboDirect");
+    remember_channel(names, std::string("X1:ABC-N").append(std::to_string(i)).c_str(),
+                     i % 2 ? "bi" : "mbboDirect");
   }
   remember_channel(names, "X1:ABC-N7", "ao");   // the first type stays
   remember_channel(names, "X1:ABC-Z", "calc");  // not a record type: ignored

@@ -14,15 +14,14 @@
 namespace gvl2db {
 namespace {
 
-struct NumberedProperty {
-  int number;
-  const char* field;
+// The fields set by properties 100 to 107, in number order, and the two
+// set by the access right.
+const KnownField kProperties[] = {
+    known_field("EGU"),  known_field("DESC"), known_field("HOPR"), known_field("LOPR"),
+    known_field("DRVH"), known_field("DRVL"), known_field("ONAM"), known_field("ZNAM"),
 };
-
-constexpr NumberedProperty kProperties[] = {
-    {100, "EGU"},  {101, "DESC"}, {102, "HOPR"}, {103, "LOPR"},
-    {104, "DRVH"}, {105, "DRVL"}, {106, "ONAM"}, {107, "ZNAM"},
-};
+const KnownField kReadonly = known_field("READONLY");
+const KnownField kPini = known_field("PINI");
 
 void apply_access_right(ScannerState& s) {
   FieldTable* t = s.record_template.get();
@@ -37,10 +36,10 @@ void apply_access_right(ScannerState& s) {
              name);
     }
   }
-  if (set_field(t, "READONLY", flag) == nullptr && name != nullptr) {
+  if (set_known_field(t, kReadonly, flag) == nullptr && name != nullptr) {
     report("ERROR: Unable to add in/out type for %s.\n", name);
   }
-  if (set_field(t, "PINI", flag) == nullptr && name != nullptr) {
+  if (set_known_field(t, kPini, flag) == nullptr && name != nullptr) {
     report("ERROR: Unable to add PINI for %s.\n", name);
   }
 }
@@ -57,11 +56,11 @@ void apply_opc_group(ScannerState& s) {
       apply_access_right(s);
       return;
     }
-    for (const NumberedProperty& p : kProperties) {
-      if (p.number != number) continue;
-      if (set_field(s.record_template.get(), p.field, s.opc_value.text) == nullptr &&
+    if (number >= 100 && number <= 107) {
+      const KnownField& field = kProperties[number - 100];
+      if (set_known_field(s.record_template.get(), field, s.opc_value.text) == nullptr &&
           name != nullptr) {
-        report("ERROR: Unable to add %s:%s for %s.\n", p.field, s.opc_value.text, name);
+        report("ERROR: Unable to add %s:%s for %s.\n", field.name, s.opc_value.text, name);
       }
       return;
     }

@@ -3,7 +3,11 @@
 // records are prepared and written.
 #include "scanner/scanner.h"
 
-#include <cstdio>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/ascii.h"
 #include "base/messages.h"
@@ -211,18 +215,52 @@ void apply_closing_rules(ScannerState& s) {
   }
 }
 
+// Bytes from `p` on up to `end` are untouched text: no zero byte stands
+// before `end`, which lets whole blocks of 16 be tested at once.
+#if defined(__SSE2__)
+inline unsigned delimiter_mask(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i d = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(d));
+}
+#endif
+
+// The first byte at or after p that is not a delimiter (or end).
+inline char* skip_delimiters(char* p, const char* end) {
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16) {
+    unsigned m = ~delimiter_mask(p) & 0xFFFFu;
+    if (m != 0) return p + __builtin_ctz(m);
+  }
+#endif
+  while (p != end && class_of(*p) == kDelimiter) ++p;
+  return p;
+}
+
+// The first delimiter at or after p (or end).
+inline char* find_delimiter(char* p, const char* end) {
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16) {
+    unsigned m = delimiter_mask(p);
+    if (m != 0) return p + __builtin_ctz(m);
+  }
+#endif
+  while (p != end && class_of(*p) != kDelimiter) ++p;
+  return p;
+}
+
 }  // namespace
 
 void advance_token(ScannerState& s) {
-  char* p = s.next_token;
-  while (class_of(*p) == kDelimiter) ++p;
-  if (*p == '\0') {
+  char* p = skip_delimiters(s.next_token, s.text_end);
+  if (p == s.text_end) {
     s.cursor = nullptr;
     s.token_end = s.next_token = p;
     return;
   }
-  char* q = p + 1;
-  while ((class_of(*q) & (kDelimiter | kEnd)) == 0) ++q;
+  char* q = find_delimiter(p + 1, s.text_end);
   s.cursor = p;
   s.token_end = q;
   if (*q != '\0') {
@@ -253,6 +291,7 @@ int scan_declarations(char* text, DbOutput& output) {
   s.output = &output;
   if (text == nullptr) return 0;
   s.next_token = text;
+  s.text_end = text + std::strlen(text);
   advance_token(s);
   while (s.cursor != nullptr) {
     if (piece_empty(s)) {

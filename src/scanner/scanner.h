@@ -31,6 +31,7 @@ struct ScannerState {
   char* cursor = nullptr;      // start of the piece handled next; null at the end
   char* token_end = nullptr;   // the zero byte that ends the current token
   char* next_token = nullptr;  // where the next token is searched from
+  char* text_end = nullptr;    // the zero byte that ends the text
   char* last_piece = nullptr;
   char* variable_name = nullptr;
   char* init_type = nullptr;
