@@ -47,10 +47,11 @@ void apply_access_right(ScannerState& s) {
 // At a group's second colon.
 void apply_opc_group(ScannerState& s) {
   const char* command = s.opc_command.text;
+  const size_t length = s.opc_command.length;
   const char* name = s.record_name;
-  if (std::strcmp(command, "OPC") == 0) return;
-  const char* bracket = std::strchr(command, '[');
-  if (std::strncmp(command, "OPC_PR", 6) == 0 && bracket != nullptr) {
+  if (length == 3 && std::memcmp(command, "OPC", 3) == 0) return;
+  const char* bracket = static_cast<const char*>(std::memchr(command, '[', length));
+  if (length >= 6 && std::memcmp(command, "OPC_PR", 6) == 0 && bracket != nullptr) {
     int number = read_int(bracket + 1);
     if (number == 5) {
       apply_access_right(s);
@@ -111,15 +112,15 @@ void read_opc_piece(ScannerState& s) {
     s.group_level = 1;
     clear_text(s.opc_command);
     clear_text(s.opc_value);
-    ++s.cursor;
+    take_chars(s, 1);
   } else if (s.group_level >= 1 && c == ')') {
     s.group_level = 0;
-    ++s.cursor;
+    take_chars(s, 1);
   } else if (s.group_level >= 1 && c == ':') {
     *s.cursor = '\0';
     if (s.group_level < INT_MAX) ++s.group_level;
     if (s.group_level == 3) apply_opc_group(s);
-    ++s.cursor;
+    take_chars(s, 1);
   } else if (s.group_level == 1) {
     read_group_text(s, s.opc_command, true);
   } else if (s.group_level == 2) {

@@ -29,7 +29,7 @@ void read_name(ScannerState& s) {
       clear_text(s.attribute_value);
       s.attribute_state = AttributeState::kAfterColon;
     }
-    ++s.cursor;
+    take_chars(s, 1);
     return;
   }
   clear_text(s.attribute_name);
@@ -81,7 +81,7 @@ void read_record_piece(ScannerState& s) {
         advance_token(s);
       } else if (*s.cursor == '"') {
         s.attribute_state = AttributeState::kInQuotes;
-        ++s.cursor;
+        take_chars(s, 1);
       } else {
         read_unquoted_value(s);
       }

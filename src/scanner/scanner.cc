@@ -5,10 +5,6 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/ascii.h"
 #include "base/messages.h"
 #include "dbwriter/db_writer.h"
@@ -128,8 +124,8 @@ void end_declaration(ScannerState& s) {
   s.instance_ready = false;
   s.variable_name = nullptr;
   s.init_type = nullptr;
-  s.cursor += 1;
-  s.last_piece = s.cursor;
+  s.last_piece = s.cursor + 1;
+  take_chars(s, 1);
 }
 
 // R1 to R7, outside comments.
@@ -140,7 +136,7 @@ void apply_declaration_rules(ScannerState& s) {
     s.init_type = s.last_piece;
     s.declaration_complete = false;
     s.last_piece = p + 1;
-    s.cursor = p + 2;
+    take_chars(s, 2);
   } else if (p[0] == ';') {
     end_declaration(s);  // R2
   } else if (s.variable_name == nullptr && p[0] == ':') {
@@ -148,19 +144,20 @@ void apply_declaration_rules(ScannerState& s) {
     s.variable_name = s.last_piece;
     s.record_name = nullptr;
     s.declaration_complete = false;
-    s.cursor = s.last_piece = p + 1;
+    s.last_piece = p + 1;
+    take_chars(s, 1);
   } else if (s.variable_name == nullptr && begins_with(p, 'A', 'T')) {
     s.variable_name = s.last_piece;  // R4: a location follows the name
     s.record_name = nullptr;
     s.declaration_complete = false;
     s.last_piece = p;
-    s.cursor = p + 2;
+    take_chars(s, 2);
   } else if (begins_with(p, '(', '*', '~')) {
     s.comment_kind = CommentKind::kOpc;  // R5
     s.opc_seen = true;
     s.group_level = 0;
     s.last_piece = p;
-    s.cursor = p + 3;
+    take_chars(s, 3);
   } else if (begins_with(p, '(', '*', '&')) {
     s.record_pending = false;  // R6
     prepare_record_instance(s);
@@ -168,11 +165,11 @@ void apply_declaration_rules(ScannerState& s) {
     s.comment_kind = CommentKind::kRecord;
     s.attribute_state = AttributeState::kReadingName;
     s.last_piece = p;
-    s.cursor = p + 3;
+    take_chars(s, 3);
   } else if (begins_with(p, '(', '*')) {
     s.comment_kind = CommentKind::kPlain;  // R7
     s.last_piece = p;
-    s.cursor = p + 2;
+    take_chars(s, 2);
   } else {
     cut_piece(s);
   }
@@ -197,7 +194,7 @@ void apply_closing_rules(ScannerState& s) {
     if (consumed != 0) {
       s.comment_kind = CommentKind::kNone;
       s.last_piece = p;
-      s.cursor = p + consumed;
+      take_chars(s, consumed);
       return;
     }
   }
@@ -215,52 +212,28 @@ void apply_closing_rules(ScannerState& s) {
   }
 }
 
-// Bytes from `p` on up to `end` are untouched text: no zero byte stands
-// before `end`, which lets whole blocks of 16 be tested at once.
-#if defined(__SSE2__)
-inline unsigned delimiter_mask(const char* p) {
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i d = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-  return static_cast<unsigned>(_mm_movemask_epi8(d));
-}
-#endif
-
-// The first byte at or after p that is not a delimiter (or end).
-inline char* skip_delimiters(char* p, const char* end) {
-#if defined(__SSE2__)
-  for (; end - p >= 16; p += 16) {
-    unsigned m = ~delimiter_mask(p) & 0xFFFFu;
-    if (m != 0) return p + __builtin_ctz(m);
-  }
-#endif
-  while (p != end && class_of(*p) == kDelimiter) ++p;
-  return p;
-}
-
-// The first delimiter at or after p (or end).
-inline char* find_delimiter(char* p, const char* end) {
-#if defined(__SSE2__)
-  for (; end - p >= 16; p += 16) {
-    unsigned m = delimiter_mask(p);
-    if (m != 0) return p + __builtin_ctz(m);
-  }
-#endif
-  while (p != end && class_of(*p) != kDelimiter) ++p;
-  return p;
-}
-
 }  // namespace
 
 void advance_token(ScannerState& s) {
-  char* p = skip_delimiters(s.next_token, s.text_end);
+  char* p;
+  char* q;
+  if (s.delimiters.bits != nullptr) {
+    char* text = s.text_end - s.delimiters.length;
+    p = text + next_token_start(s.delimiters, static_cast<size_t>(s.next_token - text));
+    q = p == s.text_end ? p
+                        : text + next_token_end(s.delimiters, static_cast<size_t>(p + 1 - text));
+  } else {  // no memory for the map: byte by byte
+    p = s.next_token;
+    while (class_of(*p) == kDelimiter) ++p;
+    q = p;
+    if (*q != '\0') ++q;
+    while ((class_of(*q) & (kDelimiter | kEnd)) == 0) ++q;
+  }
   if (p == s.text_end) {
     s.cursor = nullptr;
     s.token_end = s.next_token = p;
     return;
   }
-  char* q = find_delimiter(p + 1, s.text_end);
   s.cursor = p;
   s.token_end = q;
   if (*q != '\0') {
@@ -291,17 +264,13 @@ int scan_declarations(char* text, DbOutput& output) {
   s.output = &output;
   if (text == nullptr) return 0;
   s.next_token = text;
-  s.text_end = text + std::strlen(text);
+  const size_t length = std::strlen(text);
+  s.text_end = text + length;
+  build_delimiter_map(s.delimiters, text, length);  // without it, advance_token goes byte by byte
   advance_token(s);
   while (s.cursor != nullptr) {
     if (piece_empty(s)) {
-      // An empty piece matches no rule and is cut; only a record attribute
-      // comment waiting for a name takes it, as an empty name.
-      if (s.comment_kind == CommentKind::kRecord &&
-          s.attribute_state == AttributeState::kReadingName) {
-        clear_text(s.attribute_name);
-      }
-      advance_token(s);
+      skip_empty_piece(s);
       continue;
     }
     if (s.record_pending && s.comment_kind == CommentKind::kNone && !piece_empty(s) &&

@@ -14,6 +14,7 @@
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
 #include "records/record_checks.h"
+#include "scanner/delimiters.h"
 #include "scanner/settings.h"
 
 namespace gvl2db {
@@ -32,6 +33,7 @@ struct ScannerState {
   char* token_end = nullptr;   // the zero byte that ends the current token
   char* next_token = nullptr;  // where the next token is searched from
   char* text_end = nullptr;    // the zero byte that ends the text
+  DelimiterMap delimiters;     // where the tokens of the text start and end
   char* last_piece = nullptr;
   char* variable_name = nullptr;
   char* init_type = nullptr;

@@ -44,6 +44,22 @@ inline void append_char(BoundedText& t, char c) {
   }
 }
 
+// What the scan does with an empty piece: it is cut, and only a record
+// attribute comment waiting for a name takes it first, as an empty name.
+inline void skip_empty_piece(ScannerState& s) {
+  if (s.comment_kind == CommentKind::kRecord && s.attribute_state == AttributeState::kReadingName) {
+    clear_text(s.attribute_name);
+  }
+  advance_token(s);
+}
+
+// Takes the next n characters of the piece; a piece left empty is then
+// skipped at once, as the next step of the loop would.
+inline void take_chars(ScannerState& s, size_t n) {
+  s.cursor += n;
+  if (s.cursor == s.token_end) skip_empty_piece(s);
+}
+
 // Handle one piece inside an OPC attribute comment / a record attribute
 // comment that no closing rule took.
 void read_opc_piece(ScannerState& s);

@@ -1,0 +1,32 @@
+// The delimiter map: one bit per byte of the text, set where the byte is a
+// blank, tab, carriage return or line feed (or lies past the text's end).
+//
+// It is computed once, sixteen bytes at a time, before the scan edits the
+// text; finding where a token starts and ends is then a matter of counting
+// zero bits in a word rather than testing byte after byte. The scan only
+// writes zero bytes over delimiters or inside tokens it has already taken,
+// so the map stays true for the text still ahead.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace gvl2db {
+
+struct DelimiterMap {
+  std::unique_ptr<uint64_t[]> bits;  // bit i of word i/64: byte i is a delimiter
+  size_t length = 0;                 // bytes of text; bits from here on are set
+};
+
+// Builds the map of text[0, length). Gives false when it cannot be
+// allocated (the map then stays empty).
+bool build_delimiter_map(DelimiterMap& map, const char* text, size_t length);
+
+// The first byte at or after `from` that is no delimiter, or the length.
+size_t next_token_start(const DelimiterMap& map, size_t from);
+
+// The first delimiter at or after `from` (at most the length).
+size_t next_token_end(const DelimiterMap& map, size_t from);
+
+}  // namespace gvl2db
