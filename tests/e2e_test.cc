@@ -183,6 +183,19 @@ TEST(Driver, FailedWritesAreFailures) {
             "ERROR: Unable to write EPICS database to the standard output.\n");
 }
 
+// The sanitizers reserve far more address space than any small limit allows.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(Driver, ReportsAnAllocationThatFails) {
+  TempDir tmp;
+  write_file(tmp.path / "big.gvl", std::string(16 * 1024 * 1024, ' '));
+  RunResult r = run_in(tmp.path, "ulimit -v 12000 && \"$GVL2DB\" big.gvl out.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "ERROR: Not enough memory to read TwinCAT global variables file big.gvl. Aborting.\n");
+  EXPECT_FALSE(fs::exists(tmp.path / "out.db"));
+}
+#endif
+
 TEST(Driver, ReadsPipesAndStandardInput) {
   TempDir tmp;
   write_file(tmp.path / "in.gvl", kRecordText);
