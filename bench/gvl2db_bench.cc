@@ -67,17 +67,17 @@ std::string declarations(size_t size, bool noisy, int* count) {
       std::snprintf(name, sizeof name, "X1%s_%s%d", sub, word, n);
     }
     int len = std::snprintf(line, sizeof line,
-                            "  %s AT %%%s* : %s; (*~ (OPC : 1 : pub)\n"
-                            "    (OPC_PROP[0005] : %d : rw) (OPC_PROP[0100] : %s : u)\n"
-                            "    (OPC_PROP[0101] : %s %s %d : d)\n"
-                            "    (OPC_PROP[0102] : %s : h) (OPC_PROP[0103] : %s : l) *)\n",
-                            name, access == 1 ? "I" : "Q", type, access, unit, sub, word, n,
+                            "%s AT %%%s* : %s; (*~ (OPC : 1 : p)\n"
+                            " (OPC_PROP[0005]:%d:r) (OPC_PROP[0100]:%s:u)\n"
+                            " (OPC_PROP[0101]:%s %d:d)\n"
+                            " (OPC_PROP[0102]:%s:h) (OPC_PROP[0103]:%s:l) *)\n",
+                            name, access == 1 ? "I" : "Q", type, access, unit, word, n,
                             noisy ? "high" : "100", noisy ? "1,5" : "-10");
     s.append(line, static_cast<size_t>(len));
     if (noisy && n % 10 == 0) {
-      s += "    (*& DESC:\"a description far longer than twenty-eight characters\" *)\n";
+      s += " (*& DESC:\"a description far longer than twenty-eight characters\" *)\n";
     } else if (n % 5 == 0) {
-      len = std::snprintf(line, sizeof line, "    (*& PREC:%d %s:\"%s value\" HIHI:%d *)\n",
+      len = std::snprintf(line, sizeof line, " (*& PREC:%d %s:\"%s value\" HIHI:%d *)\n",
                           static_cast<int>(rng() % 5), noisy ? "FOO" : "ZRST", word,
                           static_cast<int>(rng() % 1000));
       s.append(line, static_cast<size_t>(len));
