@@ -148,21 +148,29 @@ void free_field_table(TableRef& table) {
 int init_record_template(TableRef& table, const char* type_text, const char* variable_name) {
   if (!empty_table(table)) return 0;
   if (variable_name == nullptr || type_text == nullptr) return 0;
-  // The seven default names are known fields: no name checks, no messages.
-  struct Default {
-    const char* name;
-    size_t length;
-    int8_t numeric;
-    const char* value;
-  } const defaults[] = {
-      {"NAME", 4, -1, ""},           {"TYPE", 4, -1, type_text}, {"READONLY", 8, -1, "0"},
-      {"OPC", 3, -1, variable_name}, {"DTYP", 4, -1, "opc"},     {"TSE", 3, 0, "-2"},
-      {"PINI", 4, -1, "0"},
-  };
-  for (const Default& d : defaults) {
-    set_entry_value(*append_entry(*table, d.name, d.length, name_key(d.name, d.length), d.numeric),
-                    d.value);
-  }
+  // The seven defaults are known fields (no name checks, no messages); they
+  // are built once and copied, and only TYPE and OPC differ per template.
+  static const FieldTable* const defaults = [] {
+    static FieldTable t;
+    struct Default {
+      const char* name;
+      size_t length;
+      int8_t numeric;
+      const char* value;
+    } const fields[] = {
+        {"NAME", 4, -1, ""},    {"TYPE", 4, -1, ""}, {"READONLY", 8, -1, "0"}, {"OPC", 3, -1, ""},
+        {"DTYP", 4, -1, "opc"}, {"TSE", 3, 0, "-2"}, {"PINI", 4, -1, "0"},
+    };
+    for (const Default& d : fields) {
+      set_entry_value(*append_entry(t, d.name, d.length, name_key(d.name, d.length), d.numeric),
+                      d.value);
+    }
+    return &t;
+  }();
+  std::memcpy(table->entries, defaults->entries, sizeof(FieldEntry) * 7);
+  table->count = 7;
+  set_entry_value(table->entries[kSlotType], type_text);
+  set_entry_value(table->entries[kSlotOpc], variable_name);
   return 1;
 }
 
@@ -174,13 +182,9 @@ int copy_field_table(TableRef* destination, const FieldTable* source) {
   }
   if (destination->get() == source) return 1;
   if (!empty_table(*destination)) return 0;
-  // Only the used head of each block is copied: the rest carries nothing.
+  // One copy of the filled entries: cheaper than measuring each one.
   FieldTable& d = **destination;
-  for (int i = 0; i < source->count; ++i) {
-    const FieldEntry& s = source->entries[i];
-    size_t used = offsetof(FieldEntry, block) + s.name_length + 1 + std::strlen(entry_value(s)) + 1;
-    std::memcpy(&d.entries[i], &s, used);
-  }
+  std::memcpy(d.entries, source->entries, sizeof(FieldEntry) * static_cast<size_t>(source->count));
   d.count = source->count;
   return 1;
 }
