@@ -104,9 +104,7 @@ void read_group_text(ScannerState& s, BoundedText& into, bool upper) {
   continue_at(s, p);
 }
 
-}  // namespace
-
-void read_opc_piece(ScannerState& s) {
+void read_opc_step(ScannerState& s) {
   char c = *s.cursor;
   if (s.group_level == 0 && c == '(') {
     s.group_level = 1;
@@ -130,6 +128,18 @@ void read_opc_piece(ScannerState& s) {
   } else {
     cut_piece(s);  // outside groups and after the second colon: skipped
   }
+}
+
+}  // namespace
+
+void read_opc_piece(ScannerState& s) {
+  // The pieces of the comment follow one another here, up to its "*)" (left
+  // to the closing rule) or the end of the text: the scan loop itself, less
+  // the tests that cannot apply inside a comment. Every step leaves either a
+  // piece that is not empty or the end of the text.
+  do {
+    read_opc_step(s);
+  } while (s.cursor != nullptr && !(s.cursor[0] == '*' && s.cursor[1] == ')'));
 }
 
 }  // namespace gvl2db

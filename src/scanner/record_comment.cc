@@ -46,7 +46,7 @@ void read_unquoted_value(ScannerState& s) {
   s.attribute_state = AttributeState::kReadingName;
   apply_attribute_pair(s);
   if (p != s.token_end && *p == '"') {
-    continue_at(s, p + 1);  // the quote that ended the value is consumed
+    take_chars(s, static_cast<size_t>(p + 1 - s.cursor));  // past the quote that ended the value
   } else if (p == s.cursor) {
     cut_piece(s);  // an empty value before a lone "*": the cut skips that "*"
   } else {
@@ -62,16 +62,14 @@ void read_quoted_piece(ScannerState& s) {
     for (; p != quote; ++p) append_char(s.attribute_value, *p);
     s.attribute_state = AttributeState::kReadingName;
     apply_attribute_pair(s);
-    continue_at(s, quote + 1);
+    take_chars(s, static_cast<size_t>(quote + 1 - s.cursor));
     return;
   }
   for (; p != s.token_end && !closes_comment_at(p); ++p) append_char(s.attribute_value, *p);
   continue_at(s, p);
 }
 
-}  // namespace
-
-void read_record_piece(ScannerState& s) {
+void read_record_step(ScannerState& s) {
   switch (s.attribute_state) {
     case AttributeState::kReadingName:
       read_name(s);
@@ -94,6 +92,16 @@ void read_record_piece(ScannerState& s) {
       }
       break;
   }
+}
+
+}  // namespace
+
+void read_record_piece(ScannerState& s) {
+  // As for OPC comments: the pieces follow one another here up to the
+  // comment's "*)" or "**)".
+  do {
+    read_record_step(s);
+  } while (s.cursor != nullptr && !closes_comment_at(s.cursor));
 }
 
 }  // namespace gvl2db

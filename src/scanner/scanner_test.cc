@@ -209,6 +209,15 @@ TEST(Scanner, RecordAttributeComments) {
        bo + kDefault + " DESC=a b EGU=\n", ""},
       {"unquoted value ends at a quote", pump + "(*& DESC:ab\"cd *)", bo + kDefault + " DESC=ab\n",
        ""},
+      // The piece after a closing quote at a token's end is empty, and an
+      // empty piece read as a name empties the name: the colon after it
+      // has no name and starts no pair.
+      {"name emptied after a closing quote", pump + "(*& DESC:\"a\" :b *)",
+       bo + kDefault + " DESC=a\n", ""},
+      {"name emptied after an unquoted value's quote", pump + "(*& DESC:ab\" :cd *)",
+       bo + kDefault + " DESC=ab\n", ""},
+      {"name kept when the quote is glued", pump + "(*& DESC:\"a\":b *)",
+       bo + kDefault + " DESC=b\n", ""},
       {"two comments, two records", pump + "(*& DESC:one *) (*& DESC:two *)",
        bo + kDefault + " DESC=one\n" + bo + kDefault + " DESC=two\n", ""},
       {"**) writes nothing", pump + "(*& DESC:one **)", "", ""},
