@@ -17,9 +17,13 @@ constexpr size_t kMaxChannelName = 60;
 
 // Characters with which the EPICS loader refuses a record name, or which the
 // database syntax cannot carry in one.
-bool is_bad_channel_char(char c) {
-  return c == ' ' || c == '\t' || c == '"' || c == '\'' || c == '.' || c == '$' || c == '\\';
-}
+struct BadChannelChars {
+  unsigned char of[256] = {};
+  constexpr BadChannelChars() {
+    for (char c : {' ', '\t', '"', '\'', '.', '$', '\\'}) of[static_cast<unsigned char>(c)] = 1;
+  }
+};
+constexpr BadChannelChars kBadChannelChars;
 
 // The names EPICS cannot create: empty, with a character it refuses, or too
 // long. Each refusal has its own line.
@@ -28,13 +32,14 @@ int check_channel_name(const char* name, const char* variable) {
     report("ERROR: EPICS channel name of %s is empty.\n", variable);
     return 0;
   }
-  for (const char* p = name; *p != '\0'; ++p) {
-    if (is_bad_channel_char(*p)) {
+  const char* p = name;
+  for (; *p != '\0'; ++p) {
+    if (kBadChannelChars.of[static_cast<unsigned char>(*p)]) {
       report("ERROR: Character '%c' is not allowed in EPICS channel name %s.\n", *p, name);
       return 0;
     }
   }
-  if (std::strlen(name) > kMaxChannelName) {
+  if (static_cast<size_t>(p - name) > kMaxChannelName) {
     report("ERROR: EPICS channel name %s is longer than 60 characters.\n", name);
     return 0;
   }
