@@ -203,18 +203,11 @@ int measure(int argc, char** argv) {
   return 0;
 }
 
-Measure best_of(int runs, const std::vector<std::string>& argv, const std::string& out,
-                const std::string& err, bool c_locale) {
-  Measure best;
-  for (int i = 0; i < runs; ++i) {
-    Measure m = run(argv, out, err, c_locale);
-    if (i == 0 || m.seconds < best.seconds) {
-      long rss = std::max(best.max_rss_kb, m.max_rss_kb);
-      best = m;
-      best.max_rss_kb = rss;
-    }
-  }
-  return best;
+// Keeps the fastest run and the highest peak memory.
+void keep_best(Measure& best, const Measure& m, bool first) {
+  long rss = first ? m.max_rss_kb : std::max(best.max_rss_kb, m.max_rss_kb);
+  if (first || m.seconds < best.seconds) best = m;
+  best.max_rss_kb = rss;
 }
 
 void write_file(const std::string& path, const std::string& text) {
@@ -243,7 +236,7 @@ int main(int argc, char** argv) {
   const std::string binary = argv[1];
   const std::string dir = argv[2];
   const bool quick = argc > 3 && std::strcmp(argv[3], "--quick") == 0;
-  const int runs = quick ? 1 : 5;
+  const int runs = quick ? 1 : 7;
   mkdir(dir.c_str(), 0755);
 
   int realistic_count = 0;
@@ -264,29 +257,32 @@ int main(int argc, char** argv) {
   bool all_ok = true;
   std::vector<std::string> verdicts;
   for (const Input& in : inputs) {
-    double times[2] = {0, 0};
-    Measure full_m, wc_m;
+    const std::string half_path = dir + "/" + in.name + "-half.gvl";
+    const std::string path = dir + "/" + in.name + ".gvl";
+    write_file(half_path, in.make(kFull / 2));
     size_t full_size = 0;
-    for (int half = 1; half >= 0; --half) {
-      size_t size = half ? kFull / 2 : kFull;
-      std::string text = in.make(size);
-      std::string path = dir + "/" + in.name + (half ? "-half" : "") + ".gvl";
+    {
+      std::string text = in.make(kFull);
+      full_size = text.size();
       write_file(path, text);
-      Measure m = best_of(runs, {binary, path, dir + "/out.db"}, dir + "/out.db.stdout",
-                          dir + "/messages.txt", false);
-      if (m.status != 0) {
-        std::fprintf(stderr, "%s: gvl2db exited with %d\n", in.name.c_str(), m.status);
-        all_ok = false;
-      }
-      times[half] = m.seconds;
-      if (!half) {
-        full_m = m;
-        full_size = text.size();
-        wc_m = best_of(runs, {"wc", "-w", path}, dir + "/wc.out", dir + "/wc.err", true);
-      }
+    }
+    // The three runs take turns, so that a slow spell of the machine does
+    // not fall on one of them only.
+    Measure half_m, full_m, wc_m;
+    for (int i = 0; i < runs; ++i) {
+      const std::string out = dir + "/out.db", stdout_file = dir + "/out.db.stdout";
+      keep_best(half_m, run({binary, half_path, out}, stdout_file, dir + "/messages.txt", false),
+                i == 0);
+      keep_best(full_m, run({binary, path, out}, stdout_file, dir + "/messages.txt", false),
+                i == 0);
+      keep_best(wc_m, run({"wc", "-w", path}, dir + "/wc.out", dir + "/wc.err", true), i == 0);
+    }
+    if (full_m.status != 0 || half_m.status != 0) {
+      std::fprintf(stderr, "%s: gvl2db exited with %d\n", in.name.c_str(), full_m.status);
+      all_ok = false;
     }
     double ratio = full_m.seconds / wc_m.seconds;
-    double growth = times[0] / times[1];
+    double growth = full_m.seconds / half_m.seconds;
     double mib = static_cast<double>(full_size) / kMiB;
     double peak = full_m.max_rss_kb / 1024.0;
     std::printf("%-18s %-11s %9.2f %9.4f %9.1f %9.1f %9.4f %7.2f %7.2f\n", in.name.c_str(),
