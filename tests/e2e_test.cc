@@ -204,6 +204,11 @@ TEST(Driver, ReadsPipesAndStandardInput) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, summary);
   EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
+  // Standard input in, standard output out.
+  r = run_in(tmp.path, "\"$GVL2DB\" - < in.gvl");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kRecordBlock);
+  EXPECT_EQ(r.err, "WARNING: No output file specified, writing to stdout\n" + summary);
   r = run_in(tmp.path, "\"$GVL2DB\" /dev/stdin out2.db < in.gvl");
   EXPECT_EQ(r.err, summary);
   EXPECT_EQ(read_file(tmp.path / "out2.db"), kRecordBlock);
@@ -293,6 +298,7 @@ TEST(Example, CommittedDatabaseIsCurrent) {
   RunResult r = run_in(
       tmp.path, "\"$GVL2DB\" " + shell_quote((examples / "plant.gvl").string()) + " plant.db");
   EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "Generated 19 EPICS datbase records.\n");
   const std::string db = read_file(tmp.path / "plant.db");
   EXPECT_EQ(db, read_file(examples / "plant.db"))
       << "examples/plant.db is stale: regenerate it with build/gvl2db examples/plant.gvl "
