@@ -38,8 +38,8 @@ struct EscapeTable {
   constexpr EscapeTable() {
     for (int c = 0; c < 0x20; ++c) of[c] = 1;
     of[0x7f] = 1;
-    of['"'] = 1;
-    of['\\'] = 1;
+    of[static_cast<unsigned char>('"')] = 1;
+    of[static_cast<unsigned char>('\\')] = 1;
   }
 };
 constexpr EscapeTable kEscape;
