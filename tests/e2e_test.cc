@@ -298,7 +298,7 @@ TEST(Example, CommittedDatabaseIsCurrent) {
   RunResult r = run_in(
       tmp.path, "\"$GVL2DB\" " + shell_quote((examples / "plant.gvl").string()) + " plant.db");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "Generated 19 EPICS datbase records.\n");
+  EXPECT_EQ(r.err, "Generated 20 EPICS datbase records.\n");
   const std::string db = read_file(tmp.path / "plant.db");
   EXPECT_EQ(db, read_file(examples / "plant.db"))
       << "examples/plant.db is stale: regenerate it with build/gvl2db examples/plant.gvl "
