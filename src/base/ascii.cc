@@ -28,10 +28,11 @@ int read_int(const char* text) {
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
-char* format_int(char* out, int v) {
-  char digits[12];
+char* format_int(char* out, long long v) {
+  char digits[20];
   int n = 0;
-  unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  unsigned long long u =
+      v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   do {
     digits[n++] = static_cast<char>('0' + u % 10);
     u /= 10;

@@ -5,6 +5,8 @@
 // included) passes through case conversion unchanged.
 #pragma once
 
+#include <cstddef>
+
 namespace gvl2db {
 
 constexpr bool is_ascii_lower(char c) {
@@ -40,8 +42,20 @@ constexpr char ascii_lower(char c) {
 // become 5.
 int read_int(const char* text);
 
-// Writes v in decimal as "%d" does, with a terminating zero byte; `out` needs
-// 12 bytes. Gives the end (the zero byte).
-char* format_int(char* out, int v);
+// Copies at most `max` bytes of `text` (none: the empty text) to `out` and
+// ends the copy with a zero byte; `out` needs max + 1 bytes. Raises the
+// letters to upper case when `upper`. Gives the length of the copy.
+inline size_t copy_cut(char* out, const char* text, size_t max, bool upper = false) {
+  size_t n = 0;
+  if (text != nullptr) {
+    for (; n < max && text[n] != '\0'; ++n) out[n] = upper ? ascii_upper(text[n]) : text[n];
+  }
+  out[n] = '\0';
+  return n;
+}
+
+// Writes v in decimal as "%lld" does, with a terminating zero byte; `out`
+// needs 21 bytes. Gives the end (the zero byte).
+char* format_int(char* out, long long v);
 
 }  // namespace gvl2db

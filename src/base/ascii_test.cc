@@ -34,11 +34,12 @@ TEST(ReadInt, ReadsLikeStrtolAndSaturates) {
 }
 
 TEST(FormatInt, WritesLikePercentD) {
-  for (int v : {0, 7, -2, 10, 2147483647, -2147483647 - 1, 1000000}) {
-    char ours[12];
-    char theirs[16];
+  for (long long v : {0LL, 7LL, -2LL, 10LL, 2147483647LL, -2147483648LL, 1000000LL, 3221225472LL,
+                      -9223372036854775807LL - 1}) {
+    char ours[21];
+    char theirs[32];
     format_int(ours, v);
-    std::snprintf(theirs, sizeof theirs, "%d", v);
+    std::snprintf(theirs, sizeof theirs, "%lld", v);
     EXPECT_STREQ(ours, theirs);
   }
 }

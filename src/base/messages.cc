@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ascii.h"
+
 namespace gvl2db {
 namespace {
 
@@ -18,16 +20,8 @@ std::string pending;
 std::string* captured = nullptr;
 
 void append_integer(std::string& out, long long v) {
-  char digits[24];
-  int n = 0;
-  unsigned long long u =
-      v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  do {
-    digits[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  if (v < 0) out.push_back('-');
-  while (n > 0) out.push_back(digits[--n]);
+  char digits[21];
+  out.append(digits, static_cast<size_t>(format_int(digits, v) - digits));
 }
 
 }  // namespace

@@ -26,11 +26,6 @@ constexpr std::array<std::string_view, 85> kKnown = {
     "TTST", "FTST", "FFST",     "UNSV", "ONSV", "TWSV", "THSV", "FRSV", "FVSV", "SXSV", "SVSV",
     "EISV", "NISV", "TESV",     "ELSV", "TVSV", "TTSV", "FTSV", "FFSV"};
 
-constexpr std::array<std::string_view, kNumericFieldCount> kNumeric = {
-    "TSE",  "HOPR", "LOPR", "DRVH", "DRVL", "EGUF", "EGUL", "AOFF", "ASLO", "ESLO", "SMOO",
-    "PREC", "HIHI", "LOLO", "HIGH", "LOW",  "HYST", "ZRVL", "ONVL", "TWVL", "THVL", "FRVL",
-    "FVVL", "SXVL", "SVVL", "EIVL", "NIVL", "TEVL", "ELVL", "TVVL", "TTVL", "FTVL", "FFVL"};
-
 struct Slot {
   std::string_view name;  // empty: unused slot
   uint64_t key = 0;
@@ -38,11 +33,7 @@ struct Slot {
 };
 
 constexpr uint64_t constexpr_key(std::string_view n) {
-  uint64_t key = 0;
-  for (size_t i = 0; i < n.size() && i < 8; ++i) {
-    key |= static_cast<uint64_t>(static_cast<unsigned char>(n[i])) << (8 * i);
-  }
-  return key;
+  return name_key(n.data(), n.size());
 }
 
 constexpr size_t kSlots = 512;  // a power of two, well above the 91 names
@@ -73,10 +64,11 @@ constexpr std::array<Slot, kSlots> build_table() {
     t[i].key = constexpr_key(n);
     t[i].cls.known = true;
   }
-  for (size_t k = 0; k < kNumeric.size(); ++k) {
-    size_t i = slot_of(t, kNumeric[k]);
-    t[i].name = kNumeric[k];
-    t[i].key = constexpr_key(kNumeric[k]);
+  for (int k = 0; k < kNumericFieldCount; ++k) {
+    std::string_view n = kNumericFields[k];
+    size_t i = slot_of(t, n);
+    t[i].name = n;
+    t[i].key = constexpr_key(n);
     t[i].cls.numeric = static_cast<int8_t>(k);
   }
   return t;
@@ -93,7 +85,7 @@ constexpr bool lists_consistent() {
     const Slot& s = kTable[slot_of(kTable, n)];
     if (s.cls.known || s.cls.numeric >= 0) return false;
   }
-  for (std::string_view n : kNumeric) {
+  for (std::string_view n : kNumericFields) {
     if (!kTable[slot_of(kTable, n)].cls.known) return false;
   }
   return true;
@@ -101,11 +93,6 @@ constexpr bool lists_consistent() {
 static_assert(lists_consistent());
 
 }  // namespace
-
-const char* const kNumericFields[kNumericFieldCount] = {
-    "TSE",  "HOPR", "LOPR", "DRVH", "DRVL", "EGUF", "EGUL", "AOFF", "ASLO", "ESLO", "SMOO",
-    "PREC", "HIHI", "LOLO", "HIGH", "LOW",  "HYST", "ZRVL", "ONVL", "TWVL", "THVL", "FRVL",
-    "FVVL", "SXVL", "SVVL", "EIVL", "NIVL", "TEVL", "ELVL", "TVVL", "TTVL", "FTVL", "FFVL"};
 
 FieldNameClass classify_field_key(uint64_t key, size_t length) {
   if (length == 0) return FieldNameClass{true, false, -1};

@@ -65,15 +65,7 @@ FieldEntry* find_prepared(FieldTable& table, const char* name, size_t length, ui
 }  // namespace
 
 void set_entry_value(FieldEntry& e, const char* value) {
-  char* v = entry_value(e);
-  size_t n = 0;
-  if (value != nullptr) {
-    while (n < kMaxText && value[n] != '\0') {
-      v[n] = value[n];
-      ++n;
-    }
-  }
-  v[n] = '\0';
+  copy_cut(entry_value(e), value, kMaxText);
 }
 
 namespace {

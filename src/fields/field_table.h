@@ -34,7 +34,7 @@ struct FieldEntry {
 };
 
 // The first 8 bytes of a name of `length` bytes, zero-padded, as one word.
-inline uint64_t name_key(const char* name, size_t length) {
+constexpr uint64_t name_key(const char* name, size_t length) {
   uint64_t key = 0;
   for (size_t i = 0; i < length && i < 8; ++i) {
     key |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
@@ -127,6 +127,9 @@ FieldNameClass classify_field_key(uint64_t key, size_t length);
 
 // The fields whose values must be numerical, in the order of their warnings.
 inline constexpr int kNumericFieldCount = 33;
-extern const char* const kNumericFields[kNumericFieldCount];
+inline constexpr const char* kNumericFields[kNumericFieldCount] = {
+    "TSE",  "HOPR", "LOPR", "DRVH", "DRVL", "EGUF", "EGUL", "AOFF", "ASLO", "ESLO", "SMOO",
+    "PREC", "HIHI", "LOLO", "HIGH", "LOW",  "HYST", "ZRVL", "ONVL", "TWVL", "THVL", "FRVL",
+    "FVVL", "SXVL", "SVVL", "EIVL", "NIVL", "TEVL", "ELVL", "TVVL", "TTVL", "FTVL", "FFVL"};
 
 }  // namespace gvl2db

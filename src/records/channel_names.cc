@@ -3,15 +3,13 @@
 
 #include <cstring>
 
+#include "records/record_checks.h"
+
 namespace gvl2db {
 namespace {
 
 constexpr unsigned kChunkBits = 20;  // 1 MiB chunks; a handle is chunk << 20 | offset
 constexpr size_t kChunkBytes = size_t{1} << kChunkBits;
-
-constexpr const char* kTypes[] = {"stringout", "stringin", "ao",         "ai",
-                                  "longout",   "longin",   "bo",         "bi",
-                                  "mbbo",      "mbbi",     "mbboDirect", "mbbiDirect"};
 
 uint32_t hash_name(const char* name) {
   uint32_t h = 2166136261u;  // FNV-1a
@@ -53,23 +51,16 @@ void grow_index(ChannelNames& names) {
   }
 }
 
-int type_index_of(const char* type) {
-  for (int i = 0; i < 12; ++i) {
-    if (type[0] == kTypes[i][0] && std::strcmp(type, kTypes[i]) == 0) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 const char* channel_type(const ChannelNames& names, const char* name) {
   if (names.count == 0) return nullptr;
   uint64_t s = names.slots[find_slot(names, name, hash_name(name))];
-  return s == 0 ? nullptr : kTypes[static_cast<unsigned char>(entry_at(names, s)[0])];
+  return s == 0 ? nullptr : record_type_name(static_cast<unsigned char>(entry_at(names, s)[0]));
 }
 
 void remember_channel(ChannelNames& names, const char* name, const char* type) {
-  int type_index = type_index_of(type);
+  int type_index = record_type_index(type);
   size_t length = std::strlen(name);
   if (type_index < 0 || length + 2 > kChunkBytes) return;
   if ((names.count + 1) * 2 > names.slots.size()) grow_index(names);

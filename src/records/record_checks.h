@@ -18,6 +18,11 @@ int select_record_type(char* record_type, const char* iec_type);
 // twelve supported record types.
 int apply_record_direction(FieldTable& instance);
 
+// The twelve record types, numbered 0 to 11 (an output form, then its input
+// form, pair by pair): the index of `type`, or -1; and the name of an index.
+int record_type_index(const char* type);
+const char* record_type_name(int index);
+
 // Derives the channel name into `name` (the NAME value, 101 bytes of room)
 // from the PLC variable name when `name` is empty, and checks it. Gives 0
 // when the record is refused.

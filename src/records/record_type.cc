@@ -41,6 +41,19 @@ bool equals_ignoring_case(const char* a, const char* b) {
 
 }  // namespace
 
+int record_type_index(const char* type) {
+  for (int i = 0; i < 6; ++i) {
+    if (std::strcmp(type, kPairs[i].output) == 0) return 2 * i;
+    if (std::strcmp(type, kPairs[i].input) == 0) return 2 * i + 1;
+  }
+  return -1;
+}
+
+const char* record_type_name(int index) {
+  if (index < 0 || index >= 12) return nullptr;
+  return index % 2 == 0 ? kPairs[index / 2].output : kPairs[index / 2].input;
+}
+
 int select_record_type(char* record_type, const char* iec_type) {
   if (iec_type == nullptr) {
     if (record_type != nullptr) record_type[0] = '\0';
@@ -48,12 +61,7 @@ int select_record_type(char* record_type, const char* iec_type) {
   }
   // Work on a copy: the scanner passes one buffer as both arguments.
   char copy[kMaxText + 1];
-  size_t n = 0;
-  while (n < kMaxText && iec_type[n] != '\0') {
-    copy[n] = ascii_upper(iec_type[n]);
-    ++n;
-  }
-  copy[n] = '\0';
+  const size_t n = copy_cut(copy, iec_type, kMaxText, true);
   const char* chosen = "ao";
   int result = 0;
   if (n >= 3 && n <= 6) {  // every IEC type name listed has 3 to 6 letters

@@ -29,9 +29,10 @@ inline uint64_t mask16(const char* p) {
 bool build_delimiter_map(DelimiterMap& map, const char* text, size_t length) {
   // One spare word: the bit at `length` is always there, and always set.
   const size_t words = length / 64 + 1;
+  map.text = text;
+  map.length = length;
   map.bits.reset(new (std::nothrow) uint64_t[words]);
   if (map.bits == nullptr) return false;
-  map.length = length;
   size_t w = 0;
   for (; (w + 1) * 64 <= length; ++w) {
     const char* p = text + w * 64;
@@ -53,6 +54,10 @@ bool build_delimiter_map(DelimiterMap& map, const char* text, size_t length) {
 
 size_t next_token_start(const DelimiterMap& map, size_t from) {
   if (from >= map.length) return map.length;
+  if (map.bits == nullptr) {
+    while (from < map.length && is_delimiter(map.text[from])) ++from;
+    return from;
+  }
   size_t w = from / 64;
   uint64_t free_bits = ~map.bits[w] & (~uint64_t{0} << (from % 64));
   const size_t last_word = map.length / 64;
@@ -66,6 +71,10 @@ size_t next_token_start(const DelimiterMap& map, size_t from) {
 
 size_t next_token_end(const DelimiterMap& map, size_t from) {
   if (from >= map.length) return map.length;
+  if (map.bits == nullptr) {
+    while (from < map.length && !is_delimiter(map.text[from])) ++from;
+    return from;
+  }
   size_t w = from / 64;
   uint64_t set_bits = map.bits[w] & (~uint64_t{0} << (from % 64));
   while (set_bits == 0) set_bits = map.bits[++w];  // the bit at `length` ends the search

@@ -15,12 +15,13 @@
 namespace gvl2db {
 
 struct DelimiterMap {
-  std::unique_ptr<uint64_t[]> bits;  // bit i of word i/64: byte i is a delimiter
+  const char* text = nullptr;
   size_t length = 0;                 // bytes of text; bits from here on are set
+  std::unique_ptr<uint64_t[]> bits;  // bit i of word i/64: byte i is a delimiter
 };
 
-// Builds the map of text[0, length). Gives false when it cannot be
-// allocated (the map then stays empty).
+// Builds the map of text[0, length). Gives false when the bits cannot be
+// allocated: the queries then read the text byte by byte instead.
 bool build_delimiter_map(DelimiterMap& map, const char* text, size_t length);
 
 // The first byte at or after `from` that is no delimiter, or the length.

@@ -40,6 +40,9 @@ std::vector<std::string> scanner_tokens(const std::string& text, bool with_map) 
   s.text_end = buffer.data() + text.size();
   if (with_map) {
     EXPECT_TRUE(build_delimiter_map(s.delimiters, buffer.data(), text.size()));
+  } else {  // what a failed allocation leaves: the text, no bits
+    s.delimiters.text = buffer.data();
+    s.delimiters.length = text.size();
   }
   std::vector<std::string> tokens;
   for (advance_token(s); s.cursor != nullptr; advance_token(s)) tokens.push_back(s.cursor);

@@ -123,7 +123,7 @@ void read_opc_step(ScannerState& s) {
     read_group_text(s, s.opc_command, true);
   } else if (s.group_level == 2) {
     // Whitespace runs inside a value become one blank.
-    if (s.opc_value.length > 0 && !piece_empty(s)) append_char(s.opc_value, ' ');
+    if (s.opc_value.length > 0) append_char(s.opc_value, ' ');
     read_group_text(s, s.opc_value, false);
   } else {
     cut_piece(s);  // outside groups and after the second colon: skipped

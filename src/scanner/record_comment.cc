@@ -75,9 +75,7 @@ void read_record_step(ScannerState& s) {
       read_name(s);
       break;
     case AttributeState::kAfterColon:
-      if (piece_empty(s)) {
-        advance_token(s);
-      } else if (*s.cursor == '"') {
+      if (*s.cursor == '"') {
         s.attribute_state = AttributeState::kInQuotes;
         take_chars(s, 1);
       } else {
@@ -85,11 +83,7 @@ void read_record_step(ScannerState& s) {
       }
       break;
     case AttributeState::kInQuotes:
-      if (piece_empty(s)) {
-        advance_token(s);
-      } else {
-        read_quoted_piece(s);
-      }
+      read_quoted_piece(s);
       break;
   }
 }

@@ -13,12 +13,9 @@
 namespace gvl2db {
 namespace {
 
-// Character classes, one table lookup per byte. The tokeniser stops at a
-// delimiter or the terminating zero; the cut stops at the cut characters of
-// the current context.
+// The cut characters, one table lookup per byte; which of them cut depends
+// on the context. (Tokens come from the delimiter map.)
 enum : unsigned char {
-  kDelimiter = 1,   // blank, CR, LF, tab
-  kEnd = 2,         // the zero byte
   kColonSemi = 4,   // ':' ';' cut everywhere
   kOpenParen = 8,   // '(' cuts outside comments
   kStar = 16,       // '*' cuts inside comments
@@ -28,11 +25,6 @@ enum : unsigned char {
 struct CharClasses {
   unsigned char of[256] = {};
   constexpr CharClasses() {
-    of[static_cast<unsigned char>(' ')] = kDelimiter;
-    of[static_cast<unsigned char>('\r')] = kDelimiter;
-    of[static_cast<unsigned char>('\n')] = kDelimiter;
-    of[static_cast<unsigned char>('\t')] = kDelimiter;
-    of[0] = kEnd;
     of[static_cast<unsigned char>(':')] = kColonSemi;
     of[static_cast<unsigned char>(';')] = kColonSemi;
     of[static_cast<unsigned char>('(')] = kOpenParen;
@@ -69,7 +61,7 @@ inline bool begins_with(const char* p, char a, char b, char c) {
 void prepare_record_instance(ScannerState& s) {
   if (s.instance == nullptr) s.instance = std::move(s.spare_instance);
   copy_field_table(&s.instance, s.record_template.get());
-  char tse[12];
+  char tse[21];
   format_int(tse, s.settings.default_tse);
   // A copy of a template holds TSE in slot 5; setting it there directly is
   // what set_field would do.
@@ -215,25 +207,14 @@ void apply_closing_rules(ScannerState& s) {
 }  // namespace
 
 void advance_token(ScannerState& s) {
-  char* p;
-  char* q;
-  if (s.delimiters.bits != nullptr) {
-    char* text = s.text_end - s.delimiters.length;
-    p = text + next_token_start(s.delimiters, static_cast<size_t>(s.next_token - text));
-    q = p == s.text_end ? p
-                        : text + next_token_end(s.delimiters, static_cast<size_t>(p + 1 - text));
-  } else {  // no memory for the map: byte by byte
-    p = s.next_token;
-    while (class_of(*p) == kDelimiter) ++p;
-    q = p;
-    if (*q != '\0') ++q;
-    while ((class_of(*q) & (kDelimiter | kEnd)) == 0) ++q;
-  }
+  char* text = s.text_end - s.delimiters.length;
+  char* p = text + next_token_start(s.delimiters, static_cast<size_t>(s.next_token - text));
   if (p == s.text_end) {
     s.cursor = nullptr;
     s.token_end = s.next_token = p;
     return;
   }
+  char* q = text + next_token_end(s.delimiters, static_cast<size_t>(p + 1 - text));
   s.cursor = p;
   s.token_end = q;
   if (*q != '\0') {
@@ -245,16 +226,13 @@ void advance_token(ScannerState& s) {
 }
 
 void cut_piece(ScannerState& s) {
-  if (!piece_empty(s)) {
-    const unsigned char mask = cut_mask(s.comment_kind);
-    for (char* p = s.cursor + 1; p != s.token_end; ++p) {
-      if (class_of(*p) & mask) {
-        s.last_piece = s.cursor;
-        s.cursor = p;
-        return;
-      }
+  const unsigned char mask = cut_mask(s.comment_kind);
+  s.last_piece = s.cursor;
+  for (char* p = s.cursor + 1; p != s.token_end; ++p) {
+    if (class_of(*p) & mask) {
+      s.cursor = p;
+      return;
     }
-    s.last_piece = s.cursor;
   }
   advance_token(s);
 }
@@ -266,14 +244,14 @@ int scan_declarations(char* text, DbOutput& output) {
   s.next_token = text;
   const size_t length = std::strlen(text);
   s.text_end = text + length;
-  build_delimiter_map(s.delimiters, text, length);  // without it, advance_token goes byte by byte
+  build_delimiter_map(s.delimiters, text, length);  // without the bits, it reads byte by byte
   advance_token(s);
   while (s.cursor != nullptr) {
     if (piece_empty(s)) {
       skip_empty_piece(s);
       continue;
     }
-    if (s.record_pending && s.comment_kind == CommentKind::kNone && !piece_empty(s) &&
+    if (s.record_pending && s.comment_kind == CommentKind::kNone &&
         !begins_with(s.cursor, '(', '*')) {
       complete_pending_record(s);
     }

@@ -9,6 +9,10 @@ namespace gvl2db {
 // Moves the cursor to the start of the next token (null at the end).
 void advance_token(ScannerState& s);
 
+// Every piece that reaches a rule, a reader or the cut below is non-empty:
+// the scan loop skips empty pieces first (skip_empty_piece), and every step
+// ends on a non-empty piece or the end of the text (take_chars, continue_at).
+
 // The piece at the cursor matched no rule: moves the cursor to the nearest
 // cut character after the piece's first, or to the next token.
 void cut_piece(ScannerState& s);
