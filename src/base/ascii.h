@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace gvl2db {
 
@@ -52,6 +54,26 @@ inline size_t copy_cut(char* out, const char* text, size_t max, bool upper = fal
   }
   out[n] = '\0';
   return n;
+}
+
+// Copies n bytes of `from` to `to` with the letters raised to upper case:
+// eight bytes at a time, each lower-case letter found by two byte-wise
+// additions whose top bits tell 'a' <= c and c > 'z' (bytes above 127 are
+// masked out and pass unchanged).
+inline void copy_upper(char* to, const char* from, size_t n) {
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, from + i, 8);
+    uint64_t low7 = x & ~kHigh;
+    uint64_t from_a = low7 + 0x1f1f1f1f1f1f1f1fu;  // top bit: low7 >= 'a'
+    uint64_t past_z = low7 + 0x0505050505050505u;  // top bit: low7 > 'z'
+    uint64_t lower = from_a & ~past_z & ~x & kHigh;
+    x ^= lower >> 2;  // 0x80 >> 2 is the case bit
+    std::memcpy(to + i, &x, 8);
+  }
+  for (; i < n; ++i) to[i] = ascii_upper(from[i]);
 }
 
 // Writes v in decimal as "%lld" does, with a terminating zero byte; `out`

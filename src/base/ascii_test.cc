@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 namespace gvl2db {
 namespace {
@@ -50,6 +51,25 @@ TEST(Ascii, CaseConversionTouchesOnlyAsciiLetters) {
   EXPECT_EQ(ascii_upper('\xe4'), '\xe4');
   EXPECT_EQ(ascii_lower('Z'), 'z');
   EXPECT_EQ(ascii_lower('\xc4'), '\xc4');
+}
+
+// The eight-at-a-time copy must agree with ascii_upper on every byte value,
+// at every length (whole words and the tail) and offset.
+TEST(Ascii, CopyUpperAgreesWithAsciiUpperOnEveryByte) {
+  char all[256 + 8];
+  for (int c = 0; c < 256; ++c) all[c] = static_cast<char>(c);
+  for (int c = 256; c < 264; ++c) all[c] = 'q';
+  for (size_t offset = 0; offset < 8; ++offset) {
+    for (size_t n : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{100}, size_t{256}}) {
+      char out[264];
+      std::memset(out, '#', sizeof out);
+      copy_upper(out, all + offset, n);
+      for (size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(out[i], ascii_upper(all[offset + i])) << "offset " << offset << " byte " << i;
+      }
+      EXPECT_EQ(out[n], '#');  // nothing written past n
+    }
+  }
 }
 
 }  // namespace

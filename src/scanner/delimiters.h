@@ -24,10 +24,34 @@ struct DelimiterMap {
 // allocated: the queries then read the text byte by byte instead.
 bool build_delimiter_map(DelimiterMap& map, const char* text, size_t length);
 
+// The byte-by-byte readings, for a map without bits.
+size_t next_token_start_slow(const DelimiterMap& map, size_t from);
+size_t next_token_end_slow(const DelimiterMap& map, size_t from);
+
 // The first byte at or after `from` that is no delimiter, or the length.
-size_t next_token_start(const DelimiterMap& map, size_t from);
+// (Inline: the scan asks twice per token.)
+inline size_t next_token_start(const DelimiterMap& map, size_t from) {
+  if (from >= map.length) return map.length;
+  if (map.bits == nullptr) return next_token_start_slow(map, from);
+  size_t w = from / 64;
+  uint64_t free_bits = ~map.bits[w] & (~uint64_t{0} << (from % 64));
+  const size_t last_word = map.length / 64;
+  while (free_bits == 0) {
+    if (++w > last_word) return map.length;
+    free_bits = ~map.bits[w];
+  }
+  size_t at = w * 64 + static_cast<size_t>(__builtin_ctzll(free_bits));
+  return at < map.length ? at : map.length;
+}
 
 // The first delimiter at or after `from` (at most the length).
-size_t next_token_end(const DelimiterMap& map, size_t from);
+inline size_t next_token_end(const DelimiterMap& map, size_t from) {
+  if (from >= map.length) return map.length;
+  if (map.bits == nullptr) return next_token_end_slow(map, from);
+  size_t w = from / 64;
+  uint64_t set_bits = map.bits[w] & (~uint64_t{0} << (from % 64));
+  while (set_bits == 0) set_bits = map.bits[++w];  // the bit at `length` ends the search
+  return w * 64 + static_cast<size_t>(__builtin_ctzll(set_bits));
+}
 
 }  // namespace gvl2db

@@ -7,6 +7,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 #include "base/messages.h"
 #include "scanner/scanner_internal.h"
@@ -82,20 +86,42 @@ struct GroupStops {
 };
 constexpr GroupStops kGroupStops;
 
+inline bool group_stop_at(const char* p) {
+  return kGroupStops.of[static_cast<unsigned char>(*p)] && (*p != '*' || p[1] == ')');
+}
+
+// The first stop at or after p. `end` is the token's zero byte, and no zero
+// byte comes before it (the scan writes them only behind the cursor), so
+// sixteen bytes are tested at a time while p[16] still lies in the token.
+char* find_group_stop(char* p, const char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i close = _mm_set1_epi8(')');
+    __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(':')), _mm_cmpeq_epi8(v, close)),
+        _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('*')), _mm_cmpeq_epi8(next, close)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (!group_stop_at(p)) ++p;
+  return p;
+}
+
 // Appends the command or value characters of the piece, up to a ":" or ")"
 // or "*)", and stops the piece there.
 void read_group_text(ScannerState& s, BoundedText& into, bool upper) {
   char* start = s.cursor;
-  char* p = start;
-  for (;; ++p) {
-    if (kGroupStops.of[static_cast<unsigned char>(*p)] && (*p != '*' || p[1] == ')')) break;
-  }
+  char* p = find_group_stop(start, s.token_end);
   size_t n = static_cast<size_t>(p - start);
   size_t room = kMaxText - into.length;
   if (n > room) n = room;
   char* to = into.text + into.length;
   if (upper) {
-    for (size_t i = 0; i < n; ++i) to[i] = ascii_upper(start[i]);
+    copy_upper(to, start, n);
   } else {
     std::memcpy(to, start, n);
   }

@@ -206,25 +206,6 @@ void apply_closing_rules(ScannerState& s) {
 
 }  // namespace
 
-void advance_token(ScannerState& s) {
-  char* text = s.text_end - s.delimiters.length;
-  char* p = text + next_token_start(s.delimiters, static_cast<size_t>(s.next_token - text));
-  if (p == s.text_end) {
-    s.cursor = nullptr;
-    s.token_end = s.next_token = p;
-    return;
-  }
-  char* q = text + next_token_end(s.delimiters, static_cast<size_t>(p + 1 - text));
-  s.cursor = p;
-  s.token_end = q;
-  if (*q != '\0') {
-    *q = '\0';
-    s.next_token = q + 1;
-  } else {
-    s.next_token = q;
-  }
-}
-
 void cut_piece(ScannerState& s) {
   const unsigned char mask = cut_mask(s.comment_kind);
   s.last_piece = s.cursor;

@@ -7,7 +7,24 @@
 namespace gvl2db {
 
 // Moves the cursor to the start of the next token (null at the end).
-void advance_token(ScannerState& s);
+inline void advance_token(ScannerState& s) {
+  char* text = s.text_end - s.delimiters.length;
+  char* p = text + next_token_start(s.delimiters, static_cast<size_t>(s.next_token - text));
+  if (p == s.text_end) {
+    s.cursor = nullptr;
+    s.token_end = s.next_token = p;
+    return;
+  }
+  char* q = text + next_token_end(s.delimiters, static_cast<size_t>(p + 1 - text));
+  s.cursor = p;
+  s.token_end = q;
+  if (*q != '\0') {
+    *q = '\0';
+    s.next_token = q + 1;
+  } else {
+    s.next_token = q;
+  }
+}
 
 // Every piece that reaches a rule, a reader or the cut below is non-empty:
 // the scan loop skips empty pieces first (skip_empty_piece), and every step
