@@ -12,6 +12,8 @@
 //   - no super-linear growth: the full input takes at most about twice the
 //     time of its half;
 //   - peak resident memory at most the input size plus 16 MiB.
+// Beside each time it prints that of cat copying the run's database and
+// messages to a file: what writing the output costs by itself.
 // Each time is the best of several runs, which keeps a busy machine from
 // deciding the verdict.
 #include <fcntl.h>
@@ -252,8 +254,8 @@ int main(int argc, char** argv) {
       {"million-variables", "adversarial", minimal_variables},
   };
 
-  std::printf("%-18s %-11s %9s %9s %9s %9s %9s %7s %7s\n", "input", "kind", "MiB", "gvl2db s",
-              "MB/s", "peak MiB", "wc -w s", "ratio", "x2 grw");
+  std::printf("%-18s %-11s %6s %9s %7s %8s %8s %6s %6s %8s %7s\n", "input", "kind", "MiB",
+              "gvl2db s", "MB/s", "peak MiB", "wc -w s", "ratio", "x2 grw", "copy s", "copy/wc");
   bool all_ok = true;
   std::vector<std::string> verdicts;
   for (const Input& in : inputs) {
@@ -268,12 +270,17 @@ int main(int argc, char** argv) {
     }
     // The three runs take turns, so that a slow spell of the machine does
     // not fall on one of them only.
-    Measure half_m, full_m, wc_m;
+    // `copy` is cat writing the database and messages of the full run to a
+    // file: the output's own cost, which no generator can go below.
+    Measure half_m, full_m, wc_m, copy_m;
     for (int i = 0; i < runs; ++i) {
       const std::string out = dir + "/out.db", stdout_file = dir + "/out.db.stdout";
       keep_best(half_m, run({binary, half_path, out}, stdout_file, dir + "/messages.txt", false),
                 i == 0);
       keep_best(full_m, run({binary, path, out}, stdout_file, dir + "/messages.txt", false),
+                i == 0);
+      keep_best(copy_m,
+                run({"cat", out, dir + "/messages.txt"}, dir + "/copy.out", dir + "/copy.err", true),
                 i == 0);
       keep_best(wc_m, run({"wc", "-w", path}, dir + "/wc.out", dir + "/wc.err", true), i == 0);
     }
@@ -282,18 +289,21 @@ int main(int argc, char** argv) {
       all_ok = false;
     }
     double ratio = full_m.seconds / wc_m.seconds;
+    double copy_ratio = copy_m.seconds / wc_m.seconds;
     double growth = full_m.seconds / half_m.seconds;
     double mib = static_cast<double>(full_size) / kMiB;
     double peak = full_m.max_rss_kb / 1024.0;
-    std::printf("%-18s %-11s %9.2f %9.4f %9.1f %9.1f %9.4f %7.2f %7.2f\n", in.name.c_str(),
-                in.kind.c_str(), mib, full_m.seconds, full_size / 1e6 / full_m.seconds, peak,
-                wc_m.seconds, ratio, growth);
+    std::printf("%-18s %-11s %6.2f %9.4f %7.1f %8.1f %8.4f %6.2f %6.2f %8.4f %7.2f\n",
+                in.name.c_str(), in.kind.c_str(), mib, full_m.seconds,
+                full_size / 1e6 / full_m.seconds, peak, wc_m.seconds, ratio, growth, copy_m.seconds,
+                copy_ratio);
 
     double limit = in.kind == "realistic" ? 0.5 : 1.0;
     char line[256];
     bool speed_ok = ratio <= limit;
-    std::snprintf(line, sizeof line, "%s %-18s time %.2f x wc -w (target <= %.1f)",
-                  speed_ok ? "PASS" : "FAIL", in.name.c_str(), ratio, limit);
+    std::snprintf(line, sizeof line,
+                  "%s %-18s time %.2f x wc -w (target <= %.1f; copying the output alone: %.2f)",
+                  speed_ok ? "PASS" : "FAIL", in.name.c_str(), ratio, limit, copy_ratio);
     verdicts.push_back(line);
     // Half an input against a whole one; below 20 ms process start-up blurs
     // the comparison, so such inputs only need to stay that fast.
