@@ -130,9 +130,70 @@ void read_group_text(ScannerState& s, BoundedText& into, bool upper) {
   continue_at(s, p);
 }
 
+// What may follow a group's second colon for the group to be taken whole:
+// one byte, then bytes up to the ")", none of them a ':', ';' or '*' (each
+// of which would make a step of its own) or the token's end.
+struct RemarkStops {
+  unsigned char of[256] = {};
+  constexpr RemarkStops() {
+    for (char c : {'\0', ':', ';', '*', ')'}) of[static_cast<unsigned char>(c)] = 1;
+  }
+};
+constexpr RemarkStops kRemarkStops;
+
+inline bool remark_stop(char c) {
+  return kRemarkStops.of[static_cast<unsigned char>(c)] != 0;
+}
+
+// Copies the text [from, to) into `into`, which is empty, cut to 100.
+void set_group_text(BoundedText& into, const char* from, const char* to, bool upper) {
+  size_t n = static_cast<size_t>(to - from);
+  if (n > kMaxText) n = kMaxText;
+  if (upper) {
+    copy_upper(into.text, from, n);
+  } else {
+    std::memcpy(into.text, from, n);
+  }
+  into.length = n;
+  into.text[n] = '\0';
+}
+
+// Most groups stand whole in one token: "(OPC_PROP[0100]:mbar:u)". Such a
+// group, at the cursor, is taken in one step that does what the steps of
+// its pieces would: the same texts, zero bytes, property and cursor. Gives
+// false, having changed nothing, for any other shape.
+bool take_whole_group(ScannerState& s) {
+  char* command = s.cursor + 1;
+  char* first = find_group_stop(command, s.token_end);
+  if (*first != ':') return false;
+  char* second = find_group_stop(first + 1, s.token_end);
+  if (*second != ':') return false;
+  char* remark = second + 1;
+  char* close = remark;
+  if (*close != ')') {
+    if (remark_stop(*close)) return false;
+    do {
+      ++close;
+    } while (!remark_stop(*close));
+    if (*close != ')') return false;
+  }
+  set_group_text(s.opc_command, command, first, true);
+  set_group_text(s.opc_value, first + 1, second, false);
+  *first = '\0';
+  *second = '\0';
+  s.group_level = 3;
+  apply_opc_group(s);
+  if (close != remark) s.last_piece = remark;  // as the cut of the remark leaves it
+  s.group_level = 0;
+  s.cursor = close;
+  take_chars(s, 1);
+  return true;
+}
+
 void read_opc_step(ScannerState& s) {
   char c = *s.cursor;
   if (s.group_level == 0 && c == '(') {
+    if (take_whole_group(s)) return;
     s.group_level = 1;
     clear_text(s.opc_command);
     clear_text(s.opc_value);

@@ -195,6 +195,37 @@ TEST(Scanner, OpcGroups) {
   });
 }
 
+// A group standing whole in one token reads as the same group with blanks.
+TEST(Scanner, OpcGroupsWithinOneToken) {
+  const std::string decl = "X1ABC_V : REAL; (*~ ";
+  const std::string ao = "ao X1:ABC-V DOL opc.X1ABC_V";
+  run_cases({
+      {"remark with a ';'", decl + "(OPC_PROP[0100]:mm:t;x) *)", ao + kDefault + " EGU=mm\n", ""},
+      {"remark starting with a ';'", decl + "(OPC_PROP[0100]:mm:;) *)", ao + kDefault + " EGU=mm\n",
+       ""},
+      {"remark with a '*'", decl + "(OPC_PROP[0100]:mm:t*x) *)", ao + kDefault + " EGU=mm\n", ""},
+      {"comment closed in the remark", decl + "(OPC_PROP[0100]:mm:t*) (OPC_PROP[0101]:d:t) *)",
+       ao + kDefault + " EGU=mm\n", ""},
+      {"four colons", decl + "(OPC_PROP[0100]:mm:a:b) *)", ao + kDefault + " EGU=mm\n", ""},
+      {"empty remark", decl + "(OPC_PROP[0100]:mm:) *)", ao + kDefault + " EGU=mm\n", ""},
+      {"empty value", decl + "(OPC_PROP[0100]::t) *)", ao + kDefault + " EGU=\n", ""},
+      {"empty command", decl + "(:mm:t) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC command  for X1ABC_V.\n"},
+      {"a lone '*' in a value", decl + "(OPC_PROP[0101]:5*3:t) *)", ao + kDefault + " DESC=5*3\n",
+       ""},
+      {"no closing bracket in the token", decl + "(OPC_PROP[0100]:mm:t (OPC_PROP[0101]:d:t) *)",
+       ao + kDefault + " EGU=mm\n", ""},
+      {"groups glued to each other and to the close",
+       decl + "(OPC_PROP[0100]:mm:t)(OPC_PROP[0101]:d:t)*)", ao + kDefault + " EGU=mm DESC=d\n", ""},
+      {"command cut at 100 characters", decl + "(opc_prop[0101]" + std::string(100, 'x') + ":d:t) *)",
+       ao + kDefault + " DESC=d\n", ""},
+      {"value cut at 100 characters", decl + "(OPC_PROP[0100]:" + std::string(120, 'u') + ":t) *)",
+       "",
+       "ERROR: EPICS record unit string in X1:ABC-V too long (" + std::string(100, 'u') +
+           ") by 85.\nERROR: Unable to write EPICS dB record for (X1ABC_V).\n"},
+  });
+}
+
 TEST(Scanner, RecordAttributeComments) {
   const std::string pump = "X1ABC_Pump : BOOL;" + kOpc + " ";
   const std::string bo = "bo X1:ABC-PUMP DOL opc.X1ABC_Pump";
