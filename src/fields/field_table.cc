@@ -51,7 +51,9 @@ PreparedName prepare_name(const char* name) {
 }
 
 FieldEntry* find_prepared(FieldTable& table, const char* name, size_t length, uint64_t key) {
-  for (int i = 0; i < table.count; ++i) {
+  // A name stands at most once in a table, so the newest entries, the ones
+  // a comment sets again and again, may be looked at first.
+  for (int i = table.count - 1; i >= 0; --i) {
     FieldEntry& e = table.entries[i];
     // Names of at most 8 bytes differ exactly when their keys do.
     if (e.key == key && (length <= 8 || (e.name_length == length &&

@@ -145,19 +145,6 @@ inline bool remark_stop(char c) {
   return kRemarkStops.of[static_cast<unsigned char>(c)] != 0;
 }
 
-// Copies the text [from, to) into `into`, which is empty, cut to 100.
-void set_group_text(BoundedText& into, const char* from, const char* to, bool upper) {
-  size_t n = static_cast<size_t>(to - from);
-  if (n > kMaxText) n = kMaxText;
-  if (upper) {
-    copy_upper(into.text, from, n);
-  } else {
-    std::memcpy(into.text, from, n);
-  }
-  into.length = n;
-  into.text[n] = '\0';
-}
-
 // Most groups stand whole in one token: "(OPC_PROP[0100]:mbar:u)". Such a
 // group, at the cursor, is taken in one step that does what the steps of
 // its pieces would: the same texts, zero bytes, property and cursor. Gives
@@ -177,8 +164,8 @@ bool take_whole_group(ScannerState& s) {
     } while (!remark_stop(*close));
     if (*close != ')') return false;
   }
-  set_group_text(s.opc_command, command, first, true);
-  set_group_text(s.opc_value, first + 1, second, false);
+  set_text(s.opc_command, command, first, true);
+  set_text(s.opc_value, first + 1, second);
   *first = '\0';
   *second = '\0';
   s.group_level = 3;

@@ -32,17 +32,15 @@ void read_name(ScannerState& s) {
     take_chars(s, 1);
     return;
   }
-  clear_text(s.attribute_name);
-  for (; p != s.token_end && *p != ':' && !closes_comment_at(p); ++p) {
-    append_char(s.attribute_name, *p);
-  }
+  while (p != s.token_end && *p != ':' && !closes_comment_at(p)) ++p;
+  set_text(s.attribute_name, s.cursor, p);
   continue_at(s, p);
 }
 
 void read_unquoted_value(ScannerState& s) {
   char* p = s.cursor;
-  clear_text(s.attribute_value);
-  for (; p != s.token_end && *p != '"' && *p != '*'; ++p) append_char(s.attribute_value, *p);
+  while (p != s.token_end && *p != '"' && *p != '*') ++p;
+  set_text(s.attribute_value, s.cursor, p);
   s.attribute_state = AttributeState::kReadingName;
   apply_attribute_pair(s);
   if (p != s.token_end && *p == '"') {

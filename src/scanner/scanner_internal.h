@@ -2,6 +2,9 @@
 // two attribute comment kinds.
 #pragma once
 
+#include <cstring>
+
+#include "base/ascii.h"
 #include "scanner/scanner.h"
 
 namespace gvl2db {
@@ -56,6 +59,20 @@ inline bool closes_comment_at(const char* p) {
 inline void clear_text(BoundedText& t) {
   t.length = 0;
   t.text[0] = '\0';
+}
+
+// Makes `t` the text [from, to), cut to 100 characters (in upper case when
+// `upper`).
+inline void set_text(BoundedText& t, const char* from, const char* to, bool upper = false) {
+  size_t n = static_cast<size_t>(to - from);
+  if (n > kMaxText) n = kMaxText;
+  if (upper) {
+    copy_upper(t.text, from, n);
+  } else {
+    std::memcpy(t.text, from, n);
+  }
+  t.length = n;
+  t.text[n] = '\0';
 }
 
 inline void append_char(BoundedText& t, char c) {
