@@ -55,9 +55,11 @@ FieldEntry* find_prepared(FieldTable& table, const char* name, size_t length, ui
   // a comment sets again and again, may be looked at first.
   for (int i = table.count - 1; i >= 0; --i) {
     FieldEntry& e = table.entries[i];
-    // Names of at most 8 bytes differ exactly when their keys do.
-    if (e.key == key && (length <= 8 || (e.name_length == length &&
-                                         std::memcmp(e.block + 8, name + 8, length - 8) == 0))) {
+    // Names of the same length differ in their first 8 bytes exactly when
+    // their keys do. (The length must be compared for short names too:
+    // ABCDEFGH and ABCDEFGHI have one key.)
+    if (e.key == key && e.name_length == length &&
+        (length <= 8 || std::memcmp(e.block + 8, name + 8, length - 8) == 0)) {
       return &e;
     }
   }

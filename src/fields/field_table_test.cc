@@ -97,6 +97,26 @@ TEST(FieldTable, ReplacingKeepsTheSlotAndWarnsAgain) {
   EXPECT_EQ(find_field(t.get(), nullptr), nullptr);
 }
 
+// Names that share their first 8 bytes are different fields, whichever is
+// set or looked up first, and whatever the length of the shorter one.
+TEST(FieldTable, NamesSharingTheirFirstEightBytesStayApart) {
+  CapturedMessages m;
+  for (const char* first : {"ABCDEFGHI", "ABCDEFGH"}) {
+    const char* second = first[8] != '\0' ? "ABCDEFGH" : "ABCDEFGHI";
+    TableRef t = fresh_template();
+    set_field(t.get(), first, "1");
+    set_field(t.get(), second, "2");
+    set_field(t.get(), "READONLYX", "3");
+    set_field(t.get(), "ABCDEFGHIJ", "4");
+    EXPECT_EQ(dump(*t), std::string("NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;") +
+                            first + "=1;" + second + "=2;READONLYX=3;ABCDEFGHIJ=4;")
+        << first;
+    EXPECT_STREQ(entry_value(*find_field(t.get(), "ABCDEFGH")), first[8] == '\0' ? "1" : "2");
+    EXPECT_STREQ(entry_value(*find_field(t.get(), "READONLY")), "0") << first;
+    EXPECT_EQ(find_field(t.get(), "ABCDEFG"), nullptr) << first;
+  }
+}
+
 TEST(FieldTable, LongNamesAndValuesAreCutAt100) {
   CapturedMessages m;
   TableRef t = fresh_template();
