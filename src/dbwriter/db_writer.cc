@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "base/short_copy.h"
+
 namespace gvl2db {
 namespace {
 
@@ -17,7 +19,7 @@ char* put(char* p, const char (&literal)[N]) {
 }
 
 char* put(char* p, const char* text, size_t length) {
-  std::memcpy(p, text, length);
+  copy_short(p, text, length);
   return p + length;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/messages.h"
+#include "base/short_copy.h"
 
 namespace gvl2db {
 namespace {
@@ -79,7 +80,7 @@ FieldEntry* append_entry(FieldTable& table, const char* name, size_t length, uin
                          int8_t numeric) {
   if (table.count == kMaxFields) return nullptr;
   FieldEntry& e = table.entries[table.count++];
-  std::memcpy(e.block, name, length + 1);
+  copy_short(e.block, name, length + 1);
   e.key = key;
   e.name_length = static_cast<uint8_t>(length);
   e.numeric = numeric;

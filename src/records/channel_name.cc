@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/messages.h"
+#include "base/short_copy.h"
 #include "records/record_checks.h"
 
 namespace gvl2db {
@@ -32,7 +33,7 @@ int derive_channel_name(char* name, const char* variable) {
       name[1] = working[1];
       name[2] = ':';
       size_t rest = length - 2 < kMaxText - 3 ? length - 2 : kMaxText - 3;
-      std::memcpy(name + 3, working + 2, rest);
+      copy_short(name + 3, working + 2, rest);
       name[3 + rest] = '\0';
       if (name[6] == '_') name[6] = '-';
     }

@@ -13,6 +13,7 @@
 
 #include "base/ascii.h"
 #include "base/messages.h"
+#include "base/short_copy.h"
 #include "scanner/scanner_internal.h"
 
 namespace gvl2db {
@@ -123,7 +124,7 @@ void read_group_text(ScannerState& s, BoundedText& into, bool upper) {
   if (upper) {
     copy_upper(to, start, n);
   } else {
-    std::memcpy(to, start, n);
+    copy_short(to, start, n);
   }
   into.length += n;
   into.text[into.length] = '\0';

@@ -2,9 +2,8 @@
 // two attribute comment kinds.
 #pragma once
 
-#include <cstring>
-
 #include "base/ascii.h"
+#include "base/short_copy.h"
 #include "scanner/scanner.h"
 
 namespace gvl2db {
@@ -69,7 +68,7 @@ inline void set_text(BoundedText& t, const char* from, const char* to, bool uppe
   if (upper) {
     copy_upper(t.text, from, n);
   } else {
-    std::memcpy(t.text, from, n);
+    copy_short(t.text, from, n);
   }
   t.length = n;
   t.text[n] = '\0';

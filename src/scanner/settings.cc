@@ -9,6 +9,9 @@ namespace gvl2db {
 
 int apply_setting(GeneratorSettings* settings, const char* key, const char* value) {
   if (settings == nullptr || key == nullptr || value == nullptr) return 0;
+  // Every pair of a record attribute comment comes here first; only the
+  // setting names begin with '_'.
+  if (key[0] != '_') return 0;
   char upper[kMaxText + 1];
   copy_cut(upper, key, kMaxText, true);
   if (std::strcmp(upper, "_DEFOPC") == 0) {
