@@ -54,8 +54,18 @@ void grow_index(ChannelNames& names) {
 }  // namespace
 
 const char* channel_type(const ChannelNames& names, const char* name) {
+  return channel_type(names, name, hash_name(name));
+}
+
+uint32_t prefetch_channel(const ChannelNames& names, const char* name) {
+  const uint32_t hash = hash_name(name);
+  if (names.count != 0) __builtin_prefetch(&names.slots[hash & (names.slots.size() - 1)]);
+  return hash;
+}
+
+const char* channel_type(const ChannelNames& names, const char* name, uint32_t hash) {
   if (names.count == 0) return nullptr;
-  uint64_t s = names.slots[find_slot(names, name, hash_name(name))];
+  uint64_t s = names.slots[find_slot(names, name, hash)];
   return s == 0 ? nullptr : record_type_name(static_cast<unsigned char>(entry_at(names, s)[0]));
 }
 

@@ -22,6 +22,13 @@ struct ChannelNames {
 // The record type `name` was written with, or nullptr when it is new.
 const char* channel_type(const ChannelNames& names, const char* name);
 
+// The same lookup in two steps, for a caller with other work to do between
+// them: the first gives the name's hash and starts loading the index slot
+// its search begins at (a cache miss, most of the lookup's time on a large
+// run); the second, given that hash, searches.
+uint32_t prefetch_channel(const ChannelNames& names, const char* name);
+const char* channel_type(const ChannelNames& names, const char* name, uint32_t hash);
+
 // Remembers `name` as written with `type` (one of the twelve record types;
 // any other is not remembered). A name already present keeps its first type.
 void remember_channel(ChannelNames& names, const char* name, const char* type);

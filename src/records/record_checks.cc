@@ -83,6 +83,8 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
   const char* variable = slot_value(*instance, kSlotOpc);
   if (!derive_channel_name(name, variable)) return 0;
   if (!check_channel_name(name, variable)) return 0;
+  // The written names are looked up last; their index slot loads meanwhile.
+  const uint32_t name_hash = names != nullptr ? prefetch_channel(*names, name) : 0;
   if (!apply_record_direction(*instance)) return 0;
 
   const char* dtyp = slot_value(*instance, kSlotDtyp);
@@ -109,7 +111,7 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
     }
   }
   if (names != nullptr) {
-    const char* used = channel_type(*names, name);
+    const char* used = channel_type(*names, name, name_hash);
     if (used != nullptr && std::strcmp(used, slot_value(*instance, kSlotType)) != 0) {
       report("ERROR: EPICS channel name %s is already used by a %s record.\n", name, used);
       return 0;
