@@ -164,7 +164,15 @@ int init_record_template(TableRef& table, const char* type_text, const char* var
     }
     return &t;
   }();
-  std::memcpy(table->entries, defaults->entries, sizeof(FieldEntry) * 7);
+  // Each default name and value ends within the first 16 bytes of its
+  // block, and nothing reads a block past its value's zero byte: copying
+  // those bytes is copying the entry (a copy of the seven whole entries, 1.6
+  // KB, was a good part of preparing a record).
+  constexpr size_t kDefaultBytes = offsetof(FieldEntry, block) + 16;
+  for (int i = 0; i < 7; ++i) {
+    copy_short(reinterpret_cast<char*>(&table->entries[i]),
+               reinterpret_cast<const char*>(&defaults->entries[i]), kDefaultBytes);
+  }
   table->count = 7;
   set_entry_value(table->entries[kSlotType], type_text);
   set_entry_value(table->entries[kSlotOpc], variable_name);
