@@ -46,34 +46,47 @@ int check_channel_name(const char* name, const char* variable) {
   return 1;
 }
 
-}  // namespace
-
-int is_numeric_text(const char* text) {
-  if (text == nullptr) return 0;
-  // Most values are plain decimals: blanks, a sign, digits, a fraction,
-  // blanks. strtod takes all of such a text, so it is numerical without the
-  // call; anything else goes through strtod itself.
-  const char* q = text;
-  while (is_c_space(*q)) ++q;
-  const bool sign = *q == '+' || *q == '-';
-  if (sign) ++q;
-  const char* digits = q;
-  while (is_ascii_digit(*q)) ++q;
-  if (q != digits) {
-    if (*q == '.') {
-      ++q;
-      while (is_ascii_digit(*q)) ++q;
-    }
-    while (is_c_space(*q)) ++q;
-    if (*q == '\0') return 1;
-  } else if (!sign && *q == '\0') {
-    return 1;  // empty, or white space only
-  }
+// 1 when strtod reads a number from `text` and nothing but white space
+// follows it.
+int strtod_takes_all(const char* text) {
   char* end = nullptr;
   std::strtod(text, &end);
   const char* p = end != nullptr ? end : text;
   while (is_c_space(*p)) ++p;
   return *p == '\0' ? 1 : 0;
+}
+
+}  // namespace
+
+int is_numeric_text(const char* text) {
+  if (text == nullptr) return 0;
+  // strtod decides, but most values are plain decimals or plainly no
+  // number: those are told apart here, and strtod is called only for the
+  // forms it alone reads (exponents, hexadecimal, inf and nan).
+  const char* q = text;
+  while (is_c_space(*q)) ++q;
+  const bool sign = *q == '+' || *q == '-';
+  if (sign) ++q;
+  const char* number = q;
+  while (is_ascii_digit(*q)) ++q;
+  bool digits = q != number;
+  if (*q == '.') {
+    const char* fraction = ++q;
+    while (is_ascii_digit(*q)) ++q;
+    digits = digits || q != fraction;
+  }
+  if (!digits) {
+    if (q == number) {
+      if (*q == '\0') return sign ? 0 : 1;  // empty or white space only: numerical
+      const char c = ascii_lower(*q);
+      if (c == 'i' || c == 'n') return strtod_takes_all(text);
+    }
+    return 0;  // nothing strtod could read as a number
+  }
+  const char c = ascii_lower(*q);
+  if (c == 'e' || c == 'x') return strtod_takes_all(text);
+  while (is_c_space(*q)) ++q;
+  return *q == '\0' ? 1 : 0;
 }
 
 int check_record(FieldTable* instance, const ChannelNames* names) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -31,6 +32,33 @@ TEST(IsNumericText, Forms) {
   for (const char* no : {"12abc", "abc", "1,5", "-", "two", "1 2", "."}) {
     EXPECT_EQ(is_numeric_text(no), 0) << no;
   }
+}
+
+// The quick paths must decide as strtod does: every text of up to four
+// characters from an alphabet of the characters that matter.
+TEST(IsNumericText, AgreesWithStrtodOnEveryShortText) {
+  const std::string alphabet = " \t+-.05eExXiInNaAfF,p";
+  auto strtod_says = [](const std::string& s) {
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    const char* p = end;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    return *p == '\0' ? 1 : 0;
+  };
+  std::vector<std::string> texts = {""};
+  for (size_t from = 0, length = 1; length <= 4; ++length) {
+    const size_t to = texts.size();
+    for (size_t i = from; i < to; ++i) {
+      for (char c : alphabet) texts.push_back(texts[i] + c);
+    }
+    from = to;
+  }
+  for (const char* longer : {"infinity", "-Infinity", "nan(123)", "0x1p3", "1.5e+10", "-.5e-3 ",
+                             "123456789012345678901234567890", "1e400", "0x", "  +0X1A  "}) {
+    texts.push_back(longer);
+  }
+  for (const std::string& s : texts)
+    EXPECT_EQ(is_numeric_text(s.c_str()), strtod_says(s)) << '"' << s << '"';
 }
 
 TEST(CheckRecord, RefusalsAndWarnings) {
