@@ -31,6 +31,16 @@ constexpr bool is_c_space(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// a == b for zero-terminated texts, without a library call: the texts a
+// record compares (record types, DTYP) are a few bytes long.
+constexpr bool same_text(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
 constexpr char ascii_upper(char c) {
   return is_ascii_lower(c) ? static_cast<char>(c - 32) : c;
 }

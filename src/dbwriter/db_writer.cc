@@ -32,7 +32,8 @@ char* put(char* p, const char* text) {
 int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* settings,
                  ChannelNames* names) {
   if (instance == nullptr) return 0;
-  if (!check_record(instance, names)) return 0;
+  ChannelLookup lookup;
+  if (!check_record(instance, names, &lookup)) return 0;
   FieldTable& t = *instance;
   const char* server = settings != nullptr ? settings->default_opc_server : "opc";
   const bool input = slot_value(t, kSlotReadonly)[0] == '1';
@@ -62,8 +63,10 @@ int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* s
   }
   p = put(p, "}\n");
   commit_output(out, p);
-  if (names != nullptr)
-    remember_channel(*names, slot_value(t, kSlotName), slot_value(t, kSlotType));
+  // A name already there keeps its first type: only a new one is added.
+  if (names != nullptr && lookup.is_new) {
+    remember_channel(*names, slot_value(t, kSlotName), slot_value(t, kSlotType), lookup.hash);
+  }
   return 1;
 }
 

@@ -111,6 +111,11 @@ TEST(WriteRecord, RemembersTheChannelName) {
   TableRef b = pump("1");
   EXPECT_EQ(write_record(out, b.get(), nullptr, &names), 0);
   EXPECT_EQ(m.text, "ERROR: EPICS channel name X1:ABC-PUMP is already used by a bo record.\n");
+  // The same name and type again is written, and the name is kept once.
+  TableRef c = pump("0");
+  EXPECT_EQ(write_record(out, c.get(), nullptr, &names), 1);
+  EXPECT_EQ(names.count, 1u);
+  EXPECT_STREQ(channel_type(names, "X1:ABC-PUMP"), "bo");
 }
 
 }  // namespace

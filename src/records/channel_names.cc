@@ -70,11 +70,14 @@ const char* channel_type(const ChannelNames& names, const char* name, uint32_t h
 }
 
 void remember_channel(ChannelNames& names, const char* name, const char* type) {
+  remember_channel(names, name, type, hash_name(name));
+}
+
+void remember_channel(ChannelNames& names, const char* name, const char* type, uint32_t hash) {
   int type_index = record_type_index(type);
   size_t length = std::strlen(name);
   if (type_index < 0 || length + 2 > kChunkBytes) return;
   if ((names.count + 1) * 2 > names.slots.size()) grow_index(names);
-  const uint32_t hash = hash_name(name);
   size_t slot = find_slot(names, name, hash);
   if (names.slots[slot] != 0) return;
   if (names.chunks.empty() || names.chunk_used + length + 2 > kChunkBytes) {

@@ -32,5 +32,7 @@ const char* channel_type(const ChannelNames& names, const char* name, uint32_t h
 // Remembers `name` as written with `type` (one of the twelve record types;
 // any other is not remembered). A name already present keeps its first type.
 void remember_channel(ChannelNames& names, const char* name, const char* type);
+// The same for a name whose hash prefetch_channel gave.
+void remember_channel(ChannelNames& names, const char* name, const char* type, uint32_t hash);
 
 }  // namespace gvl2db

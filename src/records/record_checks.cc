@@ -90,6 +90,10 @@ int is_numeric_text(const char* text) {
 }
 
 int check_record(FieldTable* instance, const ChannelNames* names) {
+  return check_record(instance, names, nullptr);
+}
+
+int check_record(FieldTable* instance, const ChannelNames* names, ChannelLookup* lookup) {
   if (instance == nullptr) return 0;
   if (instance->count <= kSlotDtyp) return 0;
   char* name = slot_value(*instance, kSlotName);
@@ -101,7 +105,7 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
   if (!apply_record_direction(*instance)) return 0;
 
   const char* dtyp = slot_value(*instance, kSlotDtyp);
-  if (std::strcmp(dtyp, "opc") != 0 && std::strcmp(dtyp, "opcRaw") != 0) {
+  if (!same_text(dtyp, "opc") && !same_text(dtyp, "opcRaw")) {
     report("ERROR: Unknown opc access type (DTYP) %s in %s.\n", dtyp, name);
     return 0;
   }
@@ -125,10 +129,11 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
   }
   if (names != nullptr) {
     const char* used = channel_type(*names, name, name_hash);
-    if (used != nullptr && std::strcmp(used, slot_value(*instance, kSlotType)) != 0) {
+    if (used != nullptr && !same_text(used, slot_value(*instance, kSlotType))) {
       report("ERROR: EPICS channel name %s is already used by a %s record.\n", name, used);
       return 0;
     }
+    if (lookup != nullptr) *lookup = ChannelLookup{used == nullptr, name_hash};
   }
 
   // One pass over the record finds the numeric fields; the warnings still

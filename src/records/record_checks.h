@@ -35,4 +35,12 @@ int is_numeric_text(const char* text);
 // Gives 1 when it may be written. `names` may be null (no duplicate check).
 int check_record(FieldTable* instance, const ChannelNames* names);
 
+// What check_record found of the channel name in `names`: whether it is not
+// there yet (only then does writing the record add it) and its hash.
+struct ChannelLookup {
+  bool is_new = false;
+  uint32_t hash = 0;
+};
+int check_record(FieldTable* instance, const ChannelNames* names, ChannelLookup* lookup);
+
 }  // namespace gvl2db

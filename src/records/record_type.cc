@@ -43,8 +43,8 @@ bool equals_ignoring_case(const char* a, const char* b) {
 
 int record_type_index(const char* type) {
   for (int i = 0; i < 6; ++i) {
-    if (std::strcmp(type, kPairs[i].output) == 0) return 2 * i;
-    if (std::strcmp(type, kPairs[i].input) == 0) return 2 * i + 1;
+    if (same_text(type, kPairs[i].output)) return 2 * i;
+    if (same_text(type, kPairs[i].input)) return 2 * i + 1;
   }
   return -1;
 }
