@@ -55,8 +55,14 @@ void apply_opc_group(ScannerState& s) {
   const size_t length = s.opc_command.length;
   const char* name = s.record_name;
   if (length == 3 && std::memcmp(command, "OPC", 3) == 0) return;
-  const char* bracket = static_cast<const char*>(std::memchr(command, '[', length));
-  if (length >= 6 && std::memcmp(command, "OPC_PR", 6) == 0 && bracket != nullptr) {
+  const char* bracket = nullptr;
+  if (length >= 6 && std::memcmp(command, "OPC_PR", 6) == 0) {
+    // The first '[': none is in the prefix, and in OPC_PROP[ it comes soon.
+    for (size_t i = 6; i < length && bracket == nullptr; ++i) {
+      if (command[i] == '[') bracket = command + i;
+    }
+  }
+  if (bracket != nullptr) {
     int number = read_int(bracket + 1);
     if (number == 5) {
       apply_access_right(s);
