@@ -32,7 +32,8 @@ void report(const char* format, ...) {
   va_start(args, format);
   for (const char* f = format; *f != '\0'; ++f) {
     const char* plain = f;
-    while (*f != '\0' && *f != '%') ++f;
+    const char* percent = std::strchr(f, '%');  // formats are long, conversions few
+    f = percent != nullptr ? percent : f + std::strlen(f);
     out.append(plain, static_cast<size_t>(f - plain));
     if (*f == '\0') break;
     ++f;  // the conversion after '%'
