@@ -13,7 +13,6 @@
 
 #include "base/ascii.h"
 #include "base/messages.h"
-#include "base/short_copy.h"
 #include "scanner/scanner_internal.h"
 
 namespace gvl2db {
@@ -123,17 +122,7 @@ char* find_group_stop(char* p, const char* end) {
 void read_group_text(ScannerState& s, BoundedText& into, bool upper) {
   char* start = s.cursor;
   char* p = find_group_stop(start, s.token_end);
-  size_t n = static_cast<size_t>(p - start);
-  size_t room = kMaxText - into.length;
-  if (n > room) n = room;
-  char* to = into.text + into.length;
-  if (upper) {
-    copy_upper(to, start, n);
-  } else {
-    copy_short(to, start, n);
-  }
-  into.length += n;
-  into.text[into.length] = '\0';
+  append_text(into, start, p, upper);
   continue_at(s, p);
 }
 

@@ -60,18 +60,26 @@ inline void clear_text(BoundedText& t) {
   t.text[0] = '\0';
 }
 
-// Makes `t` the text [from, to), cut to 100 characters (in upper case when
-// `upper`).
-inline void set_text(BoundedText& t, const char* from, const char* to, bool upper = false) {
+// Appends the text [from, to) to `t`, as much of it as fits in 100
+// characters (in upper case when `upper`).
+inline void append_text(BoundedText& t, const char* from, const char* to, bool upper = false) {
   size_t n = static_cast<size_t>(to - from);
-  if (n > kMaxText) n = kMaxText;
+  const size_t room = kMaxText - t.length;
+  if (n > room) n = room;
+  char* out = t.text + t.length;
   if (upper) {
-    copy_upper(t.text, from, n);
+    copy_upper(out, from, n);
   } else {
-    copy_short(t.text, from, n);
+    copy_short(out, from, n);
   }
-  t.length = n;
-  t.text[n] = '\0';
+  t.length += n;
+  t.text[t.length] = '\0';
+}
+
+// Makes `t` the text [from, to), cut to 100 characters.
+inline void set_text(BoundedText& t, const char* from, const char* to, bool upper = false) {
+  t.length = 0;
+  append_text(t, from, to, upper);
 }
 
 inline void append_char(BoundedText& t, char c) {
