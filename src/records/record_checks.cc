@@ -89,10 +89,6 @@ int is_numeric_text(const char* text) {
   return *q == '\0' ? 1 : 0;
 }
 
-int check_record(FieldTable* instance, const ChannelNames* names) {
-  return check_record(instance, names, nullptr);
-}
-
 int check_record(FieldTable* instance, const ChannelNames* names, ChannelLookup* lookup) {
   if (instance == nullptr) return 0;
   if (instance->count <= kSlotDtyp) return 0;

@@ -31,16 +31,16 @@ int derive_channel_name(char* name, const char* variable);
 // 1 when `text` holds one decimal number and nothing but white space around.
 int is_numeric_text(const char* text);
 
-// Completes the instance in place (channel name, record type) and checks it.
-// Gives 1 when it may be written. `names` may be null (no duplicate check).
-int check_record(FieldTable* instance, const ChannelNames* names);
-
 // What check_record found of the channel name in `names`: whether it is not
 // there yet (only then does writing the record add it) and its hash.
 struct ChannelLookup {
   bool is_new = false;
   uint32_t hash = 0;
 };
-int check_record(FieldTable* instance, const ChannelNames* names, ChannelLookup* lookup);
+
+// Completes the instance in place (channel name, record type) and checks it.
+// Gives 1 when it may be written. `names` may be null (no duplicate check);
+// `lookup`, when given, receives what was found of the name there.
+int check_record(FieldTable* instance, const ChannelNames* names, ChannelLookup* lookup = nullptr);
 
 }  // namespace gvl2db
