@@ -1,8 +1,6 @@
 // Runs the scan on a copy of the bytes and checks what it wrote and said.
 #include "scan_check.h"
 
-#include <vector>
-
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
 #include "output_checker.h"
@@ -27,13 +25,10 @@ std::string check_messages(const std::string& messages) {
 }  // namespace
 
 std::string scan_and_check(const std::string& bytes) {
-  // The driver's buffer: the text, a zero byte, and room behind it.
-  std::vector<char> text(bytes.begin(), bytes.end());
-  text.resize(bytes.size() + 10, '\0');
   std::string messages;
   std::string* previous = capture_messages(&messages);
   DbOutput out;  // no FILE: the database stays in memory
-  int written = scan_declarations(text.data(), out);
+  int written = scan_declarations(bytes, out);
   capture_messages(previous);
 
   DatabaseCheck check = check_database(std::string(output_text(out)));

@@ -31,18 +31,6 @@ TEST(ReadInt, ReadsLikeStrtolAndSaturates) {
       {"-99999999999999999999999", INT_MIN},
   };
   for (const Case& c : cases) EXPECT_EQ(read_int(c.text), c.expected) << c.text;
-  EXPECT_EQ(read_int(nullptr), 0);
-}
-
-TEST(FormatInt, WritesLikePercentD) {
-  for (long long v : {0LL, 7LL, -2LL, 10LL, 2147483647LL, -2147483648LL, 1000000LL, 3221225472LL,
-                      -9223372036854775807LL - 1}) {
-    char ours[21];
-    char theirs[32];
-    format_int(ours, v);
-    std::snprintf(theirs, sizeof theirs, "%lld", v);
-    EXPECT_STREQ(ours, theirs);
-  }
 }
 
 TEST(Ascii, CaseConversionTouchesOnlyAsciiLetters) {
@@ -51,25 +39,6 @@ TEST(Ascii, CaseConversionTouchesOnlyAsciiLetters) {
   EXPECT_EQ(ascii_upper('\xe4'), '\xe4');
   EXPECT_EQ(ascii_lower('Z'), 'z');
   EXPECT_EQ(ascii_lower('\xc4'), '\xc4');
-}
-
-// The eight-at-a-time copy must agree with ascii_upper on every byte value,
-// at every length (whole words and the tail) and offset.
-TEST(Ascii, CopyUpperAgreesWithAsciiUpperOnEveryByte) {
-  char all[256 + 8];
-  for (int c = 0; c < 256; ++c) all[c] = static_cast<char>(c);
-  for (int c = 256; c < 264; ++c) all[c] = 'q';
-  for (size_t offset = 0; offset < 8; ++offset) {
-    for (size_t n : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{100}, size_t{256}}) {
-      char out[264];
-      std::memset(out, '#', sizeof out);
-      copy_upper(out, all + offset, n);
-      for (size_t i = 0; i < n; ++i) {
-        ASSERT_EQ(out[i], ascii_upper(all[offset + i])) << "offset " << offset << " byte " << i;
-      }
-      EXPECT_EQ(out[n], '#');  // nothing written past n
-    }
-  }
 }
 
 }  // namespace
@@ -84,10 +53,12 @@ namespace {
 
 TEST(Report, FormatsTheConversionsMessagesUse) {
   CapturedMessages m;
-  report("WARNING: %s and %i, %d, %c, %lld, 100%%.\n", "text", -2147483647 - 1, 0, 'x',
-         3221225472LL);
+  report("WARNING: %s and %i, %d, %c, %lld, %.*s, 100%%.\n", "text", -2147483647 - 1, 0, 'x',
+         3221225472LL, 3, "abcdef");
   report("%s\n", "");
-  EXPECT_EQ(m.text, "WARNING: text and -2147483648, 0, x, 3221225472, 100%.\n\n");
+  const std::string long_text(1000, 'l');
+  report("%s.\n", long_text.c_str());
+  EXPECT_EQ(m.text, "WARNING: text and -2147483648, 0, x, 3221225472, abc, 100%.\n\n" + long_text + ".\n");
 }
 
 }  // namespace

@@ -1,15 +1,8 @@
-// Buffered message lines on standard error.
-//
-// A noisy input prints several lines per record, so the lines are formatted
-// here rather than through vsnprintf: the messages use only %s, %c, %d, %i
-// and %lld.
+// Buffered message lines on standard error, formatted by vsnprintf.
 #include "base/messages.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-
-#include "base/ascii.h"
 
 namespace gvl2db {
 namespace {
@@ -19,52 +12,27 @@ constexpr size_t kFlushAt = 64 * 1024;
 std::string pending;
 std::string* captured = nullptr;
 
-void append_integer(std::string& out, long long v) {
-  char digits[21];
-  out.append(digits, static_cast<size_t>(format_int(digits, v) - digits));
-}
-
 }  // namespace
 
 void report(const char* format, ...) {
   std::string& out = captured != nullptr ? *captured : pending;
+  // Most lines fit the first try; a longer one (a message may quote a long
+  // variable name) is formatted again into room of its own size.
+  const size_t at = out.size();
+  out.resize(at + 256);
   va_list args;
   va_start(args, format);
-  for (const char* f = format; *f != '\0'; ++f) {
-    const char* plain = f;
-    const char* percent = std::strchr(f, '%');  // formats are long, conversions few
-    f = percent != nullptr ? percent : f + std::strlen(f);
-    out.append(plain, static_cast<size_t>(f - plain));
-    if (*f == '\0') break;
-    ++f;  // the conversion after '%'
-    switch (*f) {
-      case 's': {
-        const char* s = va_arg(args, const char*);
-        out.append(s != nullptr ? s : "(null)");
-        break;
-      }
-      case 'c':
-        out.push_back(static_cast<char>(va_arg(args, int)));
-        break;
-      case 'd':
-      case 'i':
-        append_integer(out, va_arg(args, int));
-        break;
-      case 'l':
-        if (f[1] == 'l' && (f[2] == 'd' || f[2] == 'i')) {
-          append_integer(out, va_arg(args, long long));
-          f += 2;
-        }
-        break;
-      case '%':
-        out.push_back('%');
-        break;
-      default:  // not used by any message
-        --f;
-        break;
-    }
-  }
+  va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(out.data() + at, 256, format, args);
   va_end(args);
+  if (n < 0) n = 0;
+  if (static_cast<size_t>(n) >= 256) {
+    out.resize(at + static_cast<size_t>(n) + 1);
+    std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, format, again);
+  }
+  va_end(again);
+  out.resize(at + static_cast<size_t>(n));
   if (captured == nullptr && pending.size() >= kFlushAt) flush_messages();
 }
 

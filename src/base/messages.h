@@ -10,7 +10,9 @@
 
 namespace gvl2db {
 
-// Formats one message line (the format ends with "\n") and queues it.
+// Formats one message line (printf conversions; the format ends with "\n")
+// and queues it. A text that is not zero-terminated goes in as "%.*s" with
+// its length.
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Writes every queued line to standard error.

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "base/char_class.h"
+
 namespace gvl2db {
 namespace {
 
@@ -29,36 +31,16 @@ void flush_output(DbOutput& out) {
   out.size = 0;
 }
 
-namespace {
-
-// 1 for the bytes that are written escaped (the zero byte too, which ends
-// the text).
-struct EscapeTable {
-  unsigned char of[256] = {};
-  constexpr EscapeTable() {
-    for (int c = 0; c < 0x20; ++c) of[c] = 1;
-    of[0x7f] = 1;
-    of[static_cast<unsigned char>('"')] = 1;
-    of[static_cast<unsigned char>('\\')] = 1;
-  }
-};
-constexpr EscapeTable kEscape;
-
-}  // namespace
-
-char* put_quoted_text(char* p, const char* text) {
+char* put_quoted_text(char* p, std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
-  for (const unsigned char* s = reinterpret_cast<const unsigned char*>(text);; ++s) {
-    unsigned char c = *s;
-    if (!kEscape.of[c]) {
-      *p++ = static_cast<char>(c);
-      continue;
-    }
-    if (c == 0) break;
-    if (c == '"' || c == '\\') {
+  for (char ch : text) {
+    if (!has_class(ch, kEscaped)) {
+      *p++ = ch;
+    } else if (ch == '"' || ch == '\\') {
       *p++ = '\\';
-      *p++ = static_cast<char>(c);
+      *p++ = ch;
     } else {
+      const unsigned char c = static_cast<unsigned char>(ch);
       p[0] = '\\';
       p[1] = 'x';
       p[2] = kHex[c >> 4];

@@ -39,6 +39,6 @@ void flush_output(DbOutput& out);
 // Copies `text` to `p` escaped for the inside of a double-quoted database
 // string ('"' as \", '\' as \\, other control bytes as \xNN); at most four
 // bytes per byte of text. Gives the end of what it wrote.
-char* put_quoted_text(char* p, const char* text);
+char* put_quoted_text(char* p, std::string_view text);
 
 }  // namespace gvl2db

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "base/short_copy.h"
+#include "records/record_checks.h"
 
 namespace gvl2db {
 namespace {
@@ -12,19 +12,9 @@ namespace {
 // characters (four bytes each when escaped), and 96 field lines.
 constexpr size_t kMaxBlockBytes = 1024 + 96 * (16 + 100 + 4 * 100);
 
-template <size_t N>
-char* put(char* p, const char (&literal)[N]) {
-  std::memcpy(p, literal, N - 1);
-  return p + N - 1;
-}
-
-char* put(char* p, const char* text, size_t length) {
-  copy_short(p, text, length);
-  return p + length;
-}
-
-char* put(char* p, const char* text) {
-  return put(p, text, std::strlen(text));
+char* put(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
 }
 
 }  // namespace
@@ -32,41 +22,34 @@ char* put(char* p, const char* text) {
 int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* settings,
                  ChannelNames* names) {
   if (instance == nullptr) return 0;
-  ChannelLookup lookup;
-  if (!check_record(instance, names, &lookup)) return 0;
-  FieldTable& t = *instance;
-  const char* server = settings != nullptr ? settings->default_opc_server : "opc";
-  const bool input = slot_value(t, kSlotReadonly)[0] == '1';
+  if (!check_record(instance, names)) return 0;
+  const FieldTable& t = *instance;
+  const std::string_view server =
+      settings != nullptr ? settings->default_opc_server.view() : std::string_view("opc");
+  const bool input = t.fields[kSlotReadonly].value.starts_with('1');
 
   char* p = reserve_output(out, kMaxBlockBytes);
   p = put(p, "record(");
-  p = put(p, slot_value(t, kSlotType));
+  p = put(p, t.fields[kSlotType].value);
   p = put(p, ",\"");
-  p = put(p, slot_value(t, kSlotName));
+  p = put(p, t.fields[kSlotName].value);
   p = put(p, "\") {\n");
-  if (input) {
-    p = put(p, "\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"@");
-  } else {
-    p = put(p, "\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"@");
-  }
+  p = put(p, input ? "\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"@"
+                   : "\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"@");
   p = put_quoted_text(p, server);
   *p++ = '.';
-  p = put_quoted_text(p, slot_value(t, kSlotOpc));
+  p = put_quoted_text(p, t.fields[kSlotOpc].value);
   p = put(p, "\")\n");
   for (int slot = kSlotDtyp; slot < t.count; ++slot) {
-    const FieldEntry& e = t.entries[slot];
     p = put(p, "\tfield(");
-    p = put(p, e.block, e.name_length);
+    p = put(p, t.fields[slot].name);
     p = put(p, ",\"");
-    p = put_quoted_text(p, entry_value(e));
+    p = put_quoted_text(p, t.fields[slot].value);
     p = put(p, "\")\n");
   }
   p = put(p, "}\n");
   commit_output(out, p);
-  // A name already there keeps its first type: only a new one is added.
-  if (names != nullptr && lookup.is_new) {
-    remember_channel(*names, slot_value(t, kSlotName), slot_value(t, kSlotType), lookup.hash);
-  }
+  if (names != nullptr) remember_channel(*names, t.fields[kSlotName].value, t.fields[kSlotType].value);
   return 1;
 }
 

@@ -4,7 +4,7 @@
 //   record(TYPE,"NAME") {
 //   <tab>field(SCAN,"I/O Intr")     or  field(SCAN,"Passive")
 //   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM")
-//   <tab>field(NAME,"VALUE")        for slots 4 up to the first empty one
+//   <tab>field(NAME,"VALUE")        for slots 4 up to the last filled one
 //   }
 // Text inside double quotes is escaped (\" \\ \xNN) so the loader reads back
 // the original bytes; the record name is written as it is.
@@ -12,7 +12,7 @@
 
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
-#include "records/record_checks.h"
+#include "records/channel_names.h"
 #include "scanner/settings.h"
 
 namespace gvl2db {

@@ -43,7 +43,7 @@ TEST(WriteRecord, InputRecordWithServer) {
   DbOutput out;
   TableRef t = pump("10");
   GeneratorSettings settings;
-  std::strcpy(settings.default_opc_server, "PLC1");
+  copy_text(settings.default_opc_server, "PLC1");
   ASSERT_EQ(write_record(out, t.get(), &settings, nullptr), 1);
   const std::string head =
       "record(bi,\"X1:ABC-PUMP\") {\n"
@@ -71,7 +71,7 @@ TEST(WriteRecord, EscapesQuotedTexts) {
   set_field(t.get(), "NAME", "X1:ABC-PIPE");
   set_field(t.get(), "DESC", "12\" pipe \\ \f\x7f\x01\xe4");
   GeneratorSettings settings;
-  std::strcpy(settings.default_opc_server, "s\"v");
+  copy_text(settings.default_opc_server, "s\"v");
   ASSERT_EQ(write_record(out, t.get(), &settings, nullptr), 1);
   EXPECT_EQ(std::string(output_text(out)),
             "record(ao,\"X1:ABC-PIPE\") {\n"
@@ -115,7 +115,7 @@ TEST(WriteRecord, RemembersTheChannelName) {
   TableRef c = pump("0");
   EXPECT_EQ(write_record(out, c.get(), nullptr, &names), 1);
   EXPECT_EQ(names.count, 1u);
-  EXPECT_STREQ(channel_type(names, "X1:ABC-PUMP"), "bo");
+  EXPECT_EQ(channel_type(names, "X1:ABC-PUMP"), "bo");
 }
 
 }  // namespace

@@ -3,9 +3,6 @@
 // is 64-bit throughout, so a 3 GiB file reports its true size when cut.
 #include "driver/input.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -17,19 +14,7 @@ constexpr size_t kSpare = 10;  // zero byte and room behind the text
 constexpr size_t kFirstChunk = 64 * 1024;
 
 std::unique_ptr<char[]> allocate(size_t bytes) {
-  std::unique_ptr<char[]> block(new (std::nothrow) char[bytes]);
-#if defined(MADV_HUGEPAGE)
-  // A 16 MiB text is touched once from end to end: in 2 MiB pages, where
-  // the system offers them, its first touch costs eight faults, not 4096.
-  // Only a hint; the whole 2 MiB pages inside the block are named.
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  if (block != nullptr && bytes >= 2 * kHuge) {
-    uintptr_t from = (reinterpret_cast<uintptr_t>(block.get()) + kHuge - 1) & ~(kHuge - 1);
-    uintptr_t to = (reinterpret_cast<uintptr_t>(block.get()) + bytes) & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-  }
-#endif
-  return block;
+  return std::unique_ptr<char[]>(new (std::nothrow) char[bytes]);
 }
 
 // The size the stream reports by seeking, or -1 where it cannot seek.

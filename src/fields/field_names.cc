@@ -1,12 +1,9 @@
-// The fixed lists of field names: those set_field refuses, the known EPICS
-// fields it accepts without a warning, and the fields that must hold numbers.
-//
-// set_field and the numeric check run for every field of every record, so
-// the lists are merged into one hash table, built at compile time.
-#include <array>
-#include <string_view>
+// The name lists, merged into one table sorted at compile time and searched
+// by halving.
+#include "fields/field_names.h"
 
-#include "fields/field_table.h"
+#include <algorithm>
+#include <array>
 
 namespace gvl2db {
 namespace {
@@ -26,67 +23,40 @@ constexpr std::array<std::string_view, 85> kKnown = {
     "TTST", "FTST", "FFST",     "UNSV", "ONSV", "TWSV", "THSV", "FRSV", "FVSV", "SXSV", "SVSV",
     "EISV", "NISV", "TESV",     "ELSV", "TVSV", "TTSV", "FTSV", "FFSV"};
 
-struct Slot {
-  std::string_view name;  // empty: unused slot
-  uint64_t key = 0;
+struct Listed {
+  std::string_view name;
   FieldNameClass cls;
 };
 
-constexpr uint64_t constexpr_key(std::string_view n) {
-  return name_key(n.data(), n.size());
-}
+constexpr size_t kListed = kForbidden.size() + kKnown.size();
 
-constexpr size_t kSlots = 512;  // a power of two, well above the 91 names
-
-// Every listed name fits in 8 bytes, so its key alone identifies it, and
-// the hash is taken of the key.
-constexpr size_t hash_key(uint64_t key) {
-  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);  // 9 bits: 512 slots
-}
-
-constexpr size_t slot_of(const std::array<Slot, kSlots>& t, std::string_view name) {
-  size_t i = hash_key(constexpr_key(name));
-  while (!t[i].name.empty() && t[i].name != name) i = (i + 1) & (kSlots - 1);
-  return i;
-}
-
-constexpr std::array<Slot, kSlots> build_table() {
-  std::array<Slot, kSlots> t{};
-  for (std::string_view n : kForbidden) {
-    size_t i = slot_of(t, n);
-    t[i].name = n;
-    t[i].key = constexpr_key(n);
-    t[i].cls.forbidden = true;
+constexpr std::array<Listed, kListed> build_list() {
+  std::array<Listed, kListed> list{};
+  size_t n = 0;
+  for (std::string_view name : kForbidden) list[n++] = {name, {true, false, -1, name}};
+  for (std::string_view name : kKnown) {
+    int8_t numeric = -1;
+    for (int k = 0; k < kNumericFieldCount; ++k) {
+      if (kNumericFields[k] == name) numeric = static_cast<int8_t>(k);
+    }
+    list[n++] = {name, {false, true, numeric, name}};
   }
-  for (std::string_view n : kKnown) {
-    size_t i = slot_of(t, n);
-    t[i].name = n;
-    t[i].key = constexpr_key(n);
-    t[i].cls.known = true;
-  }
-  for (int k = 0; k < kNumericFieldCount; ++k) {
-    std::string_view n = kNumericFields[k];
-    size_t i = slot_of(t, n);
-    t[i].name = n;
-    t[i].key = constexpr_key(n);
-    t[i].cls.numeric = static_cast<int8_t>(k);
-  }
-  return t;
+  std::sort(list.begin(), list.end(),
+            [](const Listed& a, const Listed& b) { return a.name < b.name; });
+  return list;
 }
 
-constexpr std::array<Slot, kSlots> kTable = build_table();
+constexpr std::array<Listed, kListed> kList = build_list();
 
 // The lists share no name, and every numeric field is a known one.
 constexpr bool lists_consistent() {
-  for (const Slot& s : kTable) {
-    if (s.name.size() > 8) return false;
-  }
-  for (std::string_view n : kForbidden) {
-    const Slot& s = kTable[slot_of(kTable, n)];
-    if (s.cls.known || s.cls.numeric >= 0) return false;
+  for (size_t i = 1; i < kList.size(); ++i) {
+    if (kList[i - 1].name == kList[i].name) return false;
   }
   for (std::string_view n : kNumericFields) {
-    if (!kTable[slot_of(kTable, n)].cls.known) return false;
+    bool found = false;
+    for (const Listed& l : kList) found = found || (l.name == n && l.cls.known);
+    if (!found) return false;
   }
   return true;
 }
@@ -94,17 +64,12 @@ static_assert(lists_consistent());
 
 }  // namespace
 
-FieldNameClass classify_field_key(uint64_t key, size_t length) {
-  if (length == 0) return FieldNameClass{true, false, -1};
-  if (length > 8) return FieldNameClass{};
-  for (size_t i = hash_key(key); !kTable[i].name.empty(); i = (i + 1) & (kSlots - 1)) {
-    if (kTable[i].key == key && kTable[i].name.size() == length) return kTable[i].cls;
-  }
+FieldNameClass classify_field_name(std::string_view upper_name) {
+  if (upper_name.empty()) return FieldNameClass{true, false, -1, {}};
+  auto it = std::lower_bound(kList.begin(), kList.end(), upper_name,
+                             [](const Listed& l, std::string_view n) { return l.name < n; });
+  if (it != kList.end() && it->name == upper_name) return it->cls;
   return FieldNameClass{};
-}
-
-FieldNameClass classify_field_name(const char* upper_name, size_t length) {
-  return classify_field_key(name_key(upper_name, length), length);
 }
 
 }  // namespace gvl2db

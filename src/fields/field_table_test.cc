@@ -2,6 +2,8 @@
 // 100-field and 100-character limits, templates and deep copies.
 #include "fields/field_table.h"
 
+#include "fields/field_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,7 @@ namespace {
 std::string dump(FieldTable& t) {
   std::string s;
   for (int i = 0; field_at(t, i) != nullptr; ++i) {
-    s += std::string(entry_name(*field_at(t, i))) + "=" + entry_value(*field_at(t, i)) + ";";
+    s += std::string(field_at(t, i)->name) + "=" + std::string(field_at(t, i)->value) + ";";
   }
   return s;
 }
@@ -63,7 +65,7 @@ TEST(FieldTable, SetFieldMessagesAndResults) {
   for (const Case& c : cases) {
     CapturedMessages m;
     TableRef t = fresh_template();
-    FieldEntry* e = set_field(t.get(), c.name, c.value);
+    Field* e = set_field(t.get(), c.name, c.value);
     EXPECT_EQ(m.text, c.message) << c.name;
     if (c.stored == nullptr) {
       EXPECT_EQ(e, nullptr) << c.name;
@@ -71,8 +73,8 @@ TEST(FieldTable, SetFieldMessagesAndResults) {
     } else {
       ASSERT_NE(e, nullptr) << c.name;
       EXPECT_EQ(field_at(*t, 7), e);
-      EXPECT_STREQ(entry_name(*e), c.stored);
-      EXPECT_STREQ(entry_value(*e), c.value);
+      EXPECT_EQ(e->name, c.stored);
+      EXPECT_EQ(e->value, c.value);
       EXPECT_EQ(find_field(t.get(), c.name), e);
     }
   }
@@ -94,7 +96,6 @@ TEST(FieldTable, ReplacingKeepsTheSlotAndWarnsAgain) {
   EXPECT_NE(find_field(t.get(), "Desc"), nullptr);
   EXPECT_EQ(find_field(t.get(), "EGU"), nullptr);
   EXPECT_EQ(find_field(nullptr, "DESC"), nullptr);
-  EXPECT_EQ(find_field(t.get(), nullptr), nullptr);
 }
 
 // Names that share their first 8 bytes are different fields, whichever is
@@ -111,8 +112,8 @@ TEST(FieldTable, NamesSharingTheirFirstEightBytesStayApart) {
     EXPECT_EQ(dump(*t), std::string("NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;") +
                             first + "=1;" + second + "=2;READONLYX=3;ABCDEFGHIJ=4;")
         << first;
-    EXPECT_STREQ(entry_value(*find_field(t.get(), "ABCDEFGH")), first[8] == '\0' ? "1" : "2");
-    EXPECT_STREQ(entry_value(*find_field(t.get(), "READONLY")), "0") << first;
+    EXPECT_EQ(find_field(t.get(), "ABCDEFGH")->value, first[8] == '\0' ? "1" : "2");
+    EXPECT_EQ(find_field(t.get(), "READONLY")->value, "0") << first;
     EXPECT_EQ(find_field(t.get(), "ABCDEFG"), nullptr) << first;
   }
 }
@@ -122,29 +123,25 @@ TEST(FieldTable, LongNamesAndValuesAreCutAt100) {
   TableRef t = fresh_template();
   std::string value(150, 'v');
   ASSERT_NE(set_field(t.get(), "DESC", value.c_str()), nullptr);
-  EXPECT_EQ(std::string(entry_value(*find_field(t.get(), "DESC"))), std::string(100, 'v'));
+  EXPECT_EQ(std::string(find_field(t.get(), "DESC")->value), std::string(100, 'v'));
 
   std::string name(120, 'n');
-  FieldEntry* e = set_field(t.get(), name.c_str(), value.c_str());
+  Field* e = set_field(t.get(), name.c_str(), value.c_str());
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(std::string(entry_name(*e)), std::string(100, 'N'));
-  EXPECT_EQ(std::string(entry_value(*e)), std::string(100, 'v'));
+  EXPECT_EQ(std::string(e->name), std::string(100, 'N'));
+  EXPECT_EQ(std::string(e->value), std::string(100, 'v'));
   // A name that differs only after its 100th character finds the same entry.
   EXPECT_EQ(find_field(t.get(), (std::string(100, 'n') + "xyz").c_str()), e);
   EXPECT_EQ(m.take(), "WARNING: Unusual EPICS database field " + std::string(100, 'N') + ".\n");
-  // The longest name with the longest value still fits its block.
-  EXPECT_LE(std::string(entry_name(*e)).size() + 1 + std::string(entry_value(*e)).size() + 1,
-            static_cast<size_t>(kEntryBytes));
 }
 
 TEST(FieldTable, MissingArgumentsAndValues) {
   CapturedMessages m;
   TableRef t = fresh_template();
   EXPECT_EQ(set_field(nullptr, "DESC", "x"), nullptr);
-  EXPECT_EQ(set_field(t.get(), nullptr, "x"), nullptr);
-  FieldEntry* e = set_field(t.get(), "DESC", nullptr);
+  Field* e = set_field(t.get(), "DESC", "");
   ASSERT_NE(e, nullptr);
-  EXPECT_STREQ(entry_value(*e), "");
+  EXPECT_EQ(e->value, "");
   EXPECT_EQ(m.text, "");
 }
 
@@ -157,30 +154,21 @@ TEST(FieldTable, AHundredFieldsAtMost) {
   m.take();
   EXPECT_EQ(set_field(t.get(), "DESC", "new"), nullptr);
   EXPECT_EQ(m.take(), "");
-  FieldEntry* e = set_field(t.get(), "F50", "2");
+  Field* e = set_field(t.get(), "F50", "2");
   ASSERT_NE(e, nullptr);
-  EXPECT_STREQ(entry_value(*e), "2");
+  EXPECT_EQ(e->value, "2");
   EXPECT_EQ(field_at(*t, kMaxFields), nullptr);
 }
 
-TEST(FieldTable, InitAndCopyEdgeCases) {
+TEST(FieldTable, CopyEdgeCases) {
   CapturedMessages m;
-  TableRef t;
-  EXPECT_EQ(init_record_template(t, "BOOL", nullptr), 0);
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(field_at(*t, 0), nullptr);
-  EXPECT_EQ(init_record_template(t, nullptr, "A"), 0);
-  ASSERT_NE(t, nullptr);
-
+  TableRef t = fresh_template();
   TableRef copy = fresh_template();
   EXPECT_EQ(copy_field_table(&copy, nullptr), 0);
   EXPECT_EQ(copy, nullptr);
   EXPECT_EQ(copy_field_table(nullptr, t.get()), 0);
-
-  free_field_table(copy);
-  EXPECT_EQ(copy, nullptr);
-  free_field_table(copy);
-  EXPECT_EQ(copy, nullptr);
+  EXPECT_EQ(copy_field_table(&t, t.get()), 1);
+  EXPECT_EQ(dump(*t), "NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;");
 }
 
 TEST(FieldTable, CopyIsDeep) {
@@ -191,13 +179,15 @@ TEST(FieldTable, CopyIsDeep) {
   ASSERT_EQ(copy_field_table(&copy, t.get()), 1);
   EXPECT_EQ(dump(*copy), dump(*t));
   set_field(copy.get(), "DESC", "changed");
-  std::strcpy(slot_value(*copy, kSlotType), "bo");
-  EXPECT_STREQ(entry_value(*find_field(t.get(), "DESC")), "Main pump");
-  EXPECT_STREQ(slot_value(*t, kSlotType), "BOOL");
+  set_slot_value(*copy, kSlotType, "bo");
+  EXPECT_EQ(find_field(t.get(), "DESC")->value, "Main pump");
+  EXPECT_EQ(t->fields[kSlotType].value, "BOOL");
+  EXPECT_EQ(dump(*copy),
+            "NAME=;TYPE=bo;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;DESC=changed;");
 }
 
 TEST(FieldTable, NameLists) {
-  auto classify = [](const char* n) { return classify_field_name(n, std::strlen(n)); };
+  auto classify = [](std::string_view n) { return classify_field_name(n); };
   for (const char* forbidden : {"", "SCAN", "DOL", "INP", "VAL", "RVAL", "INIT"}) {
     EXPECT_TRUE(classify(forbidden).forbidden) << forbidden;
     EXPECT_FALSE(classify(forbidden).known) << forbidden;

@@ -1,59 +1,89 @@
-// Channel name derivation: X1ABC_Rest becomes X1:ABC-REST, and the naming
-// convention checks on the result.
-#include <cstring>
+// Channel name derivation and the checks on the result.
+#include "records/channel_name.h"
 
 #include "base/ascii.h"
+#include "base/char_class.h"
 #include "base/messages.h"
-#include "base/short_copy.h"
-#include "records/record_checks.h"
 
 namespace gvl2db {
 namespace {
 
 constexpr size_t kMaxWorkingName = 28;
+// The EPICS database loader's limit on record names.
+constexpr size_t kMaxChannelName = 60;
 
-bool has_site_prefix(const char* name) {
-  // Letter, digit, ':', three letters or digits, '-'. Each test stops at the
-  // terminating zero, so a short name fails without reading past it.
-  return is_ascii_alpha(name[0]) && is_ascii_digit(name[1]) && name[2] == ':' &&
-         is_ascii_alnum(name[3]) && is_ascii_alnum(name[4]) && is_ascii_alnum(name[5]) &&
+bool is_alnum(char c) {
+  return has_class(c, kLetter | kDigit);
+}
+
+// Letter, digit, ':', three letters or digits, '-'.
+bool has_site_prefix(std::string_view name) {
+  return name.size() >= 7 && has_class(name[0], kLetter) && has_class(name[1], kDigit) &&
+         name[2] == ':' && is_alnum(name[3]) && is_alnum(name[4]) && is_alnum(name[5]) &&
          name[6] == '-';
+}
+
+int length_of(std::string_view text) {
+  return static_cast<int>(text.size());
 }
 
 }  // namespace
 
-int derive_channel_name(char* name, const char* variable) {
-  if (name == nullptr || variable == nullptr) return 0;
-  const char* working = variable;
-  if (name[0] == '\0') {
-    while (*working == '_') ++working;
-    size_t length = std::strlen(working);
-    if (length > 6) {
+int derive_channel_name(FieldTable& record) {
+  std::string_view working = record.fields[kSlotOpc].value;
+  if (record.fields[kSlotName].value.empty()) {
+    while (working.starts_with('_')) working.remove_prefix(1);
+    char* name = record.values[kSlotName];
+    size_t length = 0;
+    if (working.size() > 6) {
       name[0] = working[0];
       name[1] = working[1];
       name[2] = ':';
-      size_t rest = length - 2 < kMaxText - 3 ? length - 2 : kMaxText - 3;
-      copy_short(name + 3, working + 2, rest);
-      name[3 + rest] = '\0';
+      std::string_view rest = working.substr(2, kMaxText - 3);
+      for (char c : rest) name[3 + length++] = c;
+      length += 3;
       if (name[6] == '_') name[6] = '-';
+      for (size_t i = 0; i < length; ++i) name[i] = ascii_upper(name[i]);
     }
-    for (char* p = name; *p != '\0'; ++p) *p = ascii_upper(*p);
+    record.fields[kSlotName].value = std::string_view(name, length);
   }
-  if (!has_site_prefix(name)) {
-    report("WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n", working);
+  if (!has_site_prefix(record.fields[kSlotName].value)) {
+    report("WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %.*s.\n",
+           length_of(working), working.data());
   }
-  size_t length = std::strlen(working);
-  if (length > kMaxWorkingName) {
-    report("WARNING: EPICS channel name (%s) too long by %i.\n", working,
-           static_cast<int>(length - kMaxWorkingName));
+  if (working.size() > kMaxWorkingName) {
+    report("WARNING: EPICS channel name (%.*s) too long by %i.\n", length_of(working),
+           working.data(), static_cast<int>(working.size() - kMaxWorkingName));
     return 0;
   }
-  for (size_t i = 6; i < length; ++i) {
-    char c = working[i];
-    if (!(is_ascii_alnum(c) || c == '_')) {
-      report("WARNING: Illegale character in EPICS channel name %s.\n", working);
+  for (size_t i = 6; i < working.size(); ++i) {
+    if (!has_class(working[i], kNameChar)) {
+      report("WARNING: Illegale character in EPICS channel name %.*s.\n", length_of(working),
+             working.data());
       return 0;
     }
+  }
+  return 1;
+}
+
+int check_channel_name(const FieldTable& record) {
+  const std::string_view name = record.fields[kSlotName].value;
+  if (name.empty()) {
+    const std::string_view variable = record.fields[kSlotOpc].value;
+    report("ERROR: EPICS channel name of %.*s is empty.\n", length_of(variable), variable.data());
+    return 0;
+  }
+  for (char c : name) {
+    if (has_class(c, kChannelBad)) {
+      report("ERROR: Character '%c' is not allowed in EPICS channel name %.*s.\n", c,
+             length_of(name), name.data());
+      return 0;
+    }
+  }
+  if (name.size() > kMaxChannelName) {
+    report("ERROR: EPICS channel name %.*s is longer than 60 characters.\n", length_of(name),
+           name.data());
+    return 0;
   }
   return 1;
 }

@@ -1,11 +1,10 @@
 // Channel name derivation and its warnings.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "capture.h"
-#include "records/record_checks.h"
+#include "records/channel_name.h"
 
 namespace gvl2db {
 namespace {
@@ -45,25 +44,23 @@ TEST(DeriveChannelName, Table) {
   };
   for (const Case& c : cases) {
     CapturedMessages m;
-    char name[kMaxText + 1];
-    std::strcpy(name, c.name_before);
-    EXPECT_EQ(derive_channel_name(name, c.variable), c.result) << c.variable;
-    EXPECT_STREQ(name, c.name_after) << c.variable;
+    TableRef t;
+    init_record_template(t, "BOOL", c.variable);
+    set_slot_value(*t, kSlotName, c.name_before);
+    EXPECT_EQ(derive_channel_name(*t), c.result) << c.variable;
+    EXPECT_EQ(t->fields[kSlotName].value, c.name_after) << c.variable;
     EXPECT_EQ(m.text, c.messages) << c.variable;
   }
 }
 
-TEST(DeriveChannelName, LongNamesAndNulls) {
+TEST(DeriveChannelName, LongNames) {
   CapturedMessages m;
   std::string variable = "X1ABC_" + std::string(94, 'a');  // 100 characters
-  char name[kMaxText + 1] = "";
-  EXPECT_EQ(derive_channel_name(name, variable.c_str()), 0);
-  EXPECT_EQ(std::string(name), "X1:ABC-" + std::string(93, 'A'));
-  EXPECT_EQ(std::strlen(name), 100u);
+  TableRef t;
+  init_record_template(t, "BOOL", variable);
+  EXPECT_EQ(derive_channel_name(*t), 0);
+  EXPECT_EQ(t->fields[kSlotName].value, "X1:ABC-" + std::string(93, 'A'));
   EXPECT_EQ(m.take(), "WARNING: EPICS channel name (" + variable + ") too long by 72.\n");
-  EXPECT_EQ(derive_channel_name(nullptr, "X1ABC_A"), 0);
-  EXPECT_EQ(derive_channel_name(name, nullptr), 0);
-  EXPECT_EQ(m.text, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // check_record: the order of its checks, each refusal's message, the channel
 // names EPICS cannot create, and the numeric warnings.
 #include "records/record_checks.h"
+#include "records/numeric_text.h"
 
 #include <gtest/gtest.h>
 
@@ -223,12 +224,11 @@ TEST(CheckRecord, CompletesTheInstanceInPlace) {
   CapturedMessages m;
   TableRef t = instance_of("x1abc_pump", "bo", {{"READONLY", "1"}});
   ASSERT_EQ(check_record(t.get(), nullptr), 1);
-  EXPECT_STREQ(slot_value(*t, kSlotName), "X1:ABC-PUMP");
-  EXPECT_STREQ(slot_value(*t, kSlotType), "bi");
+  EXPECT_EQ(t->fields[kSlotName].value, "X1:ABC-PUMP");
+  EXPECT_EQ(t->fields[kSlotType].value, "bi");
   EXPECT_EQ(check_record(nullptr, nullptr), 0);
-  TableRef empty;
-  init_record_template(empty, "BOOL", nullptr);
-  EXPECT_EQ(check_record(empty.get(), nullptr), 0);
+  t->count = kSlotDtyp;  // without DTYP the record is incomplete
+  EXPECT_EQ(check_record(t.get(), nullptr), 0);
   EXPECT_EQ(m.text, "");
 }
 
@@ -237,7 +237,7 @@ TEST(CheckRecord, ChannelNameUsedWithAnotherType) {
   ChannelNames names;
   TableRef first = instance_of("X1ABC_Pump", "bo", {});
   ASSERT_EQ(check_record(first.get(), &names), 1);
-  remember_channel(names, slot_value(*first, kSlotName), slot_value(*first, kSlotType));
+  remember_channel(names, first->fields[kSlotName].value, first->fields[kSlotType].value);
 
   // The same name and type again: EPICS merges the two, so it is written.
   TableRef same = instance_of("X1ABC_Pump", "bo", {});
@@ -263,19 +263,19 @@ namespace {
 
 TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
   ChannelNames names;
-  EXPECT_EQ(channel_type(names, "X1:ABC-A"), nullptr);
+  EXPECT_TRUE(channel_type(names, "X1:ABC-A").empty());
   for (int i = 0; i < 200000; ++i) {
-    remember_channel(names, std::string("X1:ABC-N").append(std::to_string(i)).c_str(),
+    remember_channel(names, std::string("X1:ABC-N").append(std::to_string(i)),
                      i % 2 ? "bi" : "mbboDirect");
   }
   remember_channel(names, "X1:ABC-N7", "ao");   // the first type stays
   remember_channel(names, "X1:ABC-Z", "calc");  // not a record type: ignored
   EXPECT_EQ(names.count, 200000u);
-  EXPECT_STREQ(channel_type(names, "X1:ABC-N7"), "bi");
-  EXPECT_STREQ(channel_type(names, "X1:ABC-N199998"), "mbboDirect");
-  EXPECT_EQ(channel_type(names, "X1:ABC-N200000"), nullptr);
-  EXPECT_EQ(channel_type(names, "X1:ABC-Z"), nullptr);
-  EXPECT_EQ(channel_type(names, "X1:ABC-N"), nullptr);
+  EXPECT_EQ(channel_type(names, "X1:ABC-N7"), "bi");
+  EXPECT_EQ(channel_type(names, "X1:ABC-N199998"), "mbboDirect");
+  EXPECT_TRUE(channel_type(names, "X1:ABC-N200000").empty());
+  EXPECT_TRUE(channel_type(names, "X1:ABC-Z").empty());
+  EXPECT_TRUE(channel_type(names, "X1:ABC-N").empty());
 }
 
 }  // namespace

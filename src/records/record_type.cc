@@ -1,17 +1,15 @@
-// Record type selection: IEC type to EPICS output record type, and the
-// direction mapping that READONLY asks for.
-#include <cstring>
+// Record type selection and the direction mapping.
+#include "records/record_type.h"
 
 #include "base/ascii.h"
 #include "base/messages.h"
-#include "records/record_checks.h"
 
 namespace gvl2db {
 namespace {
 
 struct TypeMap {
-  const char* iec;
-  const char* record;
+  std::string_view iec;
+  std::string_view record;
 };
 
 constexpr TypeMap kIecTypes[] = {
@@ -22,8 +20,8 @@ constexpr TypeMap kIecTypes[] = {
 };
 
 struct TypePair {
-  const char* output;
-  const char* input;
+  std::string_view output;
+  std::string_view input;
 };
 
 constexpr TypePair kPairs[] = {
@@ -32,66 +30,53 @@ constexpr TypePair kPairs[] = {
     {"mbbo", "mbbi"},          {"mbboDirect", "mbbiDirect"},
 };
 
-bool equals_ignoring_case(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (ascii_lower(*a) != ascii_lower(*b)) return false;
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   }
-  return *a == *b;
+  return true;
 }
 
 }  // namespace
 
-int record_type_index(const char* type) {
+int record_type_index(std::string_view type) {
   for (int i = 0; i < 6; ++i) {
-    if (same_text(type, kPairs[i].output)) return 2 * i;
-    if (same_text(type, kPairs[i].input)) return 2 * i + 1;
+    if (type == kPairs[i].output) return 2 * i;
+    if (type == kPairs[i].input) return 2 * i + 1;
   }
   return -1;
 }
 
-const char* record_type_name(int index) {
-  if (index < 0 || index >= 12) return nullptr;
+std::string_view record_type_name(int index) {
+  if (index < 0 || index >= 12) return {};
   return index % 2 == 0 ? kPairs[index / 2].output : kPairs[index / 2].input;
 }
 
-int select_record_type(char* record_type, const char* iec_type) {
-  if (iec_type == nullptr) {
-    if (record_type != nullptr) record_type[0] = '\0';
-    return 0;
+RecordTypeChoice select_record_type(std::string_view iec_type) {
+  iec_type = iec_type.substr(0, kMaxText);
+  for (const TypeMap& m : kIecTypes) {
+    if (equals_ignoring_case(iec_type, m.iec)) return {m.record, 1};
   }
-  // Work on a copy: the scanner passes one buffer as both arguments.
-  char copy[kMaxText + 1];
-  const size_t n = copy_cut(copy, iec_type, kMaxText, true);
-  const char* chosen = "ao";
-  int result = 0;
-  if (n >= 3 && n <= 6) {  // every IEC type name listed has 3 to 6 letters
-    for (const TypeMap& m : kIecTypes) {
-      if (m.iec[0] == copy[0] && std::strcmp(copy, m.iec) == 0) {
-        chosen = m.record;
-        result = 1;
-        break;
-      }
-    }
-  }
-  if (record_type != nullptr) std::memcpy(record_type, chosen, std::strlen(chosen) + 1);
-  return result;
+  return {"ao", 0};
 }
 
 int apply_record_direction(FieldTable& instance) {
-  char* type = slot_value(instance, kSlotType);
-  const char* readonly = slot_value(instance, kSlotReadonly);
-  const char* name = slot_value(instance, kSlotName);
-  if (type == nullptr || readonly == nullptr || name == nullptr) return 0;
-  for (char* p = type; *p != '\0'; ++p) *p = ascii_lower(*p);
-  bool input = readonly[0] == '1';
+  const std::string_view type = instance.fields[kSlotType].value;
+  const bool input = instance.fields[kSlotReadonly].value.starts_with('1');
   for (const TypePair& pair : kPairs) {
     if (equals_ignoring_case(type, pair.output) || equals_ignoring_case(type, pair.input)) {
-      const char* wanted = input ? pair.input : pair.output;
-      std::memcpy(type, wanted, std::strlen(wanted) + 1);
+      set_slot_value(instance, kSlotType, input ? pair.input : pair.output, Texts::kLasting);
       return 1;
     }
   }
-  report("ERROR: Unknown or unsupported EPICS record type %s in %s.\n", type, name);
+  // The message shows the type as the mapping saw it: in lower case.
+  char* lower = instance.values[kSlotType];
+  for (size_t i = 0; i < type.size(); ++i) lower[i] = ascii_lower(type[i]);
+  instance.fields[kSlotType].value = std::string_view(lower, type.size());
+  const std::string_view name = instance.fields[kSlotName].value;
+  report("ERROR: Unknown or unsupported EPICS record type %.*s in %.*s.\n",
+         static_cast<int>(type.size()), lower, static_cast<int>(name.size()), name.data());
   return 0;
 }
 

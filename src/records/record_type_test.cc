@@ -1,11 +1,10 @@
 // Record type selection and the direction mapping.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "capture.h"
-#include "records/record_checks.h"
+#include "records/record_type.h"
 
 namespace gvl2db {
 namespace {
@@ -26,18 +25,13 @@ TEST(SelectRecordType, IecTypes) {
       {"", "ao", 0},           {" BOOL", "ao", 0},      {"BOOL ", "ao", 0},
   };
   for (const Case& c : cases) {
-    char buffer[kMaxText + 1];
-    std::strcpy(buffer, c.iec);
-    EXPECT_EQ(select_record_type(buffer, buffer), c.result) << c.iec;
-    EXPECT_STREQ(buffer, c.record) << c.iec;
-    EXPECT_EQ(select_record_type(nullptr, c.iec), c.result) << c.iec;
+    RecordTypeChoice choice = select_record_type(c.iec);
+    EXPECT_EQ(choice.recognised, c.result) << c.iec;
+    EXPECT_EQ(choice.type, c.record) << c.iec;
   }
-  char buffer[16] = "xyz";
-  EXPECT_EQ(select_record_type(buffer, nullptr), 0);
-  EXPECT_STREQ(buffer, "");
   // A type text of 100 characters that starts like a known one is not it.
   std::string long_type = "BOOL" + std::string(96, 'X');
-  EXPECT_EQ(select_record_type(buffer, long_type.c_str()), 0);
+  EXPECT_EQ(select_record_type(long_type).recognised, 0);
 }
 
 TEST(ApplyRecordDirection, Mapping) {
@@ -70,12 +64,12 @@ TEST(ApplyRecordDirection, Mapping) {
     CapturedMessages m;
     TableRef t;
     init_record_template(t, c.type, "X1ABC_Var");
-    std::strcpy(slot_value(*t, kSlotName), "X1:ABC-VAR");
-    std::strcpy(slot_value(*t, kSlotReadonly), c.readonly);
+    set_slot_value(*t, kSlotName, "X1:ABC-VAR");
+    set_slot_value(*t, kSlotReadonly, c.readonly);
     int result = apply_record_direction(*t);
     if (c.becomes != nullptr) {
       EXPECT_EQ(result, 1) << c.type;
-      EXPECT_STREQ(slot_value(*t, kSlotType), c.becomes) << c.type;
+      EXPECT_EQ(t->fields[kSlotType].value, c.becomes) << c.type;
       EXPECT_EQ(m.text, "");
     } else {
       std::string lower;
@@ -83,7 +77,7 @@ TEST(ApplyRecordDirection, Mapping) {
       EXPECT_EQ(result, 0) << c.type;
       EXPECT_EQ(m.text,
                 "ERROR: Unknown or unsupported EPICS record type " + lower + " in X1:ABC-VAR.\n");
-      EXPECT_EQ(slot_value(*t, kSlotType), lower);
+      EXPECT_EQ(t->fields[kSlotType].value, lower);
     }
   }
 }

@@ -1,73 +1,87 @@
-// Record attribute comments: pairs NAME:value or NAME:"quoted value" that set
-// fields of the record instance or change the run-wide settings.
+// The pairs of a record attribute comment.
 //
 // Every character is read once: NAME:X1:ABC-DEF sets NAME once, to
 // X1:ABC-DEF. A "*)" or "**)" inside a name, an unquoted value or a quoted
 // text without its closing quote still ends the comment there, while a piece
 // that holds the closing quote is taken up to that quote whatever it holds.
-#include <cstring>
+#include "scanner/record_comment.h"
 
 #include "base/messages.h"
-#include "scanner/scanner_internal.h"
 
 namespace gvl2db {
 namespace {
 
+int length_of(std::string_view text) {
+  return static_cast<int>(text.size());
+}
+
 void apply_attribute_pair(ScannerState& s) {
-  if (apply_setting(&s.settings, s.attribute_name.text, s.attribute_value.text)) return;
-  if (set_field(s.instance.get(), s.attribute_name.text, s.attribute_value.text) == nullptr &&
-      s.record_name != nullptr) {
-    report("ERROR: Unable to add %s:%s for %s.\n", s.attribute_name.text, s.attribute_value.text,
-           s.record_name);
+  const std::string_view name = s.attribute_name.view();
+  const std::string_view value = s.attribute_value.view();
+  if (apply_setting(&s.settings, name, value)) return;
+  FieldTable* instance = s.instance_held ? s.instance.get() : nullptr;
+  const Texts texts =
+      s.attribute_name.owned || s.attribute_value.owned ? Texts::kCopy : Texts::kLasting;
+  if (set_field(instance, name, value, texts) == nullptr && s.record_name_held) {
+    report("ERROR: Unable to add %.*s:%.*s for %.*s.\n", length_of(name), name.data(),
+           length_of(value), value.data(), length_of(s.record_name), s.record_name.data());
   }
 }
 
+std::string_view text_between(const char* from, const char* to) {
+  return std::string_view(from, static_cast<size_t>(to - from));
+}
+
 void read_name(ScannerState& s) {
-  char* p = s.cursor;
-  if (*p == ':') {
-    if (s.attribute_name.length > 0) {
+  if (*s.cursor == ':') {
+    if (!s.attribute_name.empty()) {
       clear_text(s.attribute_value);
       s.attribute_state = AttributeState::kAfterColon;
     }
     take_chars(s, 1);
     return;
   }
-  while (p != s.token_end && *p != ':' && !closes_comment_at(p)) ++p;
-  set_text(s.attribute_name, s.cursor, p);
+  const char* p = s.cursor;
+  while (p != s.token_end && *p != ':' && !closes_comment_at(s, p)) ++p;
+  set_slice(s.attribute_name, text_between(s.cursor, p));
   continue_at(s, p);
 }
 
 void read_unquoted_value(ScannerState& s) {
-  char* p = s.cursor;
+  const char* p = s.cursor;
   while (p != s.token_end && *p != '"' && *p != '*') ++p;
-  set_text(s.attribute_value, s.cursor, p);
+  set_slice(s.attribute_value, text_between(s.cursor, p));
   s.attribute_state = AttributeState::kReadingName;
   apply_attribute_pair(s);
   if (p != s.token_end && *p == '"') {
     take_chars(s, static_cast<size_t>(p + 1 - s.cursor));  // past the quote that ended the value
   } else if (p == s.cursor) {
-    cut_piece(s);  // an empty value before a lone "*": the cut skips that "*"
+    cut_piece(s);  // an empty value before a lone "*": the cut passes over that "*"
   } else {
     continue_at(s, p);
   }
 }
 
 void read_quoted_piece(ScannerState& s) {
-  char* p = s.cursor;
-  if (s.attribute_value.length > 0) append_char(s.attribute_value, ' ');
-  char* quote = static_cast<char*>(std::memchr(p, '"', static_cast<size_t>(s.token_end - p)));
-  if (quote != nullptr) {
-    for (; p != quote; ++p) append_char(s.attribute_value, *p);
+  if (!s.attribute_value.empty()) append_text(s.attribute_value, " ");
+  const std::string_view rest = piece(s);
+  const size_t quote = rest.find('"');
+  if (quote != rest.npos) {
+    append_text(s.attribute_value, rest.substr(0, quote));
     s.attribute_state = AttributeState::kReadingName;
     apply_attribute_pair(s);
-    take_chars(s, static_cast<size_t>(quote + 1 - s.cursor));
+    take_chars(s, quote + 1);
     return;
   }
-  for (; p != s.token_end && !closes_comment_at(p); ++p) append_char(s.attribute_value, *p);
+  const char* p = s.cursor;
+  while (p != s.token_end && !closes_comment_at(s, p)) ++p;
+  append_text(s.attribute_value, text_between(s.cursor, p));
   continue_at(s, p);
 }
 
-void read_record_step(ScannerState& s) {
+}  // namespace
+
+void read_record_piece(ScannerState& s) {
   switch (s.attribute_state) {
     case AttributeState::kReadingName:
       read_name(s);
@@ -84,16 +98,6 @@ void read_record_step(ScannerState& s) {
       read_quoted_piece(s);
       break;
   }
-}
-
-}  // namespace
-
-void read_record_piece(ScannerState& s) {
-  // As for OPC comments: the pieces follow one another here up to the
-  // comment's "*)" or "**)".
-  do {
-    read_record_step(s);
-  } while (s.cursor != nullptr && !closes_comment_at(s.cursor));
 }
 
 }  // namespace gvl2db

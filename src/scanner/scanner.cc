@@ -1,195 +1,194 @@
-// The scan loop: tokens, the cut, the declaration rules R1-R7 outside
-// comments and the closing rules E1-E4 inside them, and the moments at which
-// records are prepared and written.
+// The scan loop: the rules outside comments, the closing rules inside them,
+// and the moments at which records are prepared and written.
 #include "scanner/scanner.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "base/ascii.h"
 #include "base/messages.h"
 #include "dbwriter/db_writer.h"
-#include "scanner/scanner_internal.h"
+#include "records/record_type.h"
+#include "scanner/opc_comment.h"
+#include "scanner/record_comment.h"
+#include "scanner/scan_state.h"
 
 namespace gvl2db {
 namespace {
 
-// The cut characters, one table lookup per byte; which of them cut depends
-// on the context. (Tokens come from the delimiter map.)
-enum : unsigned char {
-  kColonSemi = 4,   // ':' ';' cut everywhere
-  kOpenParen = 8,   // '(' cuts outside comments
-  kStar = 16,       // '*' cuts inside comments
-  kCloseParen = 32  // ')' cuts inside OPC attribute comments
-};
-
-struct CharClasses {
-  unsigned char of[256] = {};
-  constexpr CharClasses() {
-    of[static_cast<unsigned char>(':')] = kColonSemi;
-    of[static_cast<unsigned char>(';')] = kColonSemi;
-    of[static_cast<unsigned char>('(')] = kOpenParen;
-    of[static_cast<unsigned char>('*')] = kStar;
-    of[static_cast<unsigned char>(')')] = kCloseParen;
-  }
-};
-constexpr CharClasses kClasses;
-
-inline unsigned char class_of(char c) {
-  return kClasses.of[static_cast<unsigned char>(c)];
-}
-
-unsigned char cut_mask(CommentKind kind) {
-  switch (kind) {
-    case CommentKind::kNone:
-      return kColonSemi | kOpenParen;
-    case CommentKind::kOpc:
-      return kColonSemi | kStar | kCloseParen;
-    case CommentKind::kPlain:
-    case CommentKind::kRecord:
-      break;
-  }
-  return kColonSemi | kStar;
-}
-
-inline bool begins_with(const char* p, char a, char b) {
-  return p[0] == a && p[1] == b;
-}
-inline bool begins_with(const char* p, char a, char b, char c) {
-  return p[0] == a && p[1] == b && p[2] == c;
-}
-
 void prepare_record_instance(ScannerState& s) {
-  if (s.instance == nullptr) s.instance = std::move(s.spare_instance);
-  copy_field_table(&s.instance, s.record_template.get());
-  char tse[21];
-  format_int(tse, s.settings.default_tse);
-  // A copy of a template holds TSE in slot 5; setting it there directly is
-  // what set_field would do.
-  FieldEntry* slot5 = s.instance != nullptr ? field_at(*s.instance, 5) : nullptr;
-  if (slot5 != nullptr && slot5->name_length == 3 && slot5->key == name_key("TSE", 3)) {
-    set_entry_value(*slot5, tse);
-  } else {
-    set_field(s.instance.get(), "TSE", tse);
-  }
-  if (s.instance != nullptr) {
-    if (char* type = slot_value(*s.instance, kSlotType)) select_record_type(type, type);
+  s.instance_held = copy_field_table(&s.instance, s.record_template.get()) == 1;
+  if (s.instance_held) {
+    FieldTable& t = *s.instance;
+    char tse[16];
+    const auto end = std::to_chars(tse, tse + sizeof tse, s.settings.default_tse).ptr;
+    set_known_field(&t, "TSE", std::string_view(tse, static_cast<size_t>(end - tse)));
+    set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
+                   Texts::kLasting);
   }
   clear_text(s.attribute_name);
 }
 
 void emit_record(ScannerState& s) {
-  if (write_record(*s.output, s.instance.get(), &s.settings, &s.channel_names)) {
+  if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr, &s.settings,
+                   &s.channel_names)) {
     ++s.records_written;
-  } else if (s.record_name != nullptr) {
-    report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
+  } else if (s.record_name_held) {
+    report("ERROR: Unable to write EPICS dB record for (%.*s).\n",
+           static_cast<int>(s.record_name.size()), s.record_name.data());
   }
 }
 
 void complete_pending_record(ScannerState& s) {
   prepare_record_instance(s);
-  if (s.declaration_complete && s.opc_seen && s.instance != nullptr &&
-      s.record_template != nullptr) {
-    emit_record(s);
-  }
+  if (s.declaration_complete && s.opc_seen && s.instance_held) emit_record(s);
   s.instance_ready = false;
   s.record_pending = false;
 }
 
-// R2: the ";" that ends a declaration.
-void end_declaration(ScannerState& s) {
-  *s.cursor = '\0';
-  s.record_name = s.variable_name;
-  char* type_text = s.init_type != nullptr ? s.init_type : s.last_piece;
-  if (type_text != nullptr) {
-    for (char* p = type_text; *p != '\0'; ++p) *p = ascii_upper(*p);
+// The variable name as the template and the messages see it: the text in
+// the input, with the letters raised where the type text, raised to upper
+// case where it lies, overlaps it.
+void hold_record_name(ScannerState& s, std::string_view variable, std::string_view type) {
+  const char* from = std::max(variable.data(), type.data());
+  const char* to = std::min(variable.data() + variable.size(), type.data() + type.size());
+  bool raised = false;
+  for (const char* p = from; p < to; ++p) raised = raised || ascii_upper(*p) != *p;
+  if (!raised) {
+    s.record_name = variable;
+  } else {
+    s.record_name_copy.assign(variable);
+    for (const char* p = from; p < to; ++p) {
+      s.record_name_copy[static_cast<size_t>(p - variable.data())] = ascii_upper(*p);
+    }
+    s.record_name = s.record_name_copy;
   }
-  if (s.variable_name != nullptr && type_text != nullptr) {
-    init_record_template(s.record_template, type_text, s.variable_name);
+  s.record_name_held = true;
+}
+
+// The ";" that ends a declaration: with a variable name and a type text,
+// the declaration is complete and gets a fresh record template.
+void end_declaration(ScannerState& s) {
+  end_texts_at(s, s.cursor);
+  const HeldText type = s.init_type.held() ? s.init_type : s.last_piece;
+  if (s.variable_name.held() && type.held()) {
+    hold_record_name(s, s.variable_name.view(), type.view());
+    // The record name lasts until the next complete declaration, as the
+    // template does; the type text is copied only when raising changes it.
+    init_record_template(s.record_template, type.view(), s.record_name, Texts::kLasting);
+    BoundedText upper_type;
+    clear_text(upper_type);
+    append_text(upper_type, type.view(), true);
+    if (upper_type.view() != type.view().substr(0, kMaxText) && s.record_template != nullptr) {
+      set_slot_value(*s.record_template, kSlotType, upper_type.view());
+    }
     s.declaration_complete = true;
-    // The instance is released; its block waits for the next one.
-    if (s.instance != nullptr) s.spare_instance = std::move(s.instance);
+    s.instance_held = false;
   } else {
     s.declaration_complete = false;
-    s.record_name = nullptr;
+    s.record_name_held = false;
   }
   s.opc_seen = false;
   s.instance_ready = false;
-  s.variable_name = nullptr;
-  s.init_type = nullptr;
-  s.last_piece = s.cursor + 1;
+  s.variable_name = {};
+  s.init_type = {};
+  s.last_piece = HeldText{s.cursor + 1, nullptr};
   take_chars(s, 1);
 }
 
-// R1 to R7, outside comments.
-void apply_declaration_rules(ScannerState& s) {
-  char* p = s.cursor;
-  if (s.variable_name != nullptr && s.init_type == nullptr && begins_with(p, ':', '=')) {
-    *p = '\0';  // R1: initial value; the type text ends here
-    s.init_type = s.last_piece;
-    s.declaration_complete = false;
-    s.last_piece = p + 1;
-    take_chars(s, 2);
-  } else if (p[0] == ';') {
-    end_declaration(s);  // R2
-  } else if (s.variable_name == nullptr && p[0] == ':') {
-    *p = '\0';  // R3: the name ends here
-    s.variable_name = s.last_piece;
-    s.record_name = nullptr;
-    s.declaration_complete = false;
-    s.last_piece = p + 1;
-    take_chars(s, 1);
-  } else if (s.variable_name == nullptr && begins_with(p, 'A', 'T')) {
-    s.variable_name = s.last_piece;  // R4: a location follows the name
-    s.record_name = nullptr;
-    s.declaration_complete = false;
-    s.last_piece = p;
-    take_chars(s, 2);
-  } else if (begins_with(p, '(', '*', '~')) {
-    s.comment_kind = CommentKind::kOpc;  // R5
-    s.opc_seen = true;
-    s.group_level = 0;
-    s.last_piece = p;
-    take_chars(s, 3);
-  } else if (begins_with(p, '(', '*', '&')) {
-    s.record_pending = false;  // R6
-    prepare_record_instance(s);
-    s.instance_ready = s.instance != nullptr && s.record_template != nullptr;
-    s.comment_kind = CommentKind::kRecord;
-    s.attribute_state = AttributeState::kReadingName;
-    s.last_piece = p;
-    take_chars(s, 3);
-  } else if (begins_with(p, '(', '*')) {
-    s.comment_kind = CommentKind::kPlain;  // R7
-    s.last_piece = p;
-    take_chars(s, 2);
+// ":=" after a variable name: the type text ends here, the initial value
+// follows.
+void start_initial_value(ScannerState& s) {
+  end_texts_at(s, s.cursor);
+  s.init_type = s.last_piece;
+  s.declaration_complete = false;
+  s.last_piece = HeldText{s.cursor + 1, nullptr};
+  take_chars(s, 2);
+}
+
+// ":" after a variable name: the name ends here, the type follows.
+void take_name(ScannerState& s) {
+  end_texts_at(s, s.cursor);
+  s.variable_name = s.last_piece;
+  s.record_name_held = false;
+  s.declaration_complete = false;
+  s.last_piece = HeldText{s.cursor + 1, nullptr};
+  take_chars(s, 1);
+}
+
+// "AT" after a variable name: a location follows; nothing ends here.
+void take_location(ScannerState& s) {
+  s.variable_name = s.last_piece;
+  s.record_name_held = false;
+  s.declaration_complete = false;
+  s.last_piece = HeldText{s.cursor, nullptr};
+  take_chars(s, 2);
+}
+
+void open_opc_comment(ScannerState& s) {
+  s.comment_kind = CommentKind::kOpc;
+  s.opc_seen = true;
+  s.group_level = 0;
+  s.last_piece = HeldText{s.cursor, nullptr};
+  take_chars(s, 3);
+}
+
+// A record attribute comment takes over a pending record and prepares an
+// instance of its own.
+void open_record_comment(ScannerState& s) {
+  s.record_pending = false;
+  prepare_record_instance(s);
+  s.instance_ready = s.instance_held;
+  s.comment_kind = CommentKind::kRecord;
+  s.attribute_state = AttributeState::kReadingName;
+  s.last_piece = HeldText{s.cursor, nullptr};
+  take_chars(s, 3);
+}
+
+void open_plain_comment(ScannerState& s) {
+  s.comment_kind = CommentKind::kPlain;
+  s.last_piece = HeldText{s.cursor, nullptr};
+  take_chars(s, 2);
+}
+
+// Outside comments: the first rule that matches the piece.
+void read_declaration_piece(ScannerState& s) {
+  if (s.variable_name.held() && !s.init_type.held() && piece_begins(s, ":=")) {
+    start_initial_value(s);
+  } else if (piece_begins(s, ";")) {
+    end_declaration(s);
+  } else if (!s.variable_name.held() && piece_begins(s, ":")) {
+    take_name(s);
+  } else if (!s.variable_name.held() && piece_begins(s, "AT")) {
+    take_location(s);
+  } else if (piece_begins(s, "(*~")) {
+    open_opc_comment(s);
+  } else if (piece_begins(s, "(*&")) {
+    open_record_comment(s);
+  } else if (piece_begins(s, "(*")) {
+    open_plain_comment(s);
   } else {
     cut_piece(s);
   }
 }
 
-// E1 to E4, then the reader of the comment's interior.
-void apply_closing_rules(ScannerState& s) {
-  char* p = s.cursor;
-  if (p[0] == '*') {
-    size_t consumed = 0;
-    if (s.comment_kind == CommentKind::kRecord && begins_with(p, '*', '*', ')')) {
-      consumed = 3;  // E2: writes nothing
-    } else if (p[1] == ')') {
-      consumed = 2;
-      if (s.comment_kind == CommentKind::kOpc) {
-        s.record_pending = true;  // E1
-      } else if (s.comment_kind == CommentKind::kRecord) {
-        if (s.declaration_complete && s.opc_seen && s.instance_ready) emit_record(s);  // E3
-        s.instance_ready = false;
-      }  // else E4
-    }
-    if (consumed != 0) {
-      s.comment_kind = CommentKind::kNone;
-      s.last_piece = p;
-      take_chars(s, consumed);
-      return;
-    }
+// Inside a comment, a piece that begins with its closing.
+void close_comment(ScannerState& s) {
+  size_t closing = 2;
+  if (s.comment_kind == CommentKind::kRecord && piece_begins(s, "**)")) {
+    closing = 3;  // writes nothing
+  } else if (s.comment_kind == CommentKind::kOpc) {
+    s.record_pending = true;
+  } else if (s.comment_kind == CommentKind::kRecord) {
+    if (s.declaration_complete && s.opc_seen && s.instance_ready) emit_record(s);
+    s.instance_ready = false;
   }
+  s.comment_kind = CommentKind::kNone;
+  s.last_piece = HeldText{s.cursor, nullptr};
+  take_chars(s, closing);
+}
+
+void read_comment_piece(ScannerState& s) {
   switch (s.comment_kind) {
     case CommentKind::kOpc:
       read_opc_piece(s);
@@ -206,40 +205,24 @@ void apply_closing_rules(ScannerState& s) {
 
 }  // namespace
 
-void cut_piece(ScannerState& s) {
-  const unsigned char mask = cut_mask(s.comment_kind);
-  s.last_piece = s.cursor;
-  for (char* p = s.cursor + 1; p != s.token_end; ++p) {
-    if (class_of(*p) & mask) {
-      s.cursor = p;
-      return;
-    }
-  }
-  advance_token(s);
-}
-
-int scan_declarations(char* text, DbOutput& output) {
+int scan_declarations(std::string_view text, DbOutput& output) {
+  const void* zero = std::memchr(text.data(), '\0', text.size());
+  if (zero != nullptr) text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
   ScannerState s;
   s.output = &output;
-  if (text == nullptr) return 0;
-  s.next_token = text;
-  const size_t length = std::strlen(text);
-  s.text_end = text + length;
-  build_delimiter_map(s.delimiters, text, length);  // without the bits, it reads byte by byte
+  s.text_end = text.data() + text.size();
+  s.token_end = text.data();
   advance_token(s);
   while (s.cursor != nullptr) {
-    if (piece_empty(s)) {
-      skip_empty_piece(s);
-      continue;
-    }
-    if (s.record_pending && s.comment_kind == CommentKind::kNone &&
-        !begins_with(s.cursor, '(', '*')) {
-      complete_pending_record(s);
-    }
-    if (s.comment_kind == CommentKind::kNone) {
-      apply_declaration_rules(s);
+    if (s.cursor == s.token_end) {
+      pass_empty_piece(s);
+    } else if (s.comment_kind == CommentKind::kNone) {
+      if (s.record_pending && !piece_begins(s, "(*")) complete_pending_record(s);
+      read_declaration_piece(s);
+    } else if (closes_comment_at(s, s.cursor)) {
+      close_comment(s);
     } else {
-      apply_closing_rules(s);
+      read_comment_piece(s);
     }
   }
   if (s.record_pending) complete_pending_record(s);

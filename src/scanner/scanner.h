@@ -2,68 +2,35 @@
 // recognises declarations and the three comment kinds, and has a record
 // written for every published variable.
 //
-// The text is cut into tokens at blanks, tabs, carriage returns and line
-// feeds (each delimiter that ends a token is overwritten with a zero byte),
-// and tokens into pieces at the cut characters of the current context. The
-// state keeps references into the text, which the scan edits in place, so the
-// buffer must outlive the scan.
+// How the text is read (docs/input-grammar.md says it at length):
+//
+// - The text is cut into tokens at blanks, tabs, carriage returns and line
+//   feeds, and tokens into pieces at the cut characters of the current
+//   context: ':' and ';' everywhere, '(' outside comments, '*' inside
+//   comments, ')' inside OPC attribute comments. The scan handles one piece
+//   at a time, and each rule takes a few characters at the start of a piece.
+// - Outside comments: a ":=" after a name starts an initial value, a ';'
+//   ends a declaration, a ':' (or AT) after a name starts its type, and
+//   "(*~", "(*&" and "(*" open the three comment kinds. The variable name is
+//   the piece before the ':' or AT, the type text the piece before the ';'
+//   or ":=".
+// - Inside comments: "*)" (in a record attribute comment also "**)") at the
+//   start of a piece closes the comment; every other piece goes to the
+//   reader of the comment kind.
+// - An OPC attribute comment after a complete declaration publishes it: its
+//   record is written at the next piece outside comments that does not open
+//   one, or at the end of the text. A record attribute comment instead
+//   prepares a record of its own, written at its "*)".
 #pragma once
 
-#include <cstddef>
+#include <string_view>
 
 #include "dbwriter/db_output.h"
-#include "fields/field_table.h"
-#include "records/record_checks.h"
-#include "scanner/delimiters.h"
-#include "scanner/settings.h"
 
 namespace gvl2db {
 
-enum class CommentKind { kNone, kPlain, kOpc, kRecord };
-enum class AttributeState { kReadingName, kAfterColon, kInQuotes };
-
-// A kept text of at most 100 characters.
-struct BoundedText {
-  char text[kMaxText + 1] = "";
-  size_t length = 0;
-};
-
-struct ScannerState {
-  char* cursor = nullptr;      // start of the piece handled next; null at the end
-  char* token_end = nullptr;   // the zero byte that ends the current token
-  char* next_token = nullptr;  // where the next token is searched from
-  char* text_end = nullptr;    // the zero byte that ends the text
-  DelimiterMap delimiters;     // where the tokens of the text start and end
-  char* last_piece = nullptr;
-  char* variable_name = nullptr;
-  char* init_type = nullptr;
-  char* record_name = nullptr;
-  CommentKind comment_kind = CommentKind::kNone;
-  bool declaration_complete = false;
-  bool opc_seen = false;
-  bool record_pending = false;
-  bool instance_ready = false;
-  TableRef record_template;
-  TableRef instance;
-  TableRef spare_instance;  // the block of a released instance, kept for the next one
-  int records_written = 0;
-  GeneratorSettings settings;
-  DbOutput* output = nullptr;
-  ChannelNames channel_names;
-
-  // OPC attribute comment groups.
-  int group_level = 0;
-  BoundedText opc_command;
-  BoundedText opc_value;
-
-  // Record attribute comment pairs.
-  AttributeState attribute_state = AttributeState::kReadingName;
-  BoundedText attribute_name;
-  BoundedText attribute_value;
-};
-
-// Scans the zero-terminated `text` (edited in place) and writes the records
-// to `output`. Gives the number of records written.
-int scan_declarations(char* text, DbOutput& output);
+// Scans `text` up to its first zero byte and writes the records to
+// `output`. Gives the number of records written.
+int scan_declarations(std::string_view text, DbOutput& output);
 
 }  // namespace gvl2db

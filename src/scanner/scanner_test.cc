@@ -23,12 +23,10 @@ struct ScanResult {
 
 ScanResult scan(const std::string& text) {
   ScanResult r;
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.resize(buffer.size() + 10, '\0');
   DbOutput out;
   {
     CapturedMessages m;
-    r.count = scan_declarations(buffer.data(), out);
+    r.count = scan_declarations(text, out);
     r.messages = m.text;
   }
   DatabaseCheck check = check_database(std::string(output_text(out)));

@@ -1,28 +1,33 @@
 // apply_setting: the three setting names and what they change.
 #include "scanner/settings.h"
 
-#include <cstring>
-
 #include "base/ascii.h"
 
 namespace gvl2db {
+namespace {
 
-int apply_setting(GeneratorSettings* settings, const char* key, const char* value) {
-  if (settings == nullptr || key == nullptr || value == nullptr) return 0;
-  // Every pair of a record attribute comment comes here first; only the
-  // setting names begin with '_'.
-  if (key[0] != '_') return 0;
-  char upper[kMaxText + 1];
-  copy_cut(upper, key, kMaxText, true);
-  if (std::strcmp(upper, "_DEFOPC") == 0) {
-    copy_cut(settings->default_opc_server, value, kMaxText);
+bool names_setting(std::string_view key, std::string_view upper_setting) {
+  if (key.size() != upper_setting.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (ascii_upper(key[i]) != upper_setting[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int apply_setting(GeneratorSettings* settings, std::string_view key, std::string_view value) {
+  if (settings == nullptr) return 0;
+  key = key.substr(0, kMaxText);
+  if (names_setting(key, "_DEFOPC")) {
+    copy_text(settings->default_opc_server, value);
     return 1;
   }
-  if (std::strcmp(upper, "_DEFTSE") == 0) {
+  if (names_setting(key, "_DEFTSE")) {
     settings->default_tse = read_int(value);
     return 1;
   }
-  return std::strcmp(upper, "_ALLOPC") == 0 ? 1 : 0;
+  return names_setting(key, "_ALLOPC") ? 1 : 0;
 }
 
 }  // namespace gvl2db

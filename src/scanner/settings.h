@@ -2,17 +2,19 @@
 // _DEFTSE, _ALLOPC) in record attribute comments.
 #pragma once
 
-#include "fields/field_table.h"
+#include <string_view>
+
+#include "base/bounded_text.h"
 
 namespace gvl2db {
 
 struct GeneratorSettings {
-  int default_tse = -2;                           // TSE of every later record instance
-  char default_opc_server[kMaxText + 1] = "opc";  // server in every later link
+  int default_tse = -2;  // TSE of every later record instance
+  BoundedText default_opc_server = {"opc", 3, false, {}};  // server in every later link
 };
 
-// Applies the pair key:value when key (in any letter case) names a setting.
-// Gives 1 when it did, 0 otherwise (also when an argument is missing).
-int apply_setting(GeneratorSettings* settings, const char* key, const char* value);
+// Applies the pair key:value when key (in any letter case, cut to 100
+// characters) names a setting. Gives 1 when it did, 0 otherwise.
+int apply_setting(GeneratorSettings* settings, std::string_view key, std::string_view value);
 
 }  // namespace gvl2db

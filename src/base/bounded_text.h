@@ -1,0 +1,66 @@
+// A kept text of at most 100 characters, built from one or more pieces.
+//
+// A text taken whole from one piece is a slice of the bytes it came from;
+// only when a second piece is joined to it, or its letters are raised, is
+// it copied into its own room.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "base/ascii.h"
+
+namespace gvl2db {
+
+inline constexpr size_t kMaxText = 100;  // longest kept name, value or command
+
+struct BoundedText {
+  const char* slice = "";  // the text, unless it is owned
+  size_t length = 0;
+  bool owned = false;  // the text is in `own`
+  char own[kMaxText];
+
+  std::string_view view() const { return std::string_view(owned ? own : slice, length); }
+  bool empty() const { return length == 0; }
+};
+
+inline void clear_text(BoundedText& t) {
+  t.slice = "";
+  t.length = 0;
+  t.owned = false;
+}
+
+// Makes `t` the first 100 characters of `from`, a slice that must outlive it.
+inline void set_slice(BoundedText& t, std::string_view from) {
+  from = from.substr(0, kMaxText);
+  t.slice = from.data();
+  t.length = from.size();
+  t.owned = false;
+}
+
+// Appends as much of `piece` as fits in 100 characters (raised to upper
+// case when `upper`); a text joined from two pieces is copied into its own room.
+inline void append_text(BoundedText& t, std::string_view piece, bool upper = false) {
+  if (!upper && t.length == 0) {
+    set_slice(t, piece);
+    return;
+  }
+  if (!t.owned) {
+    std::memmove(t.own, t.slice, t.length);
+    t.owned = true;
+  }
+  const size_t n = piece.size() < kMaxText - t.length ? piece.size() : kMaxText - t.length;
+  for (size_t i = 0; i < n; ++i) t.own[t.length + i] = upper ? ascii_upper(piece[i]) : piece[i];
+  t.length += n;
+}
+
+// Makes `t` an own copy of `from` (cut to 100 characters).
+inline void copy_text(BoundedText& t, std::string_view from) {
+  from = from.substr(0, kMaxText);
+  std::memmove(t.own, from.data(), from.size());
+  t.length = from.size();
+  t.owned = true;
+}
+
+}  // namespace gvl2db

@@ -1,0 +1,28 @@
+// The fixed lists of field names: those set_field refuses, the known EPICS
+// fields it accepts without a warning, and the fields whose values must be
+// numerical.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace gvl2db {
+
+// What the lists say of an upper-case field name.
+struct FieldNameClass {
+  bool forbidden = false;      // refused by set_field (the empty name too)
+  bool known = false;          // accepted without a warning
+  int8_t numeric = -1;         // position in the list of numeric fields, or -1
+  std::string_view listed;     // the name as the list spells it (lasting), or empty
+};
+
+FieldNameClass classify_field_name(std::string_view upper_name);
+
+// The fields whose values must be numerical, in the order of their warnings.
+inline constexpr int kNumericFieldCount = 33;
+inline constexpr std::string_view kNumericFields[kNumericFieldCount] = {
+    "TSE",  "HOPR", "LOPR", "DRVH", "DRVL", "EGUF", "EGUL", "AOFF", "ASLO", "ESLO", "SMOO",
+    "PREC", "HIHI", "LOLO", "HIGH", "LOW",  "HYST", "ZRVL", "ONVL", "TWVL", "THVL", "FRVL",
+    "FVVL", "SXVL", "SVVL", "EIVL", "NIVL", "TEVL", "ELVL", "TVVL", "TTVL", "FTVL", "FFVL"};
+
+}  // namespace gvl2db

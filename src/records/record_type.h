@@ -1,0 +1,29 @@
+// Record type selection: the EPICS output record type for an IEC type, and
+// the direction mapping that READONLY asks for.
+#pragma once
+
+#include <string_view>
+
+#include "fields/field_table.h"
+
+namespace gvl2db {
+
+struct RecordTypeChoice {
+  std::string_view type;  // an output record type, "ao" when not recognised
+  int recognised = 0;     // 1 when the IEC type is in the list
+};
+
+// The output record type that suits `iec_type` (any letter case).
+RecordTypeChoice select_record_type(std::string_view iec_type);
+
+// Turns TYPE (slot 1, any letter case) into the input or output member of
+// its record type pair, as the first character of READONLY (slot 2) asks.
+// Gives 0, after an error, when TYPE is none of the twelve record types.
+int apply_record_direction(FieldTable& instance);
+
+// The twelve record types, numbered 0 to 11 (an output form, then its input
+// form, pair by pair): the index of `type`, or -1; and the name of an index.
+int record_type_index(std::string_view type);
+std::string_view record_type_name(int index);
+
+}  // namespace gvl2db

@@ -1,0 +1,117 @@
+// The state of the one scan, and the steps on pieces that the scan loop and
+// the two attribute comment readers share.
+//
+// The text is never edited. Where the reading of the text calls for a zero
+// byte written over a character (the ":" that ends a variable name, the ";"
+// of a declaration, the colons of an OPC group), the scan instead ends every
+// held text that is still open at that character: a held text runs from its
+// start to the first such character after it, or to the end of its token.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/bounded_text.h"
+#include "dbwriter/db_output.h"
+#include "fields/field_table.h"
+#include "records/channel_names.h"
+#include "scanner/settings.h"
+
+namespace gvl2db {
+
+enum class CommentKind { kNone, kPlain, kOpc, kRecord };
+enum class AttributeState { kReadingName, kAfterColon, kInQuotes };
+
+// A text held by the scan: none, open (its end not yet known), or ended.
+struct HeldText {
+  const char* start = nullptr;  // null: none held
+  const char* end = nullptr;    // null while open
+  bool held() const { return start != nullptr; }
+  std::string_view view() const { return std::string_view(start, static_cast<size_t>(end - start)); }
+};
+
+struct ScannerState {
+  const char* text_end = nullptr;
+  const char* cursor = nullptr;     // start of the piece handled next; null at the end
+  const char* token_end = nullptr;  // the end of the current token
+
+  HeldText last_piece;
+  HeldText variable_name;
+  HeldText init_type;
+  // The variable name of the last complete declaration, for messages and the
+  // template; `record_name_copy` holds it when the upper-casing of the type
+  // text reached into it.
+  bool record_name_held = false;
+  std::string_view record_name;
+  std::string record_name_copy;
+
+  CommentKind comment_kind = CommentKind::kNone;
+  bool declaration_complete = false;
+  bool opc_seen = false;
+  bool record_pending = false;
+  bool instance_ready = false;
+  TableRef record_template;
+  TableRef instance;
+  bool instance_held = false;  // `instance` holds a copy of the template (its block is reused)
+  int records_written = 0;
+  GeneratorSettings settings;
+  DbOutput* output = nullptr;
+  ChannelNames channel_names;
+
+  // OPC attribute comment groups.
+  int group_level = 0;
+  BoundedText opc_command;
+  BoundedText opc_value;
+
+  // Record attribute comment pairs.
+  AttributeState attribute_state = AttributeState::kReadingName;
+  BoundedText attribute_name;
+  BoundedText attribute_value;
+};
+
+inline std::string_view piece(const ScannerState& s) {
+  return std::string_view(s.cursor, static_cast<size_t>(s.token_end - s.cursor));
+}
+
+// The piece begins with `prefix`.
+inline bool piece_begins(const ScannerState& s, std::string_view prefix) {
+  return piece(s).starts_with(prefix);
+}
+
+// "*)", or "**)" in a record attribute comment, at `p` within the token.
+inline bool closes_comment_at(const ScannerState& s, const char* p) {
+  std::string_view rest(p, static_cast<size_t>(s.token_end - p));
+  return rest.starts_with("*)") || (s.comment_kind == CommentKind::kRecord && rest.starts_with("**)"));
+}
+
+// Where a zero byte would be written over the character at `at`: every open
+// held text that starts at or before it ends there.
+void end_texts_at(ScannerState& s, const char* at);
+
+// Moves the cursor to the start of the next token (null at the end of the
+// text); the texts still open end with the token.
+void advance_token(ScannerState& s);
+
+// The piece matched no rule: the cursor moves to the nearest cut character
+// of the context after the piece's first, or to the next token.
+void cut_piece(ScannerState& s);
+
+// Ends the piece at `stop`: the cursor moves there, or to the next token when
+// `stop` is the token's end.
+inline void continue_at(ScannerState& s, const char* stop) {
+  if (stop == s.token_end) {
+    advance_token(s);
+  } else {
+    s.cursor = stop;
+  }
+}
+
+// Takes the next n characters of the piece; a piece left empty is then
+// passed over as the scan loop passes over any empty piece.
+void take_chars(ScannerState& s, size_t n);
+
+// What the scan does with an empty piece: it goes on to the next token, and
+// a record attribute comment waiting for a name takes it as an empty name.
+void pass_empty_piece(ScannerState& s);
+
+}  // namespace gvl2db
