@@ -16,6 +16,16 @@ constexpr char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
+// a == b, byte by byte: the texts compared (field names, record types) are
+// a few bytes long, shorter than a library call takes to start.
+constexpr bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // Reads an integer the way strtol does (leading white space, an optional
 // sign, digits up to the first non-digit, 0 when there are none), but
 // saturates at the int range instead of wrapping: "4294967301" must not

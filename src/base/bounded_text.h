@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/ascii.h"
 
 namespace gvl2db {
 
@@ -39,10 +38,10 @@ inline void set_slice(BoundedText& t, std::string_view from) {
   t.owned = false;
 }
 
-// Appends as much of `piece` as fits in 100 characters (raised to upper
-// case when `upper`); a text joined from two pieces is copied into its own room.
-inline void append_text(BoundedText& t, std::string_view piece, bool upper = false) {
-  if (!upper && t.length == 0) {
+// Appends as much of `piece` as fits in 100 characters; a text joined from
+// two pieces is copied into its own room.
+inline void append_text(BoundedText& t, std::string_view piece) {
+  if (t.length == 0) {
     set_slice(t, piece);
     return;
   }
@@ -51,7 +50,7 @@ inline void append_text(BoundedText& t, std::string_view piece, bool upper = fal
     t.owned = true;
   }
   const size_t n = piece.size() < kMaxText - t.length ? piece.size() : kMaxText - t.length;
-  for (size_t i = 0; i < n; ++i) t.own[t.length + i] = upper ? ascii_upper(piece[i]) : piece[i];
+  std::memcpy(t.own + t.length, piece.data(), n);
   t.length += n;
 }
 

@@ -66,10 +66,28 @@ static_assert(lists_consistent());
 
 FieldNameClass classify_field_name(std::string_view upper_name) {
   if (upper_name.empty()) return FieldNameClass{true, false, -1, {}};
-  auto it = std::lower_bound(kList.begin(), kList.end(), upper_name,
-                             [](const Listed& l, std::string_view n) { return l.name < n; });
-  if (it != kList.end() && it->name == upper_name) return it->cls;
+  size_t low = 0, high = kList.size();
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    const std::string_view n = kList[mid].name;
+    // Byte order, as the sort above; the names are a few bytes long.
+    size_t i = 0;
+    while (i < n.size() && i < upper_name.size() && n[i] == upper_name[i]) ++i;
+    if (i == n.size() && i == upper_name.size()) return kList[mid].cls;
+    const bool before = i == n.size() || (i < upper_name.size() &&
+                                          static_cast<unsigned char>(n[i]) <
+                                              static_cast<unsigned char>(upper_name[i]));
+    if (before) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
   return FieldNameClass{};
+}
+
+FieldNameClass known_name(std::string_view upper_name) {
+  return classify_field_name(upper_name);
 }
 
 }  // namespace gvl2db

@@ -18,6 +18,10 @@ struct FieldNameClass {
 
 FieldNameClass classify_field_name(std::string_view upper_name);
 
+// The class of a name the generator itself sets (READONLY, EGU ...), found
+// once: `known_name("EGU")`.
+FieldNameClass known_name(std::string_view upper_name);
+
 // The fields whose values must be numerical, in the order of their warnings.
 inline constexpr int kNumericFieldCount = 33;
 inline constexpr std::string_view kNumericFields[kNumericFieldCount] = {

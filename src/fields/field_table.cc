@@ -8,7 +8,6 @@
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
-#include "fields/field_names.h"
 
 namespace gvl2db {
 namespace {
@@ -37,10 +36,18 @@ std::string_view cut(std::string_view text) {
   return text.substr(0, kMaxText);
 }
 
-// A name stands at most once in a table.
-Field* find_upper(FieldTable& table, std::string_view upper_name) {
+// A name stands at most once in a table. A listed name is always stored as
+// the list's own text, so it is found by that text's address; any other
+// name by its bytes.
+Field* find_upper(FieldTable& table, std::string_view upper_name, const FieldNameClass& cls) {
+  if (!cls.listed.empty()) {
+    for (int i = table.count - 1; i >= 0; --i) {
+      if (table.fields[i].name.data() == cls.listed.data()) return &table.fields[i];
+    }
+    return nullptr;
+  }
   for (int i = table.count - 1; i >= 0; --i) {
-    if (table.fields[i].name == upper_name) return &table.fields[i];
+    if (same_text(table.fields[i].name, upper_name)) return &table.fields[i];
   }
   return nullptr;
 }
@@ -75,7 +82,11 @@ void set_slot_value(FieldTable& table, int slot, std::string_view value, Texts t
 Field* find_field(FieldTable* table, std::string_view name) {
   if (table == nullptr) return nullptr;
   PreparedName p = prepare_name(name);
-  return find_upper(*table, p.view());
+  return find_upper(*table, p.view(), classify_field_name(p.view()));
+}
+
+Field* find_known_field(FieldTable& table, const FieldNameClass& known) {
+  return find_upper(table, known.listed, known);
 }
 
 Field* set_field(FieldTable* table, std::string_view name, std::string_view value, Texts texts) {
@@ -89,7 +100,7 @@ Field* set_field(FieldTable* table, std::string_view name, std::string_view valu
   if (!cls.known) {
     report("WARNING: Unusual EPICS database field %.*s.\n", static_cast<int>(p.length), p.text);
   }
-  Field* f = find_upper(*table, p.view());
+  Field* f = find_upper(*table, p.view(), cls);
   if (f == nullptr) {
     if (table->count == kMaxFields) return nullptr;
     std::string_view stored = cls.listed;
@@ -108,15 +119,12 @@ Field* set_field(FieldTable* table, std::string_view name, std::string_view valu
   return f;
 }
 
-Field* set_known_field(FieldTable* table, std::string_view upper_name, std::string_view value,
+Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::string_view value,
                        Texts texts) {
   if (table == nullptr) return nullptr;
-  Field* f = find_upper(*table, upper_name);
-  if (f == nullptr) {
-    FieldNameClass cls = classify_field_name(upper_name);
-    f = append_field(*table, cls.listed, cls.numeric);
-    if (f == nullptr) return nullptr;
-  }
+  Field* f = find_upper(*table, known.listed, known);
+  if (f == nullptr) f = append_field(*table, known.listed, known.numeric);
+  if (f == nullptr) return nullptr;
   set_slot_value(*table, slot_of(*table, *f), value, texts);
   return f;
 }
@@ -128,15 +136,17 @@ int init_record_template(TableRef& table, std::string_view type_text,
   FieldTable& t = *table;
   t.count = 0;
   struct Default {
-    std::string_view name;
+    FieldNameClass name;
     std::string_view value;
-  } const defaults[] = {{"NAME", ""},     {"TYPE", ""}, {"READONLY", "0"}, {"OPC", ""},
-                        {"DTYP", "opc"}, {"TSE", "-2"}, {"PINI", "0"}};
+  };
+  static const Default defaults[] = {
+      {known_name("NAME"), ""},     {known_name("TYPE"), ""},  {known_name("READONLY"), "0"},
+      {known_name("OPC"), ""},      {known_name("DTYP"), "opc"}, {known_name("TSE"), "-2"},
+      {known_name("PINI"), "0"}};
   for (const Default& d : defaults) {
-    Field* f = append_field(t, d.name, -1);
+    Field* f = append_field(t, d.name.listed, d.name.numeric);
     f->value = d.value;
   }
-  t.fields[kSlotTse].numeric = 0;  // TSE heads the numeric list
   set_slot_value(t, kSlotType, type_text, texts);
   set_slot_value(t, kSlotOpc, variable_name, texts);
   return 1;

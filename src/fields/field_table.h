@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "base/bounded_text.h"
+#include "fields/field_names.h"
 
 namespace gvl2db {
 
@@ -68,6 +69,9 @@ inline const Field* field_at(const FieldTable& t, int slot) {
 // The field of that name (any letter case, cut to 100 characters), or none.
 Field* find_field(FieldTable* table, std::string_view name);
 
+// The field of a listed name (`known` from known_name), or none.
+Field* find_known_field(FieldTable& table, const FieldNameClass& known);
+
 // Sets a field: the name is cut to 100 characters and raised to upper case;
 // a forbidden name, or one with a character other than a letter, digit or
 // '_', is refused with an error; a name in neither list warns and is set.
@@ -76,9 +80,9 @@ Field* find_field(FieldTable* table, std::string_view name);
 Field* set_field(FieldTable* table, std::string_view name, std::string_view value,
                  Texts texts = Texts::kCopy);
 
-// Sets a field whose upper-case name is known to be allowed (the scanner's
-// own fields), without the name checks and their messages.
-Field* set_known_field(FieldTable* table, std::string_view upper_name, std::string_view value,
+// Sets a field of a listed name (the scanner's own fields: `known` comes
+// from known_name), without the name checks and their messages.
+Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::string_view value,
                        Texts texts = Texts::kCopy);
 
 // Replaces the value of slot `slot` (cut to 100 characters).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "base/ascii.h"
 #include "records/record_type.h"
 
 namespace gvl2db {
@@ -16,7 +17,7 @@ size_t find_slot(const ChannelNames& names, std::string_view name) {
   const size_t mask = names.slots.size() - 1;
   for (size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
     const ChannelNames::Slot& s = names.slots[i];
-    if (s.name.empty() || s.name == name) return i;
+    if (s.name.empty() || same_text(s.name, name)) return i;
   }
 }
 

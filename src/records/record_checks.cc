@@ -1,6 +1,7 @@
 // check_record: the last word on a record before it is written.
 #include "records/record_checks.h"
 
+#include "base/ascii.h"
 #include "base/messages.h"
 #include "fields/field_names.h"
 #include "records/channel_name.h"
@@ -17,9 +18,12 @@ int length_of(std::string_view text) {
   return static_cast<int>(text.size());
 }
 
+const FieldNameClass kDesc = known_name("DESC");
+const FieldNameClass kEgu = known_name("EGU");
+
 // Refuses a DESC or EGU value longer than `limit`.
-bool fits(FieldTable& t, std::string_view field, size_t limit, const char* format) {
-  const Field* f = find_field(&t, field);
+bool fits(FieldTable& t, const FieldNameClass& field, size_t limit, const char* format) {
+  const Field* f = find_known_field(t, field);
   if (f == nullptr || f->value.size() <= limit) return true;
   const std::string_view name = t.fields[kSlotName].value;
   report(format, length_of(name), name.data(), length_of(f->value), f->value.data(),
@@ -37,18 +41,18 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
   if (!apply_record_direction(t)) return 0;
   const std::string_view name = t.fields[kSlotName].value;
   const std::string_view dtyp = t.fields[kSlotDtyp].value;
-  if (dtyp != "opc" && dtyp != "opcRaw") {
+  if (!same_text(dtyp, "opc") && !same_text(dtyp, "opcRaw")) {
     report("ERROR: Unknown opc access type (DTYP) %.*s in %.*s.\n", length_of(dtyp), dtyp.data(),
            length_of(name), name.data());
     return 0;
   }
-  if (!fits(t, "DESC", kMaxDesc, "ERROR: EPICS record description in %.*s too long (%.*s) by %i.\n"))
+  if (!fits(t, kDesc, kMaxDesc, "ERROR: EPICS record description in %.*s too long (%.*s) by %i.\n"))
     return 0;
-  if (!fits(t, "EGU", kMaxEgu, "ERROR: EPICS record unit string in %.*s too long (%.*s) by %i.\n"))
+  if (!fits(t, kEgu, kMaxEgu, "ERROR: EPICS record unit string in %.*s too long (%.*s) by %i.\n"))
     return 0;
   if (names != nullptr) {
     const std::string_view used = channel_type(*names, name);
-    if (!used.empty() && used != t.fields[kSlotType].value) {
+    if (!used.empty() && !same_text(used, t.fields[kSlotType].value)) {
       report("ERROR: EPICS channel name %.*s is already used by a %.*s record.\n", length_of(name),
              name.data(), length_of(used), used.data());
       return 0;

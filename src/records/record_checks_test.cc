@@ -58,8 +58,10 @@ TEST(IsNumericText, AgreesWithStrtodOnEveryShortText) {
                              "123456789012345678901234567890", "1e400", "0x", "  +0X1A  "}) {
     texts.push_back(longer);
   }
-  for (const std::string& s : texts)
-    EXPECT_EQ(is_numeric_text(s.c_str()), strtod_says(s)) << '"' << s << '"';
+  for (const std::string& s : texts) {
+    EXPECT_EQ(is_numeric_text(s), strtod_says(s)) << '"' << s << '"';
+    EXPECT_EQ(is_numeric_text_by_strtod(s), strtod_says(s)) << '"' << s << '"';
+  }
 }
 
 TEST(CheckRecord, RefusalsAndWarnings) {

@@ -42,8 +42,8 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 
 int record_type_index(std::string_view type) {
   for (int i = 0; i < 6; ++i) {
-    if (type == kPairs[i].output) return 2 * i;
-    if (type == kPairs[i].input) return 2 * i + 1;
+    if (same_text(type, kPairs[i].output)) return 2 * i;
+    if (same_text(type, kPairs[i].input)) return 2 * i + 1;
   }
   return -1;
 }

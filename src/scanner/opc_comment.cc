@@ -12,14 +12,19 @@
 #include <climits>
 
 #include "base/ascii.h"
+#include "base/char_class.h"
 #include "base/messages.h"
 
 namespace gvl2db {
 namespace {
 
-// The fields set by properties 100 to 107, in number order.
-constexpr std::string_view kProperties[] = {"EGU",  "DESC", "HOPR", "LOPR",
-                                            "DRVH", "DRVL", "ONAM", "ZNAM"};
+// The fields set by properties 100 to 107, in number order, and the two set
+// by the access right.
+const FieldNameClass kProperties[] = {known_name("EGU"),  known_name("DESC"), known_name("HOPR"),
+                                      known_name("LOPR"), known_name("DRVH"), known_name("DRVL"),
+                                      known_name("ONAM"), known_name("ZNAM")};
+const FieldNameClass kReadonly = known_name("READONLY");
+const FieldNameClass kPini = known_name("PINI");
 
 int length_of(std::string_view text) {
   return static_cast<int>(text.size());
@@ -46,12 +51,28 @@ void apply_access_right(ScannerState& s) {
     report("WARNING: Unrecognized OPC access right %.*s (%.*s). Use R/W instead.\n",
            length_of(value), value.data(), name_length, name);
   }
-  if (set_known_field(t, "READONLY", flag, Texts::kLasting) == nullptr && named) {
+  if (set_known_field(t, kReadonly, flag, Texts::kLasting) == nullptr && named) {
     report("ERROR: Unable to add in/out type for %.*s.\n", name_length, name);
   }
-  if (set_known_field(t, "PINI", flag, Texts::kLasting) == nullptr && named) {
+  if (set_known_field(t, kPini, flag, Texts::kLasting) == nullptr && named) {
     report("ERROR: Unable to add PINI for %.*s.\n", name_length, name);
   }
+}
+
+// The command as it is compared and reported: in upper case. It is kept as
+// written and raised only for a message.
+bool command_is(std::string_view command, std::string_view upper) {
+  if (command.size() < upper.size()) return false;
+  for (size_t i = 0; i < upper.size(); ++i) {
+    if (ascii_upper(command[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+void report_command(const char* format, std::string_view command, const ScannerState& s) {
+  char upper[kMaxText];
+  for (size_t i = 0; i < command.size(); ++i) upper[i] = ascii_upper(command[i]);
+  report(format, length_of(command), upper, length_of(s.record_name), s.record_name.data());
 }
 
 // At a group's second colon.
@@ -59,46 +80,45 @@ void apply_opc_group(ScannerState& s) {
   const std::string_view command = s.opc_command.view();
   const std::string_view value = s.opc_value.view();
   const bool named = s.record_name_held;
-  const int name_length = length_of(s.record_name);
-  const char* name = s.record_name.data();
-  if (command == "OPC") return;
-  const size_t bracket = command.starts_with("OPC_PR") ? command.find('[', 6) : command.npos;
+  if (command.size() == 3 && command_is(command, "OPC")) return;
+  const size_t bracket = command_is(command, "OPC_PR") ? command.find('[', 6) : command.npos;
   if (bracket == command.npos) {
-    if (named) {
-      report("WARNING: Unrecognized OPC command %.*s for %.*s.\n", length_of(command),
-             command.data(), name_length, name);
-    }
+    if (named) report_command("WARNING: Unrecognized OPC command %.*s for %.*s.\n", command, s);
     return;
   }
   const int number = read_int(command.substr(bracket + 1));
   if (number == 5) {
     apply_access_right(s);
   } else if (number >= 100 && number <= 107) {
-    const std::string_view field = kProperties[number - 100];
-    if (set_known_field(s.record_template.get(), field, value, texts_of(s.opc_value)) == nullptr &&
+    const FieldNameClass& property = kProperties[number - 100];
+    if (set_known_field(s.record_template.get(), property, value, texts_of(s.opc_value)) ==
+            nullptr &&
         named) {
-      report("ERROR: Unable to add %.*s:%.*s for %.*s.\n", length_of(field), field.data(),
-             length_of(value), value.data(), name_length, name);
+      report("ERROR: Unable to add %.*s:%.*s for %.*s.\n", length_of(property.listed),
+             property.listed.data(), length_of(value), value.data(), length_of(s.record_name),
+             s.record_name.data());
     }
   } else if (named) {
-    report("WARNING: Unrecognized OPC property %.*s for %.*s.\n", length_of(command),
-           command.data(), name_length, name);
+    report_command("WARNING: Unrecognized OPC property %.*s for %.*s.\n", command, s);
   }
 }
 
 // Where the text of a command or value piece ends: at a ':' or ')', at a
 // "*)", or at the token's end.
 const char* group_text_end(const ScannerState& s) {
-  const char* p = s.cursor;
-  while (p != s.token_end && *p != ':' && *p != ')' && !closes_comment_at(s, p)) ++p;
-  return p;
+  for (const char* p = s.cursor; p != s.token_end; ++p) {
+    if (has_class(*p, kColon | kCloseParen | kStar) && (*p != '*' || closes_comment_at(s, p))) {
+      return p;
+    }
+  }
+  return s.token_end;
 }
 
 // Appends the command or value characters of the piece and stops the piece
 // where they end.
-void read_group_text(ScannerState& s, BoundedText& into, bool upper) {
+void read_group_text(ScannerState& s, BoundedText& into) {
   const char* stop = group_text_end(s);
-  append_text(into, std::string_view(s.cursor, static_cast<size_t>(stop - s.cursor)), upper);
+  append_text(into, std::string_view(s.cursor, static_cast<size_t>(stop - s.cursor)));
   continue_at(s, stop);
 }
 
@@ -120,11 +140,11 @@ void read_opc_piece(ScannerState& s) {
     if (s.group_level == 3) apply_opc_group(s);
     take_chars(s, 1);
   } else if (s.group_level == 1) {
-    read_group_text(s, s.opc_command, true);
+    read_group_text(s, s.opc_command);  // its pieces joined without a blank
   } else if (s.group_level == 2) {
     // Whitespace runs inside a value become one blank.
     if (!s.opc_value.empty()) append_text(s.opc_value, " ");
-    read_group_text(s, s.opc_value, false);
+    read_group_text(s, s.opc_value);
   } else {
     cut_piece(s);  // outside groups and after the second colon: passed over
   }

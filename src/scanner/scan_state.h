@@ -73,15 +73,22 @@ inline std::string_view piece(const ScannerState& s) {
   return std::string_view(s.cursor, static_cast<size_t>(s.token_end - s.cursor));
 }
 
-// The piece begins with `prefix`.
-inline bool piece_begins(const ScannerState& s, std::string_view prefix) {
-  return piece(s).starts_with(prefix);
+// The piece begins with the characters of `prefix` (a literal).
+template <size_t N>
+inline bool piece_begins(const ScannerState& s, const char (&prefix)[N]) {
+  if (static_cast<size_t>(s.token_end - s.cursor) < N - 1) return false;
+  for (size_t i = 0; i + 1 < N; ++i) {
+    if (s.cursor[i] != prefix[i]) return false;
+  }
+  return true;
 }
 
 // "*)", or "**)" in a record attribute comment, at `p` within the token.
 inline bool closes_comment_at(const ScannerState& s, const char* p) {
-  std::string_view rest(p, static_cast<size_t>(s.token_end - p));
-  return rest.starts_with("*)") || (s.comment_kind == CommentKind::kRecord && rest.starts_with("**)"));
+  if (*p != '*') return false;
+  const size_t left = static_cast<size_t>(s.token_end - p);
+  return (left >= 2 && p[1] == ')') ||
+         (s.comment_kind == CommentKind::kRecord && left >= 3 && p[1] == '*' && p[2] == ')');
 }
 
 // Where a zero byte would be written over the character at `at`: every open

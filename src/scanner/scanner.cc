@@ -16,13 +16,15 @@
 namespace gvl2db {
 namespace {
 
+const FieldNameClass kTse = known_name("TSE");
+
 void prepare_record_instance(ScannerState& s) {
   s.instance_held = copy_field_table(&s.instance, s.record_template.get()) == 1;
   if (s.instance_held) {
     FieldTable& t = *s.instance;
     char tse[16];
     const auto end = std::to_chars(tse, tse + sizeof tse, s.settings.default_tse).ptr;
-    set_known_field(&t, "TSE", std::string_view(tse, static_cast<size_t>(end - tse)));
+    set_known_field(&t, kTse, std::string_view(tse, static_cast<size_t>(end - tse)));
     set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
                    Texts::kLasting);
   }
@@ -76,11 +78,15 @@ void end_declaration(ScannerState& s) {
     // The record name lasts until the next complete declaration, as the
     // template does; the type text is copied only when raising changes it.
     init_record_template(s.record_template, type.view(), s.record_name, Texts::kLasting);
-    BoundedText upper_type;
-    clear_text(upper_type);
-    append_text(upper_type, type.view(), true);
-    if (upper_type.view() != type.view().substr(0, kMaxText) && s.record_template != nullptr) {
-      set_slot_value(*s.record_template, kSlotType, upper_type.view());
+    const std::string_view written = type.view().substr(0, kMaxText);
+    char upper[kMaxText];
+    bool raised = false;
+    for (size_t i = 0; i < written.size(); ++i) {
+      upper[i] = ascii_upper(written[i]);
+      raised = raised || upper[i] != written[i];
+    }
+    if (raised && s.record_template != nullptr) {
+      set_slot_value(*s.record_template, kSlotType, std::string_view(upper, written.size()));
     }
     s.declaration_complete = true;
     s.instance_held = false;
