@@ -6,7 +6,9 @@
 //   input.gvl        the input (optional)
 //   expected.stdout  expected.stderr  expected.status  expected.db
 // A missing expected file means empty output, status 0, and no out.db.
-// GVL2DB_UPDATE=1 rewrites the expected files from what the binary does.
+// GVL2DB_UPDATE=1 rewrites the expected files from what the binary does,
+// and then fails the case: a run with it set can never pass, so a variable
+// left exported by mistake cannot hide a change.
 //
 // Inputs too large or too odd to commit (16 MiB, a sparse 3 GiB file, a
 // pipe, /dev/full) are made by the tests below the table.
@@ -133,7 +135,8 @@ TEST_P(Fixture, MatchesExpectedFiles) {
     keep("expected.stderr", r.err, !r.err.empty());
     keep("expected.status", std::to_string(r.status) + "\n", r.status != 0);
     keep("expected.db", db, has_db);
-    return;
+    FAIL() << "GVL2DB_UPDATE is set: rewrote the expected files of " << dir
+           << "; review the diff and run again without it";
   }
   auto expected = [&](const char* name) {
     return fs::exists(dir / name) ? read_file(dir / name) : std::string();
