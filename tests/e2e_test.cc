@@ -186,9 +186,25 @@ TEST(Driver, FailedWritesAreFailures) {
             "ERROR: Unable to write EPICS database to the standard output.\n");
 }
 
-// The sanitizers reserve far more address space than any small limit allows.
-#if !defined(__SANITIZE_ADDRESS__)
+// Whether this build runs under AddressSanitizer (GCC says so with
+// __SANITIZE_ADDRESS__, clang only through __has_feature). The tests and the
+// program are built with the same options.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(Driver, ReportsAnAllocationThatFails) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+  }
   TempDir tmp;
   write_file(tmp.path / "big.gvl", std::string(16 * 1024 * 1024, ' '));
   RunResult r = run_in(tmp.path, "ulimit -v 12000 && \"$GVL2DB\" big.gvl out.db");
@@ -197,7 +213,6 @@ TEST(Driver, ReportsAnAllocationThatFails) {
             "ERROR: Not enough memory to read TwinCAT global variables file big.gvl. Aborting.\n");
   EXPECT_FALSE(fs::exists(tmp.path / "out.db"));
 }
-#endif
 
 TEST(Driver, ReadsPipesAndStandardInput) {
   TempDir tmp;
