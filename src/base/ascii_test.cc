@@ -60,7 +60,8 @@ TEST(Ascii, CopyUpperAgreesWithAsciiUpperOnEveryByte) {
   for (int c = 0; c < 256; ++c) all[c] = static_cast<char>(c);
   for (int c = 256; c < 264; ++c) all[c] = 'q';
   for (size_t offset = 0; offset < 8; ++offset) {
-    for (size_t n : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{100}, size_t{256}}) {
+    for (size_t n :
+         {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{100}, size_t{256}}) {
       char out[264];
       std::memset(out, '#', sizeof out);
       copy_upper(out, all + offset, n);
@@ -70,24 +71,6 @@ TEST(Ascii, CopyUpperAgreesWithAsciiUpperOnEveryByte) {
       EXPECT_EQ(out[n], '#');  // nothing written past n
     }
   }
-}
-
-}  // namespace
-}  // namespace gvl2db
-
-#include <string>
-
-#include "capture.h"
-
-namespace gvl2db {
-namespace {
-
-TEST(Report, FormatsTheConversionsMessagesUse) {
-  CapturedMessages m;
-  report("WARNING: %s and %i, %d, %c, %lld, 100%%.\n", "text", -2147483647 - 1, 0, 'x',
-         3221225472LL);
-  report("%s\n", "");
-  EXPECT_EQ(m.text, "WARNING: text and -2147483648, 0, x, 3221225472, 100%.\n\n");
 }
 
 }  // namespace

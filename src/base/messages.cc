@@ -1,8 +1,5 @@
-// Buffered message lines on standard error.
-//
-// A noisy input prints several lines per record, so the lines are formatted
-// here rather than through vsnprintf: the messages use only %s, %c, %d, %i
-// and %lld.
+// Buffered message lines on standard error, and the formatter of the
+// conversions that messages.h lets a call use.
 #include "base/messages.h"
 
 #include <cstdarg>
@@ -26,7 +23,7 @@ void append_integer(std::string& out, long long v) {
 
 }  // namespace
 
-void report(const char* format, ...) {
+void report_checked(const char* format, ...) {
   std::string& out = captured != nullptr ? *captured : pending;
   va_list args;
   va_start(args, format);
@@ -50,17 +47,12 @@ void report(const char* format, ...) {
       case 'i':
         append_integer(out, va_arg(args, int));
         break;
-      case 'l':
-        if (f[1] == 'l' && (f[2] == 'd' || f[2] == 'i')) {
-          append_integer(out, va_arg(args, long long));
-          f += 2;
-        }
+      case 'l':  // %lld
+        append_integer(out, va_arg(args, long long));
+        f += 2;
         break;
-      case '%':
+      default:  // %%
         out.push_back('%');
-        break;
-      default:  // not used by any message
-        --f;
         break;
     }
   }
