@@ -26,7 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
+#include "dbwriter/db_output.h"
 #include "output_checker.h"
+#include "scanner/scanner.h"
 
 namespace gvl2db {
 namespace {
@@ -212,6 +215,66 @@ TEST(Driver, ReportsAnAllocationThatFails) {
   EXPECT_EQ(r.err,
             "ERROR: Not enough memory to read TwinCAT global variables file big.gvl. Aborting.\n");
   EXPECT_FALSE(fs::exists(tmp.path / "out.db"));
+}
+
+// A database of several MiB, many times the writer's block, reaches a file,
+// a pipe and a standard output redirected to a file whole and in order, as
+// the same scan in memory does: N copies of one known block, numbered.
+TEST(Driver, LargeDatabasesArriveWhole) {
+  const int kRecords = 40000;
+  std::string input = "VAR_GLOBAL\n";
+  std::string expected;
+  for (int i = 0; i < kRecords; ++i) {
+    char n[16];
+    std::snprintf(n, sizeof n, "%06d", i);
+    input += std::string("  X1ABC_P") + n +
+             " AT %I* : REAL; (*~ (OPC : 1 : published) (OPC_PROP[0100] : mbar : unit) *)\n"
+             "    (*& DESC:\"Pump " +
+             n + "\" PREC:3 *)\n";
+    expected += std::string("record(ao,\"X1:ABC-P") + n +
+                "\") {\n"
+                "\tfield(SCAN,\"Passive\")\n"
+                "\tfield(DOL,\"@opc.X1ABC_P" +
+                n +
+                "\")\n"
+                "\tfield(DTYP,\"opc\")\n"
+                "\tfield(TSE,\"-2\")\n"
+                "\tfield(PINI,\"0\")\n"
+                "\tfield(EGU,\"mbar\")\n"
+                "\tfield(DESC,\"Pump " +
+                n +
+                "\")\n"
+                "\tfield(PREC,\"3\")\n"
+                "}\n";
+  }
+  input += "END_VAR\n";
+  ASSERT_GT(expected.size(), size_t{7} << 20);
+  const std::string summary = "Generated " + std::to_string(kRecords) + " EPICS datbase records.\n";
+  const std::string to_stdout = "WARNING: No output file specified, writing to stdout\n" + summary;
+
+  std::vector<char> text(input.begin(), input.end());
+  text.resize(input.size() + 10, '\0');
+  DbOutput memory;
+  {
+    CapturedMessages m;
+    EXPECT_EQ(scan_declarations(text.data(), memory), kRecords);
+    EXPECT_EQ(m.text, "");
+  }
+  EXPECT_TRUE(output_text(memory) == expected) << "the scan in memory";
+
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", input);
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl out.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, summary);
+  EXPECT_TRUE(read_file(tmp.path / "out.db") == expected) << "through a file";
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl | cat");
+  EXPECT_EQ(r.err, to_stdout);
+  EXPECT_TRUE(r.out == expected) << "through a pipe";
+  r = run_in(tmp.path, "\"$GVL2DB\" - <in.gvl");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, to_stdout);
+  EXPECT_TRUE(r.out == expected) << "through the standard output, redirected to a file";
 }
 
 TEST(Driver, ReadsPipesAndStandardInput) {
