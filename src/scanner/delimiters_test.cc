@@ -76,6 +76,27 @@ TEST(Delimiters, TokensAgreeWithAByteByByteReading) {
   }
 }
 
+// Each delimiter at every offset of texts of every length up to 140 (across
+// two word boundaries, the text's end anywhere in a word), in a run of
+// token bytes and, the other way round, a token byte in a run of delimiters.
+TEST(Delimiters, EveryDelimiterAtEveryOffset) {
+  for (char d : {' ', '\t', '\r', '\n'}) {
+    for (size_t n = 1; n <= 140; ++n) {
+      for (size_t i = 0; i < n; ++i) {
+        std::string in_token(n, 'a');
+        in_token[i] = d;
+        std::string in_blanks(n, d);
+        in_blanks[i] = 'a';
+        for (const std::string& t : {in_token, in_blanks}) {
+          std::vector<std::string> expected = reference_tokens(t);
+          ASSERT_EQ(scanner_tokens(t, true), expected) << "n " << n << " i " << i;
+          ASSERT_EQ(scanner_tokens(t, false), expected) << "n " << n << " i " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(Delimiters, MapQueries) {
   const std::string text = std::string(70, ' ') + "tok" + std::string(60, ' ');
   DelimiterMap map;
