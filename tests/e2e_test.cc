@@ -6,7 +6,9 @@
 //   input.gvl        the input (optional)
 //   expected.stdout  expected.stderr  expected.status  expected.db
 // A missing expected file means empty output, status 0, and no out.db.
-// GVL2DB_UPDATE=1 rewrites the expected files from what the binary does.
+// GVL2DB_UPDATE=1 rewrites the expected files from what the binary does,
+// and then fails the case: a run with it set can never pass, so a variable
+// left exported by mistake cannot hide a change.
 //
 // Inputs too large or too odd to commit (16 MiB, a sparse 3 GiB file, a
 // pipe, /dev/full) are made by the tests below the table.
@@ -24,7 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
+#include "dbwriter/db_output.h"
 #include "output_checker.h"
+#include "scanner/scanner.h"
 
 namespace gvl2db {
 namespace {
@@ -133,7 +138,8 @@ TEST_P(Fixture, MatchesExpectedFiles) {
     keep("expected.stderr", r.err, !r.err.empty());
     keep("expected.status", std::to_string(r.status) + "\n", r.status != 0);
     keep("expected.db", db, has_db);
-    return;
+    FAIL() << "GVL2DB_UPDATE is set: rewrote the expected files of " << dir
+           << "; review the diff and run again without it";
   }
   auto expected = [&](const char* name) {
     return fs::exists(dir / name) ? read_file(dir / name) : std::string();
@@ -183,9 +189,25 @@ TEST(Driver, FailedWritesAreFailures) {
             "ERROR: Unable to write EPICS database to the standard output.\n");
 }
 
-// The sanitizers reserve far more address space than any small limit allows.
-#if !defined(__SANITIZE_ADDRESS__)
+// Whether this build runs under AddressSanitizer (GCC says so with
+// __SANITIZE_ADDRESS__, clang only through __has_feature). The tests and the
+// program are built with the same options.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(Driver, ReportsAnAllocationThatFails) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+  }
   TempDir tmp;
   write_file(tmp.path / "big.gvl", std::string(16 * 1024 * 1024, ' '));
   RunResult r = run_in(tmp.path, "ulimit -v 12000 && \"$GVL2DB\" big.gvl out.db");
@@ -194,7 +216,66 @@ TEST(Driver, ReportsAnAllocationThatFails) {
             "ERROR: Not enough memory to read TwinCAT global variables file big.gvl. Aborting.\n");
   EXPECT_FALSE(fs::exists(tmp.path / "out.db"));
 }
-#endif
+
+// A database of several MiB, many times the writer's block, reaches a file,
+// a pipe and a standard output redirected to a file whole and in order, as
+// the same scan in memory does: N copies of one known block, numbered.
+TEST(Driver, LargeDatabasesArriveWhole) {
+  const int kRecords = 40000;
+  std::string input = "VAR_GLOBAL\n";
+  std::string expected;
+  for (int i = 0; i < kRecords; ++i) {
+    char n[16];
+    std::snprintf(n, sizeof n, "%06d", i);
+    input += std::string("  X1ABC_P") + n +
+             " AT %I* : REAL; (*~ (OPC : 1 : published) (OPC_PROP[0100] : mbar : unit) *)\n"
+             "    (*& DESC:\"Pump " +
+             n + "\" PREC:3 *)\n";
+    expected += std::string("record(ao,\"X1:ABC-P") + n +
+                "\") {\n"
+                "\tfield(SCAN,\"Passive\")\n"
+                "\tfield(DOL,\"@opc.X1ABC_P" +
+                n +
+                "\")\n"
+                "\tfield(DTYP,\"opc\")\n"
+                "\tfield(TSE,\"-2\")\n"
+                "\tfield(PINI,\"0\")\n"
+                "\tfield(EGU,\"mbar\")\n"
+                "\tfield(DESC,\"Pump " +
+                n +
+                "\")\n"
+                "\tfield(PREC,\"3\")\n"
+                "}\n";
+  }
+  input += "END_VAR\n";
+  ASSERT_GT(expected.size(), size_t{7} << 20);
+  const std::string summary = "Generated " + std::to_string(kRecords) + " EPICS datbase records.\n";
+  const std::string to_stdout = "WARNING: No output file specified, writing to stdout\n" + summary;
+
+  std::vector<char> text(input.begin(), input.end());
+  text.resize(input.size() + 10, '\0');
+  DbOutput memory;
+  {
+    CapturedMessages m;
+    EXPECT_EQ(scan_declarations(text.data(), memory), kRecords);
+    EXPECT_EQ(m.text, "");
+  }
+  EXPECT_TRUE(output_text(memory) == expected) << "the scan in memory";
+
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", input);
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl out.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, summary);
+  EXPECT_TRUE(read_file(tmp.path / "out.db") == expected) << "through a file";
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl | cat");
+  EXPECT_EQ(r.err, to_stdout);
+  EXPECT_TRUE(r.out == expected) << "through a pipe";
+  r = run_in(tmp.path, "\"$GVL2DB\" - <in.gvl");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, to_stdout);
+  EXPECT_TRUE(r.out == expected) << "through the standard output, redirected to a file";
+}
 
 TEST(Driver, ReadsPipesAndStandardInput) {
   TempDir tmp;

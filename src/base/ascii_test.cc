@@ -43,23 +43,3 @@ TEST(Ascii, CaseConversionTouchesOnlyAsciiLetters) {
 
 }  // namespace
 }  // namespace gvl2db
-
-#include <string>
-
-#include "capture.h"
-
-namespace gvl2db {
-namespace {
-
-TEST(Report, FormatsTheConversionsMessagesUse) {
-  CapturedMessages m;
-  report("WARNING: %s and %i, %d, %c, %lld, %.*s, 100%%.\n", "text", -2147483647 - 1, 0, 'x',
-         3221225472LL, 3, "abcdef");
-  report("%s\n", "");
-  const std::string long_text(1000, 'l');
-  report("%s.\n", long_text.c_str());
-  EXPECT_EQ(m.text, "WARNING: text and -2147483648, 0, x, 3221225472, abc, 100%.\n\n" + long_text + ".\n");
-}
-
-}  // namespace
-}  // namespace gvl2db

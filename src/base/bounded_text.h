@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string_view>
 
-
 namespace gvl2db {
 
 inline constexpr size_t kMaxText = 100;  // longest kept name, value or command

@@ -1,8 +1,10 @@
-// Buffered message lines on standard error, formatted by vsnprintf.
+// Buffered message lines on standard error, and the formatter of the
+// conversions that messages.h lets a call use.
 #include "base/messages.h"
 
-#include <cstdarg>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace gvl2db {
 namespace {
@@ -12,27 +14,43 @@ constexpr size_t kFlushAt = 64 * 1024;
 std::string pending;
 std::string* captured = nullptr;
 
+void append_integer(std::string& out, long long v) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
+}
+
 }  // namespace
 
-void report(const char* format, ...) {
+void report_checked(const char* format, const MessageArg* args) {
   std::string& out = captured != nullptr ? *captured : pending;
-  // Most lines fit the first try; a longer one (a message may quote a long
-  // variable name) is formatted again into room of its own size.
-  const size_t at = out.size();
-  out.resize(at + 256);
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int n = std::vsnprintf(out.data() + at, 256, format, args);
-  va_end(args);
-  if (n < 0) n = 0;
-  if (static_cast<size_t>(n) >= 256) {
-    out.resize(at + static_cast<size_t>(n) + 1);
-    std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, format, again);
+  for (const char* f = format; *f != '\0'; ++f) {
+    const char* plain = f;
+    const char* percent = std::strchr(f, '%');  // formats are long, conversions few
+    f = percent != nullptr ? percent : f + std::strlen(f);
+    out.append(plain, static_cast<size_t>(f - plain));
+    if (*f == '\0') break;
+    ++f;  // the conversion after '%'
+    switch (*f) {
+      case 's':
+        out.append(args++->text);
+        break;
+      case 'c':
+        out.push_back(static_cast<char>(args++->number));
+        break;
+      case 'd':
+      case 'i':
+        append_integer(out, args++->number);
+        break;
+      case 'l':  // %lld
+        append_integer(out, args++->number);
+        f += 2;
+        break;
+      default:  // %%
+        out.push_back('%');
+        break;
+    }
   }
-  va_end(again);
-  out.resize(at + static_cast<size_t>(n));
   if (captured == nullptr && pending.size() >= kFlushAt) flush_messages();
 }
 

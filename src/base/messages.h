@@ -4,16 +4,112 @@
 // Messages are collected and written in large blocks (a noisy input prints a
 // line per record), always cut at line ends so that no line is split between
 // two writes. flush_messages() must run before the program exits.
+//
+// A noisy input prints a few hundred thousand lines, so they are formatted
+// here rather than by vsnprintf, which adds an eighth to such a run. The
+// formatter knows only the conversions the messages use:
+//   %s  a text (std::string_view, const char* or char*; a null one prints "(null)")
+//   %c  a char
+//   %d  %i  an int
+//   %lld  a long long
+//   %%  a percent sign
+// and every call is checked when it is compiled: a format with any other
+// conversion (%u, %5d, %ld...), or whose conversions do not match the
+// arguments given in number and type, does not compile.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace gvl2db {
 
-// Formats one message line (printf conversions; the format ends with "\n")
-// and queues it. A text that is not zero-terminated goes in as "%.*s" with
-// its length.
-void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The conversion an argument of type T needs: 's', 'c', 'd' (%d or %i), 'L'
+// (%lld), or 0 for a type no conversion takes.
+template <typename T>
+constexpr char conversion_of() {
+  if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
+                std::is_same_v<T, std::string_view>)
+    return 's';
+  if constexpr (std::is_same_v<T, char>) return 'c';
+  if constexpr (std::is_same_v<T, int>) return 'd';
+  if constexpr (std::is_same_v<T, long long>) return 'L';
+  return 0;
+}
+
+// True when `format` uses only the conversions above, one for each argument,
+// each of the argument's type.
+template <typename... Args>
+constexpr bool message_format_fits(const char* format) {
+  const std::array<char, sizeof...(Args)> wanted = {conversion_of<Args>()...};
+  size_t used = 0;
+  for (const char* f = format; *f != '\0'; ++f) {
+    if (*f != '%') continue;
+    ++f;
+    char kind = 0;
+    if (*f == '%') continue;
+    if (*f == 's' || *f == 'c') {
+      kind = *f;
+    } else if (*f == 'd' || *f == 'i') {
+      kind = 'd';
+    } else if (f[0] == 'l' && f[1] == 'l' && f[2] == 'd') {
+      kind = 'L';
+      f += 2;
+    } else {
+      return false;  // a conversion the formatter does not know, or a '%' at the end
+    }
+    if (used == wanted.size() || wanted[used] != kind) return false;
+    ++used;
+  }
+  return used == wanted.size();
+}
+
+// Not constexpr: a format that does not fit calls it while the compiler
+// checks the call, which stops the compile there.
+void message_format_does_not_fit_its_arguments();
+
+template <typename... Args>
+struct MessageFormat {
+  const char* text;
+  consteval MessageFormat(const char* format) : text(format) {
+    if (!message_format_fits<Args...>(format)) message_format_does_not_fit_its_arguments();
+  }
+};
+
+// One argument of a checked call, as the formatter takes it.
+struct MessageArg {
+  std::string_view text;  // %s
+  long long number = 0;   // %c %d %i %lld
+};
+
+inline MessageArg message_arg(std::string_view text) {
+  return MessageArg{text, 0};
+}
+inline MessageArg message_arg(const char* text) {
+  return MessageArg{text != nullptr ? std::string_view(text) : std::string_view("(null)"), 0};
+}
+inline MessageArg message_arg(char c) {
+  return MessageArg{{}, c};
+}
+inline MessageArg message_arg(int n) {
+  return MessageArg{{}, n};
+}
+inline MessageArg message_arg(long long n) {
+  return MessageArg{{}, n};
+}
+
+// Formats one checked message line and queues it.
+void report_checked(const char* format, const MessageArg* args);
+
+// Formats one message line (the format ends with "\n", or its last %s does)
+// and queues it.
+template <typename... Args>
+void report(std::type_identity_t<MessageFormat<Args...>> format, Args... args) {
+  const MessageArg list[] = {message_arg(args)..., MessageArg{}};
+  report_checked(format.text, list);
+}
 
 // Writes every queued line to standard error.
 void flush_messages();

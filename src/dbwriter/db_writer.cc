@@ -49,7 +49,8 @@ int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* s
   }
   p = put(p, "}\n");
   commit_output(out, p);
-  if (names != nullptr) remember_channel(*names, t.fields[kSlotName].value, t.fields[kSlotType].value);
+  if (names != nullptr)
+    remember_channel(*names, t.fields[kSlotName].value, t.fields[kSlotType].value);
   return 1;
 }
 

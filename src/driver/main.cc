@@ -95,8 +95,7 @@ int run(int argc, char** argv) {
     output.file = stdout;
   }
 
-  int written =
-      scan_declarations(std::string_view(input.text.get(), input.length), output);
+  int written = scan_declarations(std::string_view(input.text.get(), input.length), output);
 
   flush_output(output);
   bool failed = output.failed;

@@ -74,9 +74,9 @@ FieldNameClass classify_field_name(std::string_view upper_name) {
     size_t i = 0;
     while (i < n.size() && i < upper_name.size() && n[i] == upper_name[i]) ++i;
     if (i == n.size() && i == upper_name.size()) return kList[mid].cls;
-    const bool before = i == n.size() || (i < upper_name.size() &&
-                                          static_cast<unsigned char>(n[i]) <
-                                              static_cast<unsigned char>(upper_name[i]));
+    const bool before =
+        i == n.size() || (i < upper_name.size() && static_cast<unsigned char>(n[i]) <
+                                                       static_cast<unsigned char>(upper_name[i]));
     if (before) {
       low = mid + 1;
     } else {

@@ -10,10 +10,10 @@ namespace gvl2db {
 
 // What the lists say of an upper-case field name.
 struct FieldNameClass {
-  bool forbidden = false;      // refused by set_field (the empty name too)
-  bool known = false;          // accepted without a warning
-  int8_t numeric = -1;         // position in the list of numeric fields, or -1
-  std::string_view listed;     // the name as the list spells it (lasting), or empty
+  bool forbidden = false;   // refused by set_field (the empty name too)
+  bool known = false;       // accepted without a warning
+  int8_t numeric = -1;      // position in the list of numeric fields, or -1
+  std::string_view listed;  // the name as the list spells it (lasting), or empty
 };
 
 FieldNameClass classify_field_name(std::string_view upper_name);

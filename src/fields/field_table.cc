@@ -16,8 +16,8 @@ namespace {
 struct PreparedName {
   char text[kMaxText];
   size_t length = 0;
-  bool changed = false;    // the upper-casing changed a byte
-  bool syntax_ok = true;   // only letters, digits and '_': the block syntax can carry it
+  bool changed = false;   // the upper-casing changed a byte
+  bool syntax_ok = true;  // only letters, digits and '_': the block syntax can carry it
   std::string_view view() const { return std::string_view(text, length); }
 };
 
@@ -94,11 +94,11 @@ Field* set_field(FieldTable* table, std::string_view name, std::string_view valu
   PreparedName p = prepare_name(name);
   FieldNameClass cls = classify_field_name(p.view());
   if (cls.forbidden || !p.syntax_ok) {
-    report("ERROR: Illegale EPICS database field %.*s.\n", static_cast<int>(p.length), p.text);
+    report("ERROR: Illegale EPICS database field %s.\n", p.view());
     return nullptr;
   }
   if (!cls.known) {
-    report("WARNING: Unusual EPICS database field %.*s.\n", static_cast<int>(p.length), p.text);
+    report("WARNING: Unusual EPICS database field %s.\n", p.view());
   }
   Field* f = find_upper(*table, p.view(), cls);
   if (f == nullptr) {
@@ -139,10 +139,10 @@ int init_record_template(TableRef& table, std::string_view type_text,
     FieldNameClass name;
     std::string_view value;
   };
-  static const Default defaults[] = {
-      {known_name("NAME"), ""},     {known_name("TYPE"), ""},  {known_name("READONLY"), "0"},
-      {known_name("OPC"), ""},      {known_name("DTYP"), "opc"}, {known_name("TSE"), "-2"},
-      {known_name("PINI"), "0"}};
+  static const Default defaults[] = {{known_name("NAME"), ""},      {known_name("TYPE"), ""},
+                                     {known_name("READONLY"), "0"}, {known_name("OPC"), ""},
+                                     {known_name("DTYP"), "opc"},   {known_name("TSE"), "-2"},
+                                     {known_name("PINI"), "0"}};
   for (const Default& d : defaults) {
     Field* f = append_field(t, d.name.listed, d.name.numeric);
     f->value = d.value;

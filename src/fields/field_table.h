@@ -25,7 +25,7 @@
 
 namespace gvl2db {
 
-inline constexpr int kMaxFields = 100;   // slots that may be filled
+inline constexpr int kMaxFields = 100;  // slots that may be filled
 
 enum FieldSlot {
   kSlotName = 0,

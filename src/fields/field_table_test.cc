@@ -2,14 +2,13 @@
 // 100-field and 100-character limits, templates and deep copies.
 #include "fields/field_table.h"
 
-#include "fields/field_names.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "capture.h"
+#include "fields/field_names.h"
 
 namespace gvl2db {
 namespace {
@@ -109,8 +108,9 @@ TEST(FieldTable, NamesSharingTheirFirstEightBytesStayApart) {
     set_field(t.get(), second, "2");
     set_field(t.get(), "READONLYX", "3");
     set_field(t.get(), "ABCDEFGHIJ", "4");
-    EXPECT_EQ(dump(*t), std::string("NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;") +
-                            first + "=1;" + second + "=2;READONLYX=3;ABCDEFGHIJ=4;")
+    EXPECT_EQ(dump(*t),
+              std::string("NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;") +
+                  first + "=1;" + second + "=2;READONLYX=3;ABCDEFGHIJ=4;")
         << first;
     EXPECT_EQ(find_field(t.get(), "ABCDEFGH")->value, first[8] == '\0' ? "1" : "2");
     EXPECT_EQ(find_field(t.get(), "READONLY")->value, "0") << first;

@@ -23,10 +23,6 @@ bool has_site_prefix(std::string_view name) {
          name[6] == '-';
 }
 
-int length_of(std::string_view text) {
-  return static_cast<int>(text.size());
-}
-
 }  // namespace
 
 int derive_channel_name(FieldTable& record) {
@@ -48,18 +44,16 @@ int derive_channel_name(FieldTable& record) {
     record.fields[kSlotName].value = std::string_view(name, length);
   }
   if (!has_site_prefix(record.fields[kSlotName].value)) {
-    report("WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %.*s.\n",
-           length_of(working), working.data());
+    report("WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n", working);
   }
   if (working.size() > kMaxWorkingName) {
-    report("WARNING: EPICS channel name (%.*s) too long by %i.\n", length_of(working),
-           working.data(), static_cast<int>(working.size() - kMaxWorkingName));
+    report("WARNING: EPICS channel name (%s) too long by %i.\n", working,
+           static_cast<int>(working.size() - kMaxWorkingName));
     return 0;
   }
   for (size_t i = 6; i < working.size(); ++i) {
     if (!has_class(working[i], kNameChar)) {
-      report("WARNING: Illegale character in EPICS channel name %.*s.\n", length_of(working),
-             working.data());
+      report("WARNING: Illegale character in EPICS channel name %s.\n", working);
       return 0;
     }
   }
@@ -70,19 +64,17 @@ int check_channel_name(const FieldTable& record) {
   const std::string_view name = record.fields[kSlotName].value;
   if (name.empty()) {
     const std::string_view variable = record.fields[kSlotOpc].value;
-    report("ERROR: EPICS channel name of %.*s is empty.\n", length_of(variable), variable.data());
+    report("ERROR: EPICS channel name of %s is empty.\n", variable);
     return 0;
   }
   for (char c : name) {
     if (has_class(c, kChannelBad)) {
-      report("ERROR: Character '%c' is not allowed in EPICS channel name %.*s.\n", c,
-             length_of(name), name.data());
+      report("ERROR: Character '%c' is not allowed in EPICS channel name %s.\n", c, name);
       return 0;
     }
   }
   if (name.size() > kMaxChannelName) {
-    report("ERROR: EPICS channel name %.*s is longer than 60 characters.\n", length_of(name),
-           name.data());
+    report("ERROR: EPICS channel name %s is longer than 60 characters.\n", name);
     return 0;
   }
   return 1;

@@ -1,10 +1,11 @@
 // Channel name derivation and its warnings.
+#include "records/channel_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "capture.h"
-#include "records/channel_name.h"
 
 namespace gvl2db {
 namespace {

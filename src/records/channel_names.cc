@@ -15,7 +15,7 @@ constexpr size_t kChunkBytes = size_t{1} << 20;
 // The slot holding `name`, or the empty slot where it belongs.
 size_t find_slot(const ChannelNames& names, std::string_view name) {
   const size_t mask = names.slots.size() - 1;
-  for (size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
+  for (size_t i = std::hash<std::string_view>{}(name)&mask;; i = (i + 1) & mask) {
     const ChannelNames::Slot& s = names.slots[i];
     if (s.name.empty() || same_text(s.name, name)) return i;
   }

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "base/ascii.h"
-#include "base/char_class.h"
 #include "base/bounded_text.h"
+#include "base/char_class.h"
 
 namespace gvl2db {
 namespace {

@@ -14,21 +14,13 @@ namespace {
 constexpr size_t kMaxDesc = 28;
 constexpr size_t kMaxEgu = 15;
 
-int length_of(std::string_view text) {
-  return static_cast<int>(text.size());
-}
-
 const FieldNameClass kDesc = known_name("DESC");
 const FieldNameClass kEgu = known_name("EGU");
 
-// Refuses a DESC or EGU value longer than `limit`.
-bool fits(FieldTable& t, const FieldNameClass& field, size_t limit, const char* format) {
+// The value of DESC or EGU when it is longer than `limit`, else none.
+const Field* too_long(FieldTable& t, const FieldNameClass& field, size_t limit) {
   const Field* f = find_known_field(t, field);
-  if (f == nullptr || f->value.size() <= limit) return true;
-  const std::string_view name = t.fields[kSlotName].value;
-  report(format, length_of(name), name.data(), length_of(f->value), f->value.data(),
-         static_cast<int>(f->value.size() - limit));
-  return false;
+  return f != nullptr && f->value.size() > limit ? f : nullptr;
 }
 
 }  // namespace
@@ -42,19 +34,23 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
   const std::string_view name = t.fields[kSlotName].value;
   const std::string_view dtyp = t.fields[kSlotDtyp].value;
   if (!same_text(dtyp, "opc") && !same_text(dtyp, "opcRaw")) {
-    report("ERROR: Unknown opc access type (DTYP) %.*s in %.*s.\n", length_of(dtyp), dtyp.data(),
-           length_of(name), name.data());
+    report("ERROR: Unknown opc access type (DTYP) %s in %s.\n", dtyp, name);
     return 0;
   }
-  if (!fits(t, kDesc, kMaxDesc, "ERROR: EPICS record description in %.*s too long (%.*s) by %i.\n"))
+  if (const Field* desc = too_long(t, kDesc, kMaxDesc)) {
+    report("ERROR: EPICS record description in %s too long (%s) by %i.\n", name, desc->value,
+           static_cast<int>(desc->value.size() - kMaxDesc));
     return 0;
-  if (!fits(t, kEgu, kMaxEgu, "ERROR: EPICS record unit string in %.*s too long (%.*s) by %i.\n"))
+  }
+  if (const Field* egu = too_long(t, kEgu, kMaxEgu)) {
+    report("ERROR: EPICS record unit string in %s too long (%s) by %i.\n", name, egu->value,
+           static_cast<int>(egu->value.size() - kMaxEgu));
     return 0;
+  }
   if (names != nullptr) {
     const std::string_view used = channel_type(*names, name);
     if (!used.empty() && !same_text(used, t.fields[kSlotType].value)) {
-      report("ERROR: EPICS channel name %.*s is already used by a %.*s record.\n", length_of(name),
-             name.data(), length_of(used), used.data());
+      report("ERROR: EPICS channel name %s is already used by a %s record.\n", name, used);
       return 0;
     }
   }
@@ -67,8 +63,7 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
   for (int k = 0; k < kNumericFieldCount; ++k) {
     const Field* f = numeric[k];
     if (f != nullptr && !is_numeric_text(f->value)) {
-      report("WARNING: EPICS field %.*s in %.*s should be numerical (%.*s).\n", length_of(f->name),
-             f->name.data(), length_of(name), name.data(), length_of(f->value), f->value.data());
+      report("WARNING: EPICS field %s in %s should be numerical (%s).\n", f->name, name, f->value);
     }
   }
   return 1;

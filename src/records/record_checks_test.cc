@@ -1,7 +1,6 @@
 // check_record: the order of its checks, each refusal's message, the channel
 // names EPICS cannot create, and the numeric warnings.
 #include "records/record_checks.h"
-#include "records/numeric_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "records/numeric_text.h"
 
 namespace gvl2db {
 namespace {

@@ -75,8 +75,8 @@ int apply_record_direction(FieldTable& instance) {
   for (size_t i = 0; i < type.size(); ++i) lower[i] = ascii_lower(type[i]);
   instance.fields[kSlotType].value = std::string_view(lower, type.size());
   const std::string_view name = instance.fields[kSlotName].value;
-  report("ERROR: Unknown or unsupported EPICS record type %.*s in %.*s.\n",
-         static_cast<int>(type.size()), lower, static_cast<int>(name.size()), name.data());
+  report("ERROR: Unknown or unsupported EPICS record type %s in %s.\n",
+         std::string_view(lower, type.size()), name);
   return 0;
 }
 

@@ -1,10 +1,11 @@
 // Record type selection and the direction mapping.
+#include "records/record_type.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "capture.h"
-#include "records/record_type.h"
 
 namespace gvl2db {
 namespace {

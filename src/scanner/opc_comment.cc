@@ -26,10 +26,6 @@ const FieldNameClass kProperties[] = {known_name("EGU"),  known_name("DESC"), kn
 const FieldNameClass kReadonly = known_name("READONLY");
 const FieldNameClass kPini = known_name("PINI");
 
-int length_of(std::string_view text) {
-  return static_cast<int>(text.size());
-}
-
 // The value lasts when it is a slice of the input.
 Texts texts_of(const BoundedText& t) {
   return t.owned ? Texts::kCopy : Texts::kLasting;
@@ -42,20 +38,17 @@ void apply_access_right(ScannerState& s) {
   const int n = read_int(value);
   const std::string_view flag = n == 1 ? "1" : "0";
   const bool named = s.record_name_held;
-  const int name_length = length_of(s.record_name);
-  const char* name = s.record_name.data();
+  const std::string_view name = s.record_name;
   if (named && n == 2) {
-    report("WARNING: EPICS doesn't support write-only (%.*s). Use R/W instead.\n", name_length,
-           name);
+    report("WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
   } else if (named && n != 1 && n != 3) {
-    report("WARNING: Unrecognized OPC access right %.*s (%.*s). Use R/W instead.\n",
-           length_of(value), value.data(), name_length, name);
+    report("WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", value, name);
   }
   if (set_known_field(t, kReadonly, flag, Texts::kLasting) == nullptr && named) {
-    report("ERROR: Unable to add in/out type for %.*s.\n", name_length, name);
+    report("ERROR: Unable to add in/out type for %s.\n", name);
   }
   if (set_known_field(t, kPini, flag, Texts::kLasting) == nullptr && named) {
-    report("ERROR: Unable to add PINI for %.*s.\n", name_length, name);
+    report("ERROR: Unable to add PINI for %s.\n", name);
   }
 }
 
@@ -69,10 +62,17 @@ bool command_is(std::string_view command, std::string_view upper) {
   return true;
 }
 
-void report_command(const char* format, std::string_view command, const ScannerState& s) {
-  char upper[kMaxText];
-  for (size_t i = 0; i < command.size(); ++i) upper[i] = ascii_upper(command[i]);
-  report(format, length_of(command), upper, length_of(s.record_name), s.record_name.data());
+// The command as the messages show it: raised to upper case.
+struct UpperCommand {
+  char text[kMaxText];
+  std::string_view view;
+};
+
+UpperCommand raised(std::string_view command) {
+  UpperCommand u;
+  for (size_t i = 0; i < command.size(); ++i) u.text[i] = ascii_upper(command[i]);
+  u.view = std::string_view(u.text, command.size());
+  return u;
 }
 
 // At a group's second colon.
@@ -83,7 +83,9 @@ void apply_opc_group(ScannerState& s) {
   if (command.size() == 3 && command_is(command, "OPC")) return;
   const size_t bracket = command_is(command, "OPC_PR") ? command.find('[', 6) : command.npos;
   if (bracket == command.npos) {
-    if (named) report_command("WARNING: Unrecognized OPC command %.*s for %.*s.\n", command, s);
+    if (named) {
+      report("WARNING: Unrecognized OPC command %s for %s.\n", raised(command).view, s.record_name);
+    }
     return;
   }
   const int number = read_int(command.substr(bracket + 1));
@@ -94,12 +96,10 @@ void apply_opc_group(ScannerState& s) {
     if (set_known_field(s.record_template.get(), property, value, texts_of(s.opc_value)) ==
             nullptr &&
         named) {
-      report("ERROR: Unable to add %.*s:%.*s for %.*s.\n", length_of(property.listed),
-             property.listed.data(), length_of(value), value.data(), length_of(s.record_name),
-             s.record_name.data());
+      report("ERROR: Unable to add %s:%s for %s.\n", property.listed, value, s.record_name);
     }
   } else if (named) {
-    report_command("WARNING: Unrecognized OPC property %.*s for %.*s.\n", command, s);
+    report("WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view, s.record_name);
   }
 }
 

@@ -11,10 +11,6 @@
 namespace gvl2db {
 namespace {
 
-int length_of(std::string_view text) {
-  return static_cast<int>(text.size());
-}
-
 void apply_attribute_pair(ScannerState& s) {
   const std::string_view name = s.attribute_name.view();
   const std::string_view value = s.attribute_value.view();
@@ -23,8 +19,7 @@ void apply_attribute_pair(ScannerState& s) {
   const Texts texts =
       s.attribute_name.owned || s.attribute_value.owned ? Texts::kCopy : Texts::kLasting;
   if (set_field(instance, name, value, texts) == nullptr && s.record_name_held) {
-    report("ERROR: Unable to add %.*s:%.*s for %.*s.\n", length_of(name), name.data(),
-           length_of(value), value.data(), length_of(s.record_name), s.record_name.data());
+    report("ERROR: Unable to add %s:%s for %s.\n", name, value, s.record_name);
   }
 }
 

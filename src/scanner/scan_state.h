@@ -27,7 +27,9 @@ struct HeldText {
   const char* start = nullptr;  // null: none held
   const char* end = nullptr;    // null while open
   bool held() const { return start != nullptr; }
-  std::string_view view() const { return std::string_view(start, static_cast<size_t>(end - start)); }
+  std::string_view view() const {
+    return std::string_view(start, static_cast<size_t>(end - start));
+  }
 };
 
 struct ScannerState {

@@ -36,8 +36,7 @@ void emit_record(ScannerState& s) {
                    &s.channel_names)) {
     ++s.records_written;
   } else if (s.record_name_held) {
-    report("ERROR: Unable to write EPICS dB record for (%.*s).\n",
-           static_cast<int>(s.record_name.size()), s.record_name.data());
+    report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
   }
 }
 
@@ -213,7 +212,8 @@ void read_comment_piece(ScannerState& s) {
 
 int scan_declarations(std::string_view text, DbOutput& output) {
   const void* zero = std::memchr(text.data(), '\0', text.size());
-  if (zero != nullptr) text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
+  if (zero != nullptr)
+    text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
   ScannerState s;
   s.output = &output;
   s.text_end = text.data() + text.size();

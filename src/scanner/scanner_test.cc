@@ -214,9 +214,11 @@ TEST(Scanner, OpcGroupsWithinOneToken) {
       {"no closing bracket in the token", decl + "(OPC_PROP[0100]:mm:t (OPC_PROP[0101]:d:t) *)",
        ao + kDefault + " EGU=mm\n", ""},
       {"groups glued to each other and to the close",
-       decl + "(OPC_PROP[0100]:mm:t)(OPC_PROP[0101]:d:t)*)", ao + kDefault + " EGU=mm DESC=d\n", ""},
-      {"command cut at 100 characters", decl + "(opc_prop[0101]" + std::string(100, 'x') + ":d:t) *)",
-       ao + kDefault + " DESC=d\n", ""},
+       decl + "(OPC_PROP[0100]:mm:t)(OPC_PROP[0101]:d:t)*)", ao + kDefault + " EGU=mm DESC=d\n",
+       ""},
+      {"command cut at 100 characters",
+       decl + "(opc_prop[0101]" + std::string(100, 'x') + ":d:t) *)", ao + kDefault + " DESC=d\n",
+       ""},
       {"value cut at 100 characters", decl + "(OPC_PROP[0100]:" + std::string(120, 'u') + ":t) *)",
        "",
        "ERROR: EPICS record unit string in X1:ABC-V too long (" + std::string(100, 'u') +
@@ -333,6 +335,161 @@ TEST(Scanner, Settings) {
       {"quotes end a server name", a + "(*& _DEFOPC:\"my \\\"srv\" *)",
        "bo X1:ABC-A DOL my \\.X1ABC_A" + kDefault + "\n", ""},
   });
+}
+
+// ---- Every stop byte at every offset ----
+//
+// The readers find the end of a command, a value, a name or a token in
+// blocks of bytes; these tables put each byte that ends one at every offset
+// from 0 to 40 of it (and every delimiter at every offset of the text), so
+// that each stop falls in a block and in the tail, and hold the result to
+// what the grammar says of the same text read byte by byte.
+
+// k bytes cycling through `alphabet`.
+std::string filler(size_t k, const std::string& alphabet) {
+  std::string s;
+  for (size_t i = 0; i < k; ++i) s += alphabet[i % alphabet.size()];
+  return s;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return s;
+}
+
+const std::string kFar(40, 'r');  // puts the token's end far behind a stop
+
+TEST(Scanner, OpcValueStopsAtEveryOffset) {
+  const std::string decl = "X1ABC_V : REAL; (*~ ";
+  const std::string next = " (*&_DEFOPC:NEXT*)";  // the record written when the comment closes
+  const std::string rec = "ao X1:ABC-V DOL NEXT.X1ABC_V" + kDefault;
+  const std::string leak = "ao X1:ABC-V DOL LEAK.X1ABC_V" + kDefault + "\n";
+  const std::string zero = " (OPC_PROP[0107]:z:t) *)" + next;
+  std::vector<Case> cases;
+  for (size_t k = 0; k <= 40; ++k) {
+    const std::string v = filler(k, "abcdefghijklmnopqrstuvwxyz0123456789.,_-+#");
+    const std::string joined = k > 0 ? v + " " : "";
+    for (const std::string open : {"(OPC_PROP[0106]:", "(OPC_PROP[0106] : "}) {
+      const std::string g = decl + open + v;
+      for (const std::string& tail : {std::string(), kFar}) {
+        cases.push_back({"':'", g + ":t" + tail + ") *)" + next, rec + " ONAM=" + v + "\n", ""});
+        cases.push_back({"')'", g + ")" + tail + zero, rec + " ZNAM=z\n", ""});
+        cases.push_back({"lone '*'", g + "*x" + tail + ":t) *)" + next,
+                         rec + " ONAM=" + v + "*x" + tail + "\n", ""});
+        cases.push_back({"token end", g + " w" + tail + ":t) *)" + next,
+                         rec + " ONAM=" + joined + "w" + tail + "\n", ""});
+      }
+      cases.push_back({"'*)'", g + "*)(*&_DEFOPC:LEAK*)", leak, ""});
+      cases.push_back({"'*)', token end", g + "*) (*&_DEFOPC:LEAK*)", leak, ""});
+      cases.push_back({"'**)'", g + "**)(*&_DEFOPC:LEAK*)", leak, ""});
+      cases.push_back({"text end", g, "", ""});
+      cases.push_back({"text end after '*'", g + "*", "", ""});
+    }
+  }
+  run_cases(cases);
+}
+
+TEST(Scanner, OpcCommandStopsAtEveryOffset) {
+  const std::string decl = "X1ABC_V : REAL; (*~ ";
+  const std::string next = " (*&_DEFOPC:NEXT*)";
+  const std::string rec = "ao X1:ABC-V DOL NEXT.X1ABC_V" + kDefault + "\n";
+  auto unknown = [](const std::string& command) {
+    return "WARNING: Unrecognized OPC command " + command + " for X1ABC_V.\n";
+  };
+  std::vector<Case> cases;
+  for (size_t k = 0; k <= 40; ++k) {
+    const std::string c = filler(k, "qwertyuiopasdfghjklzxcvbnm");
+    for (const std::string open : {"(", "( "}) {
+      const std::string g = decl + open + c;
+      for (const std::string& tail : {std::string("5"), kFar}) {
+        cases.push_back({"':'", g + ":" + tail + ":t) *)" + next, rec, unknown(upper(c))});
+        cases.push_back(
+            {"token end", g + " " + tail + ":5:t) *)" + next, rec, unknown(upper(c + tail))});
+        cases.push_back({"')'", g + ")" + tail + " (OPC_PROP[0107]:z:t) *)" + next,
+                         rec.substr(0, rec.size() - 1) + " ZNAM=z\n", ""});
+      }
+      cases.push_back({"'*)'", g + "*)(*&_DEFOPC:LEAK*)",
+                       "ao X1:ABC-V DOL LEAK.X1ABC_V" + kDefault + "\n", ""});
+      cases.push_back({"text end", g, "", ""});
+    }
+  }
+  run_cases(cases);
+}
+
+TEST(Scanner, RecordCommentStopsAtEveryOffset) {
+  const std::string pump = "X1ABC_P : BOOL;" + kOpc + " ";
+  const std::string rec = "bo X1:ABC-P DOL opc.X1ABC_P" + kDefault;
+  const std::string two = " (*& DESC:two *)";  // a second record, once the first comment closed
+  const std::string rec_two = rec + " DESC=two\n";
+  std::vector<Case> cases;
+  for (size_t k = 0; k <= 40; ++k) {
+    // A name: no pair without one.
+    const std::string n = filler(k, "qwertyuiopasdfghjklzxcvbnm0123456789_");
+    const std::string field = upper(n);
+    const std::string unusual =
+        k > 0 ? "WARNING: Unusual EPICS database field " + field + ".\n" : "";
+    for (const std::string open : {"(*&", "(*& "}) {
+      const std::string c = pump + open + n;
+      for (const std::string& value : {std::string("val"), kFar}) {
+        const std::string pair = k > 0 ? " " + field + "=" + value : "";
+        cases.push_back({"name, ':'", c + ":" + value + " *)", rec + pair + "\n", unusual});
+        cases.push_back(
+            {"name, ':' glued to the close", c + ":" + value + "*)", rec + pair + "\n", unusual});
+        cases.push_back({"name, token end", c + " :" + value + " *)", rec + pair + "\n", unusual});
+      }
+      cases.push_back({"name, '*)'", c + "*)" + two, rec + "\n" + rec_two, ""});
+      cases.push_back({"name, '**)'", c + "**)" + two, rec_two, ""});
+      cases.push_back({"name, text end", c, "", ""});
+    }
+
+    // An unquoted value.
+    const std::string u = filler(k, "abcdefghijklmnopqrstuvwxyz0123456789.,_-+#");
+    for (const std::string open : {"(*& ZRST:", "(*& ZRST : "}) {
+      const std::string c = pump + open + u;
+      const std::string zrst = k > 0 ? " ZRST=" + u : "";
+      cases.push_back({"value, token end", c + " *)", rec + zrst + "\n", ""});
+      cases.push_back(
+          {"value, '\"'", c + "\"EGU:q *)", rec + (k > 0 ? zrst + " EGU=q" : "") + "\n", ""});
+      cases.push_back({"value, lone '*'", c + "*x EGU:q *)", rec + " ZRST=" + u + " EGU=q\n", ""});
+      cases.push_back({"value, '*)'", c + "*)" + two, rec + zrst + "\n" + rec_two, ""});
+      cases.push_back({"value, '**)'", c + "**)" + two, rec_two, ""});
+      cases.push_back({"value, text end", c, "", ""});
+    }
+
+    // A quoted value.
+    const std::string q = filler(k, "abc:d;ef0123456789.,_-+#");
+    for (const std::string open : {"(*& ZRST:\"", "(*& ZRST : \""}) {
+      const std::string c = pump + open + q;
+      cases.push_back({"quoted, closing quote", c + "\" *)", rec + " ZRST=" + q + "\n", ""});
+      cases.push_back(
+          {"quoted, closing quote glued to the close", c + "\"*)", rec + " ZRST=" + q + "\n", ""});
+      cases.push_back({"quoted, token end", c + " w" + kFar + "\" *)",
+                       rec + " ZRST=" + (k > 0 ? q + " " : "") + "w" + kFar + "\n", ""});
+      cases.push_back({"quoted, never closed", c + " *)" + two, rec + "\n" + rec_two, ""});
+      cases.push_back(
+          {"quoted, never closed, glued close", c + "*)" + two, rec + "\n" + rec_two, ""});
+      cases.push_back({"quoted, text end", c, "", ""});
+    }
+  }
+  run_cases(cases);
+}
+
+// Each delimiter, alone and in runs, between every two tokens of a
+// declaration, with the text before it of every length from 0 to 130 (two
+// 64-byte words and more), and the text's end right behind the last token.
+TEST(Scanner, TokensEndAtEveryDelimiterAndOffset) {
+  std::vector<Case> cases;
+  for (const std::string d : {" ", "\t", "\r", "\n", "\r\n", " \t\n "}) {
+    const std::string tokens[] = {"X1ABC_A", ":", "BOOL;", "(*~", "(OPC",
+                                  ":",       "1", ":",     "x)",  "*)"};
+    std::string decl;
+    for (const std::string& t : tokens) decl += d + t;
+    for (size_t m = 0; m <= 130; ++m) {
+      cases.push_back({"delimiter", std::string(m, 'Z') + decl,
+                       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""});
+    }
+  }
+  run_cases(cases);
 }
 
 }  // namespace

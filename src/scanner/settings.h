@@ -9,7 +9,7 @@
 namespace gvl2db {
 
 struct GeneratorSettings {
-  int default_tse = -2;  // TSE of every later record instance
+  int default_tse = -2;                                    // TSE of every later record instance
   BoundedText default_opc_server = {"opc", 3, false, {}};  // server in every later link
 };
 

@@ -1,0 +1,78 @@
+// The message formatter: each conversion the messages use, and the compile
+// time check that refuses every other one.
+#include "base/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "capture.h"
+
+namespace gvl2db {
+namespace {
+
+TEST(Report, FormatsEachConversionTheMessagesUse) {
+  CapturedMessages m;
+  char text[] = "mutable";
+  const char* none = nullptr;
+  report("WARNING: %s, %s, %s and %c%c.\n", "text", text, none, 'x', '\xe4');
+  const std::string_view slice = std::string_view("a slice, not the rest").substr(0, 7);
+  report("%s|%s|\n", slice, std::string_view());
+  report("%d %i %d %i\n", 0, -7, INT_MIN, INT_MAX);
+  report("%lld %lld %lld\n", 3221225472LL, LLONG_MIN, LLONG_MAX);
+  report("100%% of %s%%\n", "it");
+  report("%s", "no conversion after the last text\n");
+  report("plain line\n");
+  EXPECT_EQ(m.text,
+            "WARNING: text, mutable, (null) and x\xe4.\n"
+            "a slice||\n"
+            "0 -7 -2147483648 2147483647\n"
+            "3221225472 -9223372036854775808 9223372036854775807\n"
+            "100% of it%\n"
+            "no conversion after the last text\n"
+            "plain line\n");
+}
+
+// What the compiler is asked of every report call: only the conversions
+// above, one per argument, each of its argument's type.
+TEST(Report, OnlyFormatsThatFitTheirArgumentsCompile) {
+  EXPECT_TRUE(message_format_fits<>("plain\n"));
+  EXPECT_TRUE(message_format_fits<>("100%%\n"));
+  EXPECT_TRUE((message_format_fits<const char*, char*, char, int, int, long long>(
+      "%s %s %c %d %i %lld %%\n")));
+  EXPECT_TRUE(message_format_fits<std::string_view>("%s\n"));
+  EXPECT_FALSE(message_format_fits<std::string_view>("%.*s\n"));
+
+  EXPECT_FALSE(message_format_fits<unsigned>("%u records\n"));  // once a crash
+  EXPECT_FALSE(message_format_fits<int>("%u\n"));
+  EXPECT_FALSE(message_format_fits<int>("%5d\n"));  // once printed "5d"
+  EXPECT_FALSE(message_format_fits<int>("%-d\n"));
+  EXPECT_FALSE(message_format_fits<long>("%ld\n"));
+  EXPECT_FALSE(message_format_fits<long long>("%lli\n"));
+  EXPECT_FALSE(message_format_fits<long long>("%ll\n"));
+  EXPECT_FALSE(message_format_fits<size_t>("%zu\n"));
+  EXPECT_FALSE(message_format_fits<double>("%f\n"));
+  EXPECT_FALSE(message_format_fits<int>("%x\n"));
+  EXPECT_FALSE(message_format_fits<>("50%\n"));
+  EXPECT_FALSE(message_format_fits<>("ends in %"));
+  // The right conversion for another type.
+  EXPECT_FALSE(message_format_fits<int>("%lld\n"));
+  EXPECT_FALSE(message_format_fits<long long>("%d\n"));
+  EXPECT_FALSE(message_format_fits<unsigned>("%d\n"));
+  EXPECT_FALSE(message_format_fits<int>("%s\n"));
+  EXPECT_FALSE(message_format_fits<int>("%c\n"));
+  EXPECT_FALSE(message_format_fits<char>("%d\n"));
+  EXPECT_FALSE(message_format_fits<std::nullptr_t>("%s\n"));
+  EXPECT_FALSE((message_format_fits<const char*, int>("%d %s\n")));
+  // Too few or too many arguments.
+  EXPECT_FALSE(message_format_fits<>("%s\n"));
+  EXPECT_FALSE(message_format_fits<int>("%d %d\n"));
+  EXPECT_FALSE(message_format_fits<int>("no conversion\n"));
+  EXPECT_FALSE((message_format_fits<int, int>("%d\n")));
+}
+
+}  // namespace
+}  // namespace gvl2db
