@@ -17,6 +17,13 @@ char* put(char* p, std::string_view text) {
   return p + text.size();
 }
 
+// A literal: its length is known here, so the copy needs no call.
+template <size_t N>
+char* put(char* p, const char (&literal)[N]) {
+  std::memcpy(p, literal, N - 1);
+  return p + N - 1;
+}
+
 }  // namespace
 
 int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* settings,
@@ -34,8 +41,11 @@ int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* s
   p = put(p, ",\"");
   p = put(p, t.fields[kSlotName].value);
   p = put(p, "\") {\n");
-  p = put(p, input ? "\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"@"
-                   : "\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"@");
+  if (input) {
+    p = put(p, "\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"@");
+  } else {
+    p = put(p, "\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"@");
+  }
   p = put_quoted_text(p, server);
   *p++ = '.';
   p = put_quoted_text(p, t.fields[kSlotOpc].value);

@@ -43,10 +43,12 @@ constexpr std::array<Listed, kListed> build_list() {
   }
   std::sort(list.begin(), list.end(),
             [](const Listed& a, const Listed& b) { return a.name < b.name; });
+  for (size_t i = 0; i < list.size(); ++i) list[i].cls.index = static_cast<int8_t>(i);
   return list;
 }
 
 constexpr std::array<Listed, kListed> kList = build_list();
+static_assert(kListed == kListedNames);
 
 // The lists share no name, and every numeric field is a known one.
 constexpr bool lists_consistent() {

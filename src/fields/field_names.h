@@ -14,9 +14,13 @@ struct FieldNameClass {
   bool known = false;       // accepted without a warning
   int8_t numeric = -1;      // position in the list of numeric fields, or -1
   std::string_view listed;  // the name as the list spells it (lasting), or empty
+  int8_t index = -1;        // its position among the listed names, or -1
 };
 
 FieldNameClass classify_field_name(std::string_view upper_name);
+
+// How many names the lists hold (the forbidden and the known ones).
+inline constexpr int kListedNames = 91;
 
 // The class of a name the generator itself sets (READONLY, EGU ...), found
 // once: `known_name("EGU")`.

@@ -2,7 +2,9 @@
 // copies.
 #include "fields/field_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "base/ascii.h"
@@ -36,15 +38,12 @@ std::string_view cut(std::string_view text) {
   return text.substr(0, kMaxText);
 }
 
-// A name stands at most once in a table. A listed name is always stored as
-// the list's own text, so it is found by that text's address; any other
-// name by its bytes.
+// A name stands at most once in a table; a listed name is found through
+// its index, any other by its bytes.
 Field* find_upper(FieldTable& table, std::string_view upper_name, const FieldNameClass& cls) {
-  if (!cls.listed.empty()) {
-    for (int i = table.count - 1; i >= 0; --i) {
-      if (table.fields[i].name.data() == cls.listed.data()) return &table.fields[i];
-    }
-    return nullptr;
+  if (cls.index >= 0) {
+    const int slot = table.listed_slot[cls.index];
+    return slot >= 0 ? &table.fields[slot] : nullptr;
   }
   for (int i = table.count - 1; i >= 0; --i) {
     if (same_text(table.fields[i].name, upper_name)) return &table.fields[i];
@@ -54,11 +53,12 @@ Field* find_upper(FieldTable& table, std::string_view upper_name, const FieldNam
 
 // A new field in the first empty slot, for a name already checked. `name`
 // must last as long as the table.
-Field* append_field(FieldTable& table, std::string_view name, int8_t numeric) {
+Field* append_field(FieldTable& table, std::string_view name, const FieldNameClass& cls) {
   if (table.count == kMaxFields) return nullptr;
+  if (cls.index >= 0) table.listed_slot[cls.index] = static_cast<int8_t>(table.count);
   Field& f = table.fields[table.count++];
   f.name = name;
-  f.numeric = numeric;
+  f.numeric = cls.numeric;
   f.value = {};
   return &f;
 }
@@ -69,14 +69,45 @@ int slot_of(const FieldTable& table, const Field& f) {
 
 }  // namespace
 
-void set_slot_value(FieldTable& table, int slot, std::string_view value, Texts texts) {
-  value = cut(value);
-  if (texts == Texts::kCopy) {
-    char* room = table.values[slot];
-    std::memmove(room, value.data(), value.size());
-    value = std::string_view(room, value.size());
+namespace {
+
+bool in_room(const FieldTable& t, std::string_view text) {
+  return text.data() >= t.room && text.data() < t.room + sizeof t.room;
+}
+
+// Moves the texts still in use to the start of the room.
+void compact_room(FieldTable& t) {
+  auto moved = std::make_unique_for_overwrite<char[]>(sizeof t.room);
+  size_t used = 0;
+  auto keep = [&](std::string_view& text) {
+    if (!in_room(t, text)) return;
+    std::memcpy(moved.get() + used, text.data(), text.size());
+    text = std::string_view(t.room + used, text.size());
+    used += text.size();
+  };
+  for (int i = 0; i < t.count; ++i) {
+    keep(t.fields[i].name);
+    keep(t.fields[i].value);
   }
-  table.fields[slot].value = value;
+  std::memcpy(t.room, moved.get(), used);
+  t.room_used = used;
+}
+
+}  // namespace
+
+std::string_view keep_text(FieldTable& table, std::string_view text) {
+  text = cut(text);
+  char copy[kMaxText];
+  std::memcpy(copy, text.data(), text.size());  // the text may lie in the room itself
+  if (table.room_used + text.size() > sizeof table.room) compact_room(table);
+  char* kept = table.room + table.room_used;
+  std::memcpy(kept, copy, text.size());
+  table.room_used += text.size();
+  return std::string_view(kept, text.size());
+}
+
+void set_slot_value(FieldTable& table, int slot, std::string_view value, Texts texts) {
+  table.fields[slot].value = texts == Texts::kCopy ? keep_text(table, value) : cut(value);
 }
 
 Field* find_field(FieldTable* table, std::string_view name) {
@@ -108,12 +139,10 @@ Field* set_field(FieldTable* table, std::string_view name, std::string_view valu
       if (texts == Texts::kLasting && !p.changed) {
         stored = cut(name);
       } else {
-        char* room = table->names[table->count];
-        std::memcpy(room, p.text, p.length);
-        stored = std::string_view(room, p.length);
+        stored = keep_text(*table, p.view());
       }
     }
-    f = append_field(*table, stored, cls.numeric);
+    f = append_field(*table, stored, cls);
   }
   set_slot_value(*table, slot_of(*table, *f), value, texts);
   return f;
@@ -123,7 +152,7 @@ Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::stri
                        Texts texts) {
   if (table == nullptr) return nullptr;
   Field* f = find_upper(*table, known.listed, known);
-  if (f == nullptr) f = append_field(*table, known.listed, known.numeric);
+  if (f == nullptr) f = append_field(*table, known.listed, known);
   if (f == nullptr) return nullptr;
   set_slot_value(*table, slot_of(*table, *f), value, texts);
   return f;
@@ -135,6 +164,8 @@ int init_record_template(TableRef& table, std::string_view type_text,
   if (table == nullptr) return 0;
   FieldTable& t = *table;
   t.count = 0;
+  t.room_used = 0;
+  std::fill(std::begin(t.listed_slot), std::end(t.listed_slot), int8_t{-1});
   struct Default {
     FieldNameClass name;
     std::string_view value;
@@ -144,7 +175,7 @@ int init_record_template(TableRef& table, std::string_view type_text,
                                      {known_name("DTYP"), "opc"},   {known_name("TSE"), "-2"},
                                      {known_name("PINI"), "0"}};
   for (const Default& d : defaults) {
-    Field* f = append_field(t, d.name.listed, d.name.numeric);
+    Field* f = append_field(t, d.name.listed, d.name);
     f->value = d.value;
   }
   set_slot_value(t, kSlotType, type_text, texts);
@@ -163,7 +194,9 @@ int copy_field_table(TableRef* destination, const FieldTable* source) {
   if (*destination == nullptr) return 0;
   FieldTable& d = **destination;
   d.count = source->count;
+  d.room_used = 0;
   std::copy(source->fields, source->fields + source->count, d.fields);
+  std::copy(std::begin(source->listed_slot), std::end(source->listed_slot), d.listed_slot);
   return 1;
 }
 

@@ -46,10 +46,13 @@ struct Field {
 struct FieldTable {
   int count = 0;  // slots 0 .. count-1 are filled, the rest empty
   Field fields[kMaxFields];
-  // The room for the texts a slot makes itself: one name and one value per
-  // slot, so that replacing a value never needs more.
-  char names[kMaxFields][kMaxText];
-  char values[kMaxFields][kMaxText];
+  int8_t listed_slot[kListedNames];  // the slot of each listed name, or -1
+  // The texts the table made itself, one after another. A replaced value
+  // leaves its old bytes behind until the room is full; the texts still in
+  // use are then moved together (they never need more than 100 names and
+  // 100 values).
+  size_t room_used = 0;
+  char room[4 * kMaxFields * kMaxText];
 };
 
 using TableRef = std::unique_ptr<FieldTable>;
@@ -84,6 +87,10 @@ Field* set_field(FieldTable* table, std::string_view name, std::string_view valu
 // from known_name), without the name checks and their messages.
 Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::string_view value,
                        Texts texts = Texts::kCopy);
+
+// Copies `text` (cut to 100 characters) into the table's room and gives the
+// copy, which lasts until the table is rebuilt.
+std::string_view keep_text(FieldTable& table, std::string_view text);
 
 // Replaces the value of slot `slot` (cut to 100 characters).
 void set_slot_value(FieldTable& table, int slot, std::string_view value,

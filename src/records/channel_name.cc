@@ -29,7 +29,7 @@ int derive_channel_name(FieldTable& record) {
   std::string_view working = record.fields[kSlotOpc].value;
   if (record.fields[kSlotName].value.empty()) {
     while (working.starts_with('_')) working.remove_prefix(1);
-    char* name = record.values[kSlotName];
+    char name[kMaxText];
     size_t length = 0;
     if (working.size() > 6) {
       name[0] = working[0];
@@ -41,7 +41,11 @@ int derive_channel_name(FieldTable& record) {
       if (name[6] == '_') name[6] = '-';
       for (size_t i = 0; i < length; ++i) name[i] = ascii_upper(name[i]);
     }
-    record.fields[kSlotName].value = std::string_view(name, length);
+    // Keeping the name may move the texts of the record's room: the working
+    // name is taken again.
+    const size_t underscores = record.fields[kSlotOpc].value.size() - working.size();
+    set_slot_value(record, kSlotName, std::string_view(name, length));
+    working = record.fields[kSlotOpc].value.substr(underscores);
   }
   if (!has_site_prefix(record.fields[kSlotName].value)) {
     report("WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n", working);

@@ -10,14 +10,29 @@
 namespace gvl2db {
 namespace {
 
-constexpr size_t kChunkBytes = size_t{1} << 20;
+constexpr unsigned kChunkBits = 20;
+constexpr size_t kChunkBytes = size_t{1} << kChunkBits;
+
+uint32_t hash_of(std::string_view name) {
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(name));
+}
+
+const char* entry_of(const ChannelNames& names, uint32_t handle) {
+  const uint32_t h = handle - 1;
+  return names.chunks[h >> kChunkBits].get() + (h & (kChunkBytes - 1));
+}
+
+std::string_view name_of(const char* entry) {
+  return std::string_view(entry + 2, static_cast<unsigned char>(entry[0]));
+}
 
 // The slot holding `name`, or the empty slot where it belongs.
-size_t find_slot(const ChannelNames& names, std::string_view name) {
+size_t find_slot(const ChannelNames& names, std::string_view name, uint32_t hash) {
   const size_t mask = names.slots.size() - 1;
-  for (size_t i = std::hash<std::string_view>{}(name)&mask;; i = (i + 1) & mask) {
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const ChannelNames::Slot& s = names.slots[i];
-    if (s.name.empty() || same_text(s.name, name)) return i;
+    if (s.handle == 0) return i;
+    if (s.hash == hash && same_text(name_of(entry_of(names, s.handle)), name)) return i;
   }
 }
 
@@ -25,34 +40,42 @@ void grow_index(ChannelNames& names) {
   std::vector<ChannelNames::Slot> old;
   old.swap(names.slots);
   names.slots.resize(old.empty() ? 1024 : old.size() * 2);
+  const size_t mask = names.slots.size() - 1;
   for (const ChannelNames::Slot& s : old) {
-    if (!s.name.empty()) names.slots[find_slot(names, s.name)] = s;
+    if (s.handle == 0) continue;
+    size_t i = s.hash & mask;
+    while (names.slots[i].handle != 0) i = (i + 1) & mask;
+    names.slots[i] = s;
   }
 }
 
 }  // namespace
 
 std::string_view channel_type(const ChannelNames& names, std::string_view name) {
-  if (names.count == 0 || name.empty()) return {};
-  const ChannelNames::Slot& s = names.slots[find_slot(names, name)];
-  return s.name.empty() ? std::string_view() : record_type_name(s.type);
+  if (names.count == 0) return {};
+  const ChannelNames::Slot& s = names.slots[find_slot(names, name, hash_of(name))];
+  return s.handle == 0 ? std::string_view() : record_type_name(entry_of(names, s.handle)[1]);
 }
 
 void remember_channel(ChannelNames& names, std::string_view name, std::string_view type) {
   const int type_index = record_type_index(type);
-  if (type_index < 0 || name.empty() || name.size() > kChunkBytes) return;
+  if (type_index < 0 || name.size() > 255) return;
   if ((names.count + 1) * 2 > names.slots.size()) grow_index(names);
-  ChannelNames::Slot& slot = names.slots[find_slot(names, name)];
-  if (!slot.name.empty()) return;
-  if (names.chunks.empty() || names.chunk_used + name.size() > kChunkBytes) {
+  const uint32_t hash = hash_of(name);
+  ChannelNames::Slot& slot = names.slots[find_slot(names, name, hash)];
+  if (slot.handle != 0) return;
+  if (names.chunks.empty() || names.chunk_used + name.size() + 2 > kChunkBytes) {
     names.chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunkBytes));
     names.chunk_used = 0;
   }
-  char* kept = names.chunks.back().get() + names.chunk_used;
-  std::memcpy(kept, name.data(), name.size());
-  names.chunk_used += name.size();
-  slot.name = std::string_view(kept, name.size());
-  slot.type = static_cast<int8_t>(type_index);
+  char* entry = names.chunks.back().get() + names.chunk_used;
+  entry[0] = static_cast<char>(name.size());
+  entry[1] = static_cast<char>(type_index);
+  std::memcpy(entry + 2, name.data(), name.size());
+  slot.hash = hash;
+  slot.handle =
+      static_cast<uint32_t>(((names.chunks.size() - 1) << kChunkBits) | names.chunk_used) + 1;
+  names.chunk_used += name.size() + 2;
   ++names.count;
 }
 

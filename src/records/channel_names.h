@@ -3,7 +3,8 @@
 // EPICS refuses a database that defines one name with two record types, so
 // every written name is remembered. A run may write close to a million
 // records, so names sit once each in chunks that never move, under an
-// open-addressing index.
+// open-addressing index of eight bytes a name (a run's index stays small
+// enough to be looked up without a miss of the cache on most machines).
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,12 @@
 namespace gvl2db {
 
 struct ChannelNames {
-  std::vector<std::unique_ptr<char[]>> chunks;  // the names, back to back
-  size_t chunk_used = 0;                        // bytes used in the last chunk
+  // Each kept name: its length (one byte), its record type index, its bytes.
+  std::vector<std::unique_ptr<char[]>> chunks;
+  size_t chunk_used = 0;  // bytes used in the last chunk
   struct Slot {
-    std::string_view name;  // empty: unused
-    int8_t type = -1;       // record_type_index of the type written
+    uint32_t hash = 0;
+    uint32_t handle = 0;  // 0: unused; else chunk << 20 | offset, plus one
   };
   std::vector<Slot> slots;
   size_t count = 0;
@@ -28,7 +30,8 @@ struct ChannelNames {
 std::string_view channel_type(const ChannelNames& names, std::string_view name);
 
 // Remembers `name` as written with `type` (one of the twelve record types;
-// any other is not remembered). A name already present keeps its first type.
+// any other is not remembered, nor is a name of more than 255 bytes). A
+// name already present keeps its first type.
 void remember_channel(ChannelNames& names, std::string_view name, std::string_view type);
 
 }  // namespace gvl2db

@@ -71,12 +71,12 @@ int apply_record_direction(FieldTable& instance) {
     }
   }
   // The message shows the type as the mapping saw it: in lower case.
-  char* lower = instance.values[kSlotType];
+  char lower[kMaxText];
   for (size_t i = 0; i < type.size(); ++i) lower[i] = ascii_lower(type[i]);
-  instance.fields[kSlotType].value = std::string_view(lower, type.size());
+  set_slot_value(instance, kSlotType, std::string_view(lower, type.size()));
   const std::string_view name = instance.fields[kSlotName].value;
   report("ERROR: Unknown or unsupported EPICS record type %s in %s.\n",
-         std::string_view(lower, type.size()), name);
+         instance.fields[kSlotType].value, name);
   return 0;
 }
 
