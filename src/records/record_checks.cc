@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/ascii.h"
 #include "base/messages.h"
@@ -16,14 +17,34 @@ constexpr size_t kMaxEgu = 15;
 constexpr size_t kMaxChannelName = 60;
 
 // Characters with which the EPICS loader refuses a record name, or which the
-// database syntax cannot carry in one.
+// database syntax cannot carry in one, or which no client can type (the
+// control bytes).
 struct BadChannelChars {
   unsigned char of[256] = {};
   constexpr BadChannelChars() {
-    for (char c : {' ', '\t', '"', '\'', '.', '$', '\\'}) of[static_cast<unsigned char>(c)] = 1;
+    for (int c = 0; c < 0x20; ++c) of[c] = 1;
+    of[0x7f] = 1;
+    for (char c : {' ', '"', '\'', '.', '$', '\\'}) of[static_cast<unsigned char>(c)] = 1;
   }
 };
 constexpr BadChannelChars kBadChannelChars;
+
+// `text` for a message line: each control byte as \x and two hex digits.
+std::string shown(const char* text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string s;
+  for (const char* p = text; *p != '\0'; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == 0x7f) {
+      s += "\\x";
+      s += kHex[c >> 4];
+      s += kHex[c & 15];
+    } else {
+      s += *p;
+    }
+  }
+  return s;
+}
 
 // The names EPICS cannot create: empty, with a character it refuses, or too
 // long. Each refusal has its own line.
@@ -35,7 +56,9 @@ int check_channel_name(const char* name, const char* variable) {
   const char* p = name;
   for (; *p != '\0'; ++p) {
     if (kBadChannelChars.of[static_cast<unsigned char>(*p)]) {
-      report("ERROR: Character '%c' is not allowed in EPICS channel name %s.\n", *p, name);
+      const char bad[2] = {*p, '\0'};
+      report("ERROR: Character '%s' is not allowed in EPICS channel name %s.\n", shown(bad).c_str(),
+             shown(name).c_str());
       return 0;
     }
   }
