@@ -116,7 +116,8 @@ TEST_P(Fixture, MatchesExpectedFiles) {
   for (std::string w; words >> w;) {
     if (w == "IN") w = "input.gvl";
     if (w == "OUT") w = "out.db";
-    command += " " + shell_quote(w);
+    command += ' ';
+    command += shell_quote(w);
   }
   RunResult r = run_in(tmp.path, command);
   const bool has_db = fs::exists(tmp.path / "out.db");
@@ -212,10 +213,14 @@ TEST(Driver, ReadsPipesAndStandardInput) {
   r = run_in(tmp.path, "\"$GVL2DB\" /dev/stdin out2.db < in.gvl");
   EXPECT_EQ(r.err, summary);
   EXPECT_EQ(read_file(tmp.path / "out2.db"), kRecordBlock);
-  // A file whose reported size is 0 is still read whole.
+  // A file whose reported size is 0 is still read whole: the zero byte
+  // after the program's path is seen.
   r = run_in(tmp.path, "\"$GVL2DB\" /proc/self/cmdline out3.db");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "Generated 0 EPICS datbase records.\n");
+  EXPECT_EQ(r.err, "WARNING: Zero byte at line 1 (byte " +
+                       std::to_string(std::string(GVL2DB_BINARY).size()) +
+                       ") of TwinCAT global variables file /proc/self/cmdline; the text after it "
+                       "is not scanned.\nGenerated 0 EPICS datbase records.\n");
 }
 
 TEST(Driver, TruncatesAt16MiB) {
@@ -255,7 +260,8 @@ TEST(Driver, SparseThreeGiBFileReportsItsTrueLength) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "WARNING: Input file length 3221225472 larger than maximum allowed (16777216). "
-            "Truncated.\nGenerated 1 EPICS datbase records.\n");
+            "Truncated.\nWARNING: Zero byte at line 2 (byte 72) of TwinCAT global variables file "
+            "huge.gvl; the text after it is not scanned.\nGenerated 1 EPICS datbase records.\n");
   EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
 }
 
@@ -283,6 +289,64 @@ TEST(Driver, RandomBytesNeverBreakTheOutput) {
         << line;
   }
   expect_well_formed(read_file(tmp.path / "out.db"), r.err);
+}
+
+// ---- UTF-16 input and the zero byte ----
+
+// `ascii` as UTF-16LE after its byte order mark.
+std::string utf16le(const std::string& ascii) {
+  std::string s = "\xff\xfe";
+  for (char c : ascii) {
+    s += c;
+    s += '\0';
+  }
+  return s;
+}
+
+TEST(Driver, Utf16IsConvertedBeforeTheCapApplies) {
+  TempDir tmp;
+  const size_t limit = 16777216;
+  const std::string summary = "Generated 1 EPICS datbase records.\n";
+  write_file(tmp.path / "le.gvl", utf16le(kRecordText));
+  RunResult r = run_in(tmp.path, "cat le.gvl | \"$GVL2DB\" - out.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, summary);
+  EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
+
+  // 32 MiB of UTF-16 that make exactly 16 MiB of text are read whole; one
+  // character more is cut, and the warning gives the converted length.
+  std::string text = kRecordText.substr(0, kRecordText.find(" (*&"));
+  write_file(tmp.path / "exact.gvl", utf16le(std::string(limit - text.size(), ' ') + text));
+  r = run_in(tmp.path, "\"$GVL2DB\" exact.gvl out.db");
+  EXPECT_EQ(r.err, summary);
+  write_file(tmp.path / "longer.gvl", utf16le(std::string(limit - text.size() + 1, ' ') + text));
+  r = run_in(tmp.path, "cat longer.gvl | \"$GVL2DB\" - out.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "WARNING: Input file length 16777217 larger than maximum allowed (16777216). "
+            "Truncated.\nGenerated 0 EPICS datbase records.\n");
+
+  // A lone surrogate past the cap still refuses the input, by its offset.
+  std::string bad = utf16le(kRecordText + std::string(limit, ' ')) + std::string("\x00\xdc", 2);
+  write_file(tmp.path / "bad.gvl", bad + utf16le("x").substr(2));
+  r = run_in(tmp.path, "\"$GVL2DB\" bad.gvl new.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: TwinCAT global variables file bad.gvl is not valid UTF-16 (byte " +
+                       std::to_string(bad.size() - 2) + "). Aborting.\n");
+  EXPECT_FALSE(fs::exists(tmp.path / "new.db"));
+}
+
+TEST(Driver, ZeroByteIsReportedBeforeTheOutputIsOpened) {
+  TempDir tmp;
+  // Counted in the converted text: the BOM and the second byte of each unit
+  // are not in it.
+  write_file(tmp.path / "in.gvl", utf16le(std::string("a\nb\n\0c", 6)));
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl nodir/out.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "WARNING: Zero byte at line 3 (byte 4) of TwinCAT global variables file in.gvl; the "
+            "text after it is not scanned.\n"
+            "ERROR: Output file nodir/out.db does not exist. Aborting.\n");
 }
 
 }  // namespace

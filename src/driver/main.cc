@@ -12,6 +12,7 @@
 #include "dbwriter/db_output.h"
 #include "driver/input.h"
 #include "driver/version.h"
+#include "driver/zero_byte.h"
 #include "scanner/scanner.h"
 
 namespace {
@@ -77,10 +78,21 @@ int run(int argc, char** argv) {
       report("ERROR: Not enough memory to read TwinCAT global variables file %s. Aborting.\n",
              input_path);
       return 1;
+    case LoadResult::kNotUtf16:
+      report("ERROR: TwinCAT global variables file %s is not valid UTF-16 (byte %lld). Aborting.\n",
+             input_path, input.utf16_error_offset);
+      return 1;
   }
   if (input.truncated) {
     report("WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
            input.full_length, static_cast<int>(kMaxInputBytes));
+  }
+
+  if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
+    report(
+        "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the text "
+        "after it is not scanned.\n",
+        zero.line, zero.offset, input_path);
   }
 
   DbOutput output;
