@@ -11,15 +11,19 @@
 // Inputs too large or too odd to commit (16 MiB, a sparse 3 GiB file, a
 // pipe, /dev/full) are made by the tests below the table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -347,6 +351,195 @@ TEST(Driver, ZeroByteIsReportedBeforeTheOutputIsOpened) {
             "WARNING: Zero byte at line 3 (byte 4) of TwinCAT global variables file in.gvl; the "
             "text after it is not scanned.\n"
             "ERROR: Output file nodir/out.db does not exist. Aborting.\n");
+}
+
+// ---- The output file ----
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+fs::perms perms_of(const fs::path& p) {
+  return fs::status(p).permissions();
+}
+
+const std::string kOldDb = "record(bo,\"X1:ABC-OLD\") {\n}\n";
+
+TEST(OutputFile, RefusesToReplaceItsOwnInput) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  fs::create_directory(tmp.path / "sub");
+  fs::create_hard_link(tmp.path / "in.gvl", tmp.path / "hard.db");
+  fs::create_symlink("in.gvl", tmp.path / "soft.db");
+  const std::set<std::string> before = names_in(tmp.path);
+  const std::string outputs[] = {"in.gvl",  "./in.gvl", "sub/../in.gvl",
+                                 "hard.db", "soft.db",  (tmp.path / "in.gvl").string()};
+  for (const std::string& out : outputs) {
+    RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl " + shell_quote(out));
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_EQ(r.err, "ERROR: TwinCAT global variables file in.gvl and EPICS database file " + out +
+                         " are the same file. Aborting.\n");
+    EXPECT_EQ(read_file(tmp.path / "in.gvl"), kRecordText) << out;
+    EXPECT_EQ(names_in(tmp.path), before) << out;
+  }
+  // The standard streams count by what they are.
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" - soft.db < in.gvl");
+  EXPECT_EQ(r.err,
+            "ERROR: TwinCAT global variables file - and EPICS database file soft.db are the same "
+            "file. Aborting.\n");
+  r = run_in(tmp.path, "\"$GVL2DB\" hard.db - 1<>in.gvl");
+  EXPECT_EQ(r.err,
+            "ERROR: TwinCAT global variables file hard.db and EPICS database file - are the same "
+            "file. Aborting.\n");
+  EXPECT_EQ(read_file(tmp.path / "in.gvl"), kRecordText);
+  // Checked before anything is read: an input that could not be read gives
+  // this message only.
+  write_file(tmp.path / "odd.gvl",
+             "\xff\xfe"
+             "A");
+  r = run_in(tmp.path, "\"$GVL2DB\" odd.gvl odd.gvl");
+  EXPECT_EQ(r.err,
+            "ERROR: TwinCAT global variables file odd.gvl and EPICS database file odd.gvl are "
+            "the same file. Aborting.\n");
+}
+
+// Records enough for 16 KiB and more of database.
+std::string many_records() {
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    text += "X1ABC_Pump" + std::to_string(i) + " : BOOL; (*~ (OPC : 1 : published) *)\n";
+  }
+  return text;
+}
+
+TEST(OutputFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  TempDir tmp;
+  write_file(tmp.path / "big.gvl", many_records());
+  write_file(tmp.path / "out.db", kOldDb);
+  fs::permissions(tmp.path / "out.db", fs::perms(0640));
+  const std::set<std::string> before = names_in(tmp.path);
+  // The file-size limit makes a write fail midway with EFBIG.
+  const std::string limited = "trap '' XFSZ; ulimit -f 16; \"$GVL2DB\" big.gvl ";
+  RunResult r = run_in(tmp.path, limited + "out.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database file out.db.\n");
+  EXPECT_EQ(read_file(tmp.path / "out.db"), kOldDb);
+  EXPECT_EQ(perms_of(tmp.path / "out.db"), fs::perms(0640));
+  EXPECT_EQ(names_in(tmp.path), before);
+  r = run_in(tmp.path, limited + "new.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(names_in(tmp.path), before);
+  // Where the limit's signal is not ignored it ends the program; the
+  // temporary file goes first.
+  r = run_in(tmp.path, "ulimit -f 16; \"$GVL2DB\" big.gvl out.db");
+  EXPECT_EQ(r.status, 128 + SIGXFSZ);
+  EXPECT_EQ(read_file(tmp.path / "out.db"), kOldDb);
+  EXPECT_EQ(names_in(tmp.path), before);
+  // Without the limit the same run replaces the file.
+  r = run_in(tmp.path, "\"$GVL2DB\" big.gvl out.db");
+  EXPECT_EQ(r.status, 0);
+  expect_well_formed(read_file(tmp.path / "out.db"), r.err);
+  EXPECT_EQ(r.err, "Generated 300 EPICS datbase records.\n");
+  EXPECT_EQ(perms_of(tmp.path / "out.db"), fs::perms(0640));
+  EXPECT_EQ(names_in(tmp.path), before);
+}
+
+TEST(OutputFile, ReadOnlyDirectoryIsRefusedAndLeftAsItWas) {
+  TempDir tmp;
+  // Permissions do not bind root: then the program runs as nobody.
+  std::string as_user;
+  if (geteuid() == 0) {
+    if (std::system("setpriv --version >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "running as root without setpriv: a read-only directory cannot be made";
+    }
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  fs::permissions(tmp.path, fs::perms(0755));
+  write_file(tmp.path / "in.gvl", kRecordText);
+  fs::create_directory(tmp.path / "ro");
+  write_file(tmp.path / "ro" / "out.db", kOldDb);
+  fs::permissions(tmp.path / "ro" / "out.db", fs::perms(0666));
+  fs::permissions(tmp.path / "ro", fs::perms(0555));
+  for (const char* out : {"ro/out.db", "ro/new.db"}) {
+    RunResult r = run_in(tmp.path, as_user + "\"$GVL2DB\" in.gvl " + out);
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_EQ(r.err, std::string("ERROR: Output file ") + out + " does not exist. Aborting.\n");
+    EXPECT_EQ(read_file(tmp.path / "ro" / "out.db"), kOldDb);
+    EXPECT_EQ(names_in(tmp.path / "ro"), std::set<std::string>{"out.db"});
+  }
+  fs::permissions(tmp.path / "ro", fs::perms(0755));
+}
+
+TEST(OutputFile, LinksAreFollowedToTheFileThatIsReplaced) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  fs::create_directory(tmp.path / "sub");
+  write_file(tmp.path / "sub" / "real.db", kOldDb);
+  fs::create_symlink("sub/real.db", tmp.path / "link.db");
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl link.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(fs::read_symlink(tmp.path / "link.db"), "sub/real.db");
+  EXPECT_EQ(read_file(tmp.path / "sub" / "real.db"), kRecordBlock);
+  EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"in.gvl", "link.db", "sub"}));
+  EXPECT_EQ(names_in(tmp.path / "sub"), std::set<std::string>{"real.db"});
+  // A hard link is a name of the old file: it keeps the old database.
+  write_file(tmp.path / "out.db", kOldDb);
+  fs::create_hard_link(tmp.path / "out.db", tmp.path / "kept.db");
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl out.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
+  EXPECT_EQ(read_file(tmp.path / "kept.db"), kOldDb);
+}
+
+TEST(OutputFile, OutputsThatAreNoRegularFilesAreWrittenDirectly) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  ASSERT_EQ(mkfifo((tmp.path / "out.fifo").c_str(), 0644), 0);
+  RunResult r = run_in(tmp.path, "cat out.fifo > got.db & \"$GVL2DB\" in.gvl out.fifo; wait");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "Generated 1 EPICS datbase records.\n");
+  EXPECT_EQ(read_file(tmp.path / "got.db"), kRecordBlock);
+  EXPECT_TRUE(fs::is_fifo(tmp.path / "out.fifo"));
+  EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"got.db", "in.gvl", "out.fifo"}));
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl /dev/stdout | cat");
+  EXPECT_EQ(r.out, kRecordBlock);
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl /dev/null");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"got.db", "in.gvl", "out.fifo"}));
+}
+
+TEST(OutputFile, NewFilesFollowTheUmaskReplacedOnesKeepTheirBits) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  RunResult r = run_in(tmp.path, "umask 027; \"$GVL2DB\" in.gvl new.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(perms_of(tmp.path / "new.db"), fs::perms(0640));
+  r = run_in(tmp.path, "umask 0; \"$GVL2DB\" in.gvl open.db");
+  EXPECT_EQ(perms_of(tmp.path / "open.db"), fs::perms(0666));
+  write_file(tmp.path / "old.db", kOldDb);
+  fs::permissions(tmp.path / "old.db", fs::perms(0604));
+  r = run_in(tmp.path, "umask 077; \"$GVL2DB\" in.gvl old.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(tmp.path / "old.db"), kRecordBlock);
+  EXPECT_EQ(perms_of(tmp.path / "old.db"), fs::perms(0604));
+}
+
+TEST(OutputFile, DashIsTheStandardOutput) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl -");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kRecordBlock);
+  EXPECT_EQ(r.err, "Generated 1 EPICS datbase records.\n");
+  EXPECT_EQ(names_in(tmp.path), std::set<std::string>{"in.gvl"});
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl - >/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database to the standard output.\n");
+  // A file named "-" is still reachable as ./-
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl ./-");
+  EXPECT_EQ(read_file(tmp.path / "-"), kRecordBlock);
 }
 
 }  // namespace
