@@ -13,15 +13,19 @@
 // Inputs too large or too odd to commit (16 MiB, a sparse 3 GiB file, a
 // pipe, /dev/full) are made by the tests below the table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,7 +125,8 @@ TEST_P(Fixture, MatchesExpectedFiles) {
   for (std::string w; words >> w;) {
     if (w == "IN") w = "input.gvl";
     if (w == "OUT") w = "out.db";
-    command += " " + shell_quote(w);
+    command += ' ';
+    command += shell_quote(w);
   }
   RunResult r = run_in(tmp.path, command);
   const bool has_db = fs::exists(tmp.path / "out.db");
@@ -293,10 +298,14 @@ TEST(Driver, ReadsPipesAndStandardInput) {
   r = run_in(tmp.path, "\"$GVL2DB\" /dev/stdin out2.db < in.gvl");
   EXPECT_EQ(r.err, summary);
   EXPECT_EQ(read_file(tmp.path / "out2.db"), kRecordBlock);
-  // A file whose reported size is 0 is still read whole.
+  // A file whose reported size is 0 is still read whole: the zero byte
+  // after the program's path is seen.
   r = run_in(tmp.path, "\"$GVL2DB\" /proc/self/cmdline out3.db");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "Generated 0 EPICS datbase records.\n");
+  EXPECT_EQ(r.err, "WARNING: Zero byte at line 1 (byte " +
+                       std::to_string(std::string(GVL2DB_BINARY).size()) +
+                       ") of TwinCAT global variables file /proc/self/cmdline; the text after it "
+                       "is not scanned.\nGenerated 0 EPICS datbase records.\n");
 }
 
 TEST(Driver, TruncatesAt16MiB) {
@@ -336,7 +345,8 @@ TEST(Driver, SparseThreeGiBFileReportsItsTrueLength) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "WARNING: Input file length 3221225472 larger than maximum allowed (16777216). "
-            "Truncated.\nGenerated 1 EPICS datbase records.\n");
+            "Truncated.\nWARNING: Zero byte at line 2 (byte 72) of TwinCAT global variables file "
+            "huge.gvl; the text after it is not scanned.\nGenerated 1 EPICS datbase records.\n");
   EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
 }
 
@@ -364,6 +374,253 @@ TEST(Driver, RandomBytesNeverBreakTheOutput) {
         << line;
   }
   expect_well_formed(read_file(tmp.path / "out.db"), r.err);
+}
+
+// ---- UTF-16 input and the zero byte ----
+
+// `ascii` as UTF-16LE after its byte order mark.
+std::string utf16le(const std::string& ascii) {
+  std::string s = "\xff\xfe";
+  for (char c : ascii) {
+    s += c;
+    s += '\0';
+  }
+  return s;
+}
+
+TEST(Driver, Utf16IsConvertedBeforeTheCapApplies) {
+  TempDir tmp;
+  const size_t limit = 16777216;
+  const std::string summary = "Generated 1 EPICS datbase records.\n";
+  write_file(tmp.path / "le.gvl", utf16le(kRecordText));
+  RunResult r = run_in(tmp.path, "cat le.gvl | \"$GVL2DB\" - out.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, summary);
+  EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
+
+  // 32 MiB of UTF-16 that make exactly 16 MiB of text are read whole; one
+  // character more is cut, and the warning gives the converted length.
+  std::string text = kRecordText.substr(0, kRecordText.find(" (*&"));
+  write_file(tmp.path / "exact.gvl", utf16le(std::string(limit - text.size(), ' ') + text));
+  r = run_in(tmp.path, "\"$GVL2DB\" exact.gvl out.db");
+  EXPECT_EQ(r.err, summary);
+  write_file(tmp.path / "longer.gvl", utf16le(std::string(limit - text.size() + 1, ' ') + text));
+  r = run_in(tmp.path, "cat longer.gvl | \"$GVL2DB\" - out.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "WARNING: Input file length 16777217 larger than maximum allowed (16777216). "
+            "Truncated.\nGenerated 0 EPICS datbase records.\n");
+
+  // A lone surrogate past the cap still refuses the input, by its offset.
+  std::string bad = utf16le(kRecordText + std::string(limit, ' ')) + std::string("\x00\xdc", 2);
+  write_file(tmp.path / "bad.gvl", bad + utf16le("x").substr(2));
+  r = run_in(tmp.path, "\"$GVL2DB\" bad.gvl new.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: TwinCAT global variables file bad.gvl is not valid UTF-16 (byte " +
+                       std::to_string(bad.size() - 2) + "). Aborting.\n");
+  EXPECT_FALSE(fs::exists(tmp.path / "new.db"));
+}
+
+TEST(Driver, ZeroByteIsReportedBeforeTheOutputIsOpened) {
+  TempDir tmp;
+  // Counted in the converted text: the BOM and the second byte of each unit
+  // are not in it.
+  write_file(tmp.path / "in.gvl", utf16le(std::string("a\nb\n\0c", 6)));
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl nodir/out.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "WARNING: Zero byte at line 3 (byte 4) of TwinCAT global variables file in.gvl; the "
+            "text after it is not scanned.\n"
+            "ERROR: Output file nodir/out.db does not exist. Aborting.\n");
+}
+
+// ---- The output file ----
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+fs::perms perms_of(const fs::path& p) {
+  return fs::status(p).permissions();
+}
+
+const std::string kOldDb = "record(bo,\"X1:ABC-OLD\") {\n}\n";
+
+TEST(OutputFile, RefusesToReplaceItsOwnInput) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  fs::create_directory(tmp.path / "sub");
+  fs::create_hard_link(tmp.path / "in.gvl", tmp.path / "hard.db");
+  fs::create_symlink("in.gvl", tmp.path / "soft.db");
+  const std::set<std::string> before = names_in(tmp.path);
+  const std::string outputs[] = {"in.gvl",  "./in.gvl", "sub/../in.gvl",
+                                 "hard.db", "soft.db",  (tmp.path / "in.gvl").string()};
+  for (const std::string& out : outputs) {
+    RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl " + shell_quote(out));
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_EQ(r.err, "ERROR: TwinCAT global variables file in.gvl and EPICS database file " + out +
+                         " are the same file. Aborting.\n");
+    EXPECT_EQ(read_file(tmp.path / "in.gvl"), kRecordText) << out;
+    EXPECT_EQ(names_in(tmp.path), before) << out;
+  }
+  // The standard streams count by what they are.
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" - soft.db < in.gvl");
+  EXPECT_EQ(r.err,
+            "ERROR: TwinCAT global variables file - and EPICS database file soft.db are the same "
+            "file. Aborting.\n");
+  r = run_in(tmp.path, "\"$GVL2DB\" hard.db - 1<>in.gvl");
+  EXPECT_EQ(r.err,
+            "ERROR: TwinCAT global variables file hard.db and EPICS database file - are the same "
+            "file. Aborting.\n");
+  EXPECT_EQ(read_file(tmp.path / "in.gvl"), kRecordText);
+  // Checked before anything is read: an input that could not be read gives
+  // this message only.
+  write_file(tmp.path / "odd.gvl",
+             "\xff\xfe"
+             "A");
+  r = run_in(tmp.path, "\"$GVL2DB\" odd.gvl odd.gvl");
+  EXPECT_EQ(r.err,
+            "ERROR: TwinCAT global variables file odd.gvl and EPICS database file odd.gvl are "
+            "the same file. Aborting.\n");
+}
+
+// Records enough for 16 KiB and more of database.
+std::string many_records() {
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    text += "X1ABC_Pump" + std::to_string(i) + " : BOOL; (*~ (OPC : 1 : published) *)\n";
+  }
+  return text;
+}
+
+TEST(OutputFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  TempDir tmp;
+  write_file(tmp.path / "big.gvl", many_records());
+  write_file(tmp.path / "out.db", kOldDb);
+  fs::permissions(tmp.path / "out.db", fs::perms(0640));
+  const std::set<std::string> before = names_in(tmp.path);
+  // The file-size limit makes a write fail midway with EFBIG.
+  const std::string limited = "trap '' XFSZ; ulimit -f 16; \"$GVL2DB\" big.gvl ";
+  RunResult r = run_in(tmp.path, limited + "out.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database file out.db.\n");
+  EXPECT_EQ(read_file(tmp.path / "out.db"), kOldDb);
+  EXPECT_EQ(perms_of(tmp.path / "out.db"), fs::perms(0640));
+  EXPECT_EQ(names_in(tmp.path), before);
+  r = run_in(tmp.path, limited + "new.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(names_in(tmp.path), before);
+  // Where the limit's signal is not ignored it ends the program; the
+  // temporary file goes first.
+  r = run_in(tmp.path, "ulimit -f 16; \"$GVL2DB\" big.gvl out.db");
+  EXPECT_EQ(r.status, 128 + SIGXFSZ);
+  EXPECT_EQ(read_file(tmp.path / "out.db"), kOldDb);
+  EXPECT_EQ(names_in(tmp.path), before);
+  // Without the limit the same run replaces the file.
+  r = run_in(tmp.path, "\"$GVL2DB\" big.gvl out.db");
+  EXPECT_EQ(r.status, 0);
+  expect_well_formed(read_file(tmp.path / "out.db"), r.err);
+  EXPECT_EQ(r.err, "Generated 300 EPICS datbase records.\n");
+  EXPECT_EQ(perms_of(tmp.path / "out.db"), fs::perms(0640));
+  EXPECT_EQ(names_in(tmp.path), before);
+}
+
+TEST(OutputFile, ReadOnlyDirectoryIsRefusedAndLeftAsItWas) {
+  TempDir tmp;
+  // Permissions do not bind root: then the program runs as nobody.
+  std::string as_user;
+  if (geteuid() == 0) {
+    if (std::system("setpriv --version >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "running as root without setpriv: a read-only directory cannot be made";
+    }
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  fs::permissions(tmp.path, fs::perms(0755));
+  write_file(tmp.path / "in.gvl", kRecordText);
+  fs::create_directory(tmp.path / "ro");
+  write_file(tmp.path / "ro" / "out.db", kOldDb);
+  fs::permissions(tmp.path / "ro" / "out.db", fs::perms(0666));
+  fs::permissions(tmp.path / "ro", fs::perms(0555));
+  for (const char* out : {"ro/out.db", "ro/new.db"}) {
+    RunResult r = run_in(tmp.path, as_user + "\"$GVL2DB\" in.gvl " + out);
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_EQ(r.err, std::string("ERROR: Output file ") + out + " does not exist. Aborting.\n");
+    EXPECT_EQ(read_file(tmp.path / "ro" / "out.db"), kOldDb);
+    EXPECT_EQ(names_in(tmp.path / "ro"), std::set<std::string>{"out.db"});
+  }
+  fs::permissions(tmp.path / "ro", fs::perms(0755));
+}
+
+TEST(OutputFile, LinksAreFollowedToTheFileThatIsReplaced) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  fs::create_directory(tmp.path / "sub");
+  write_file(tmp.path / "sub" / "real.db", kOldDb);
+  fs::create_symlink("sub/real.db", tmp.path / "link.db");
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl link.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(fs::read_symlink(tmp.path / "link.db"), "sub/real.db");
+  EXPECT_EQ(read_file(tmp.path / "sub" / "real.db"), kRecordBlock);
+  EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"in.gvl", "link.db", "sub"}));
+  EXPECT_EQ(names_in(tmp.path / "sub"), std::set<std::string>{"real.db"});
+  // A hard link is a name of the old file: it keeps the old database.
+  write_file(tmp.path / "out.db", kOldDb);
+  fs::create_hard_link(tmp.path / "out.db", tmp.path / "kept.db");
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl out.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
+  EXPECT_EQ(read_file(tmp.path / "kept.db"), kOldDb);
+}
+
+TEST(OutputFile, OutputsThatAreNoRegularFilesAreWrittenDirectly) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  ASSERT_EQ(mkfifo((tmp.path / "out.fifo").c_str(), 0644), 0);
+  RunResult r = run_in(tmp.path, "cat out.fifo > got.db & \"$GVL2DB\" in.gvl out.fifo; wait");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "Generated 1 EPICS datbase records.\n");
+  EXPECT_EQ(read_file(tmp.path / "got.db"), kRecordBlock);
+  EXPECT_TRUE(fs::is_fifo(tmp.path / "out.fifo"));
+  EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"got.db", "in.gvl", "out.fifo"}));
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl /dev/stdout | cat");
+  EXPECT_EQ(r.out, kRecordBlock);
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl /dev/null");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"got.db", "in.gvl", "out.fifo"}));
+}
+
+TEST(OutputFile, NewFilesFollowTheUmaskReplacedOnesKeepTheirBits) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  RunResult r = run_in(tmp.path, "umask 027; \"$GVL2DB\" in.gvl new.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(perms_of(tmp.path / "new.db"), fs::perms(0640));
+  r = run_in(tmp.path, "umask 0; \"$GVL2DB\" in.gvl open.db");
+  EXPECT_EQ(perms_of(tmp.path / "open.db"), fs::perms(0666));
+  write_file(tmp.path / "old.db", kOldDb);
+  fs::permissions(tmp.path / "old.db", fs::perms(0604));
+  r = run_in(tmp.path, "umask 077; \"$GVL2DB\" in.gvl old.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(tmp.path / "old.db"), kRecordBlock);
+  EXPECT_EQ(perms_of(tmp.path / "old.db"), fs::perms(0604));
+}
+
+TEST(OutputFile, DashIsTheStandardOutput) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl -");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kRecordBlock);
+  EXPECT_EQ(r.err, "Generated 1 EPICS datbase records.\n");
+  EXPECT_EQ(names_in(tmp.path), std::set<std::string>{"in.gvl"});
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl - >/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database to the standard output.\n");
+  // A file named "-" is still reachable as ./-
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl ./-");
+  EXPECT_EQ(read_file(tmp.path / "-"), kRecordBlock);
 }
 
 }  // namespace

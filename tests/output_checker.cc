@@ -81,7 +81,10 @@ struct Reader {
 
 bool valid_channel_name(const std::string& name) {
   if (name.empty() || name.size() > 60) return false;
-  return name.find_first_of(std::string(" \t\"'.$\\\n\0", 9)) == std::string::npos;
+  return std::none_of(name.begin(), name.end(), [](char ch) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7f || std::string_view(" \"'.$\\").find(ch) != std::string_view::npos;
+  });
 }
 
 bool valid_field_name(const std::string& name) {

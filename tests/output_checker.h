@@ -4,8 +4,9 @@
 // formed: nothing but complete record blocks in the writer's exact line
 // format, properly closed and escaped quoted texts, one of the twelve record
 // types, DTYP opc or opcRaw, no field the generator must not write, at most
-// 96 field lines, record names EPICS can create, and no name defined with two
-// record types. It deliberately shares no code with the writer.
+// 96 field lines, record names EPICS can create and a client can type (no
+// control bytes), and no name defined with two record types. It
+// deliberately shares no code with the writer.
 #pragma once
 
 #include <string>

@@ -33,6 +33,9 @@ TEST(OutputChecker, AcceptsTheWritersFormat) {
   EXPECT_EQ(c.records[0].link, "opc.X1ABC_Pump");
   EXPECT_EQ(c.records[0].fields[3].value, "12\" pipe \\ \f");
   EXPECT_TRUE(check_database("").ok);
+  // Bytes above 0x7f (UTF-8) are no control bytes.
+  std::string utf8 = with("X1:ABC-PUMP", "X1:ABC-P\xc3\x9cMP");
+  EXPECT_TRUE(check_database(utf8).ok) << check_database(utf8).error;
   std::string input = with("record(bo,", "record(bi,");
   input.replace(input.find("Passive"), 7, "I/O Intr");
   input.replace(input.find("DOL"), 3, "INP");
@@ -48,6 +51,10 @@ TEST(OutputChecker, RefusesEachFault) {
       with("X1:ABC-PUMP", ""),                    // empty name
       with("X1:ABC-PUMP", "X1:ABC.PUMP"),         // name EPICS refuses
       with("X1:ABC-PUMP", std::string(61, 'N')),  // name too long
+      with("X1:ABC-PUMP", "X1:ABC-P\fUMP"),       // control bytes in a name
+      with("X1:ABC-PUMP", "X1:ABC-P\x01UMP"),
+      with("X1:ABC-PUMP", "X1:ABC-P\x7fUMP"),
+      with("X1:ABC-PUMP", "X1:ABC-P\x1fUMP"),
       with("\"opc\"", "\"OPC\""),                 // DTYP
       with("field(DESC,", "field(SCAN,"),         // field the writer owns
       with("field(DESC,", "field(De sc,"),        // field name syntax

@@ -26,6 +26,7 @@ enum CharClass : uint16_t {
   kDigit = 1 << 9,        // 0-9
   kNameChar = 1 << 10,    // may stand in a field name: letters, digits, '_'
   kChannelBad = 1 << 11,  // refused in a channel name
+  kControl = 1 << 13,     // a control byte: below 0x20, and 0x7f
   kEscaped = 1 << 12,     // written as an escape inside a quoted database string
 };
 
@@ -39,6 +40,7 @@ struct CharClasses {
       if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k |= kLetter | kNameChar;
       if (c >= '0' && c <= '9') k |= kDigit | kNameChar;
       if (c == '_') k |= kNameChar;
+      if (c < 0x20 || c == 0x7f) k |= kControl | kChannelBad;
       if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') k |= kEscaped;
       of[c] = k;
     }
@@ -48,8 +50,8 @@ struct CharClasses {
     of[static_cast<unsigned char>(')')] |= kCloseParen;
     of[static_cast<unsigned char>('*')] |= kStar;
     of[static_cast<unsigned char>('"')] |= kQuote;
-    // The loader refuses these in a record name, or the database syntax
-    // cannot carry them there.
+    // The loader refuses these in a record name, the database syntax cannot
+    // carry them there, or (the control bytes) no client can type them.
     for (char c : {' ', '\t', '"', '\'', '.', '$', '\\'}) {
       of[static_cast<unsigned char>(c)] |= kChannelBad;
     }

@@ -1,11 +1,14 @@
 // Reads the input until end of file rather than trusting its reported size:
 // pipes, process substitutions and /proc files report none or 0. The length
-// is 64-bit throughout, so a 3 GiB file reports its true size when cut.
+// is 64-bit throughout, so a 3 GiB file reports its true size when cut. A
+// UTF-16 text is converted as it is read, and cut by its converted length.
 #include "driver/input.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "driver/utf16.h"
 
 namespace gvl2db {
 namespace {
@@ -38,6 +41,83 @@ long long full_length(std::FILE* f, size_t read) {
   return total;
 }
 
+// Makes room for `wanted` bytes in a block that holds `length` of them.
+bool grow(std::unique_ptr<char[]>& block, size_t& capacity, size_t length, size_t wanted) {
+  std::unique_ptr<char[]> bigger = allocate(wanted + kSpare);
+  if (bigger == nullptr) return false;
+  if (length != 0) std::memcpy(bigger.get(), block.get(), length);
+  block = std::move(bigger);
+  capacity = wanted;
+  return true;
+}
+
+// Hands over the first kMaxInputBytes of a text of `length` (kept at most
+// one byte beyond the cap) and `full_length` bytes.
+LoadResult keep_text(std::unique_ptr<char[]> text, size_t length, long long full_length,
+                     LoadedInput& input) {
+  if (length > kMaxInputBytes) {
+    input.truncated = true;
+    input.full_length = full_length;
+    length = kMaxInputBytes;
+  }
+  text[length] = '\0';
+  input.text = std::move(text);
+  input.length = length;
+  return LoadResult::kOk;
+}
+
+// The converted text: its first kMaxInputBytes + 1 bytes, and its length.
+struct Utf8Text {
+  std::unique_ptr<char[]> text;
+  size_t capacity = 0;
+  size_t length = 0;
+  long long total = 0;
+};
+
+// Converts one chunk through `scratch` (utf8_room(kFirstChunk) bytes) and
+// keeps what fits under the cap. false when memory runs out.
+bool convert_chunk(Utf16Decoder& decoder, const char* chunk, size_t n, char* scratch,
+                   Utf8Text& out) {
+  const size_t limit = kMaxInputBytes + 1;
+  size_t made = utf16_to_utf8(decoder, chunk, n, scratch);
+  out.total += static_cast<long long>(made);
+  size_t keep = made < limit - out.length ? made : limit - out.length;
+  if (keep > out.capacity - out.length) {
+    size_t wanted = out.capacity * 2 < limit ? out.capacity * 2 : limit;
+    if (wanted < out.length + keep) wanted = out.length + keep;
+    if (!grow(out.text, out.capacity, out.length, wanted)) return false;
+  }
+  if (keep != 0) std::memcpy(out.text.get() + out.length, scratch, keep);
+  out.length += keep;
+  return true;
+}
+
+// A text that begins with a UTF-16 byte order mark: `head`, the bytes read
+// after the mark, and then the rest of the stream, converted to UTF-8
+// chunk by chunk. The cap applies to the converted text.
+LoadResult read_utf16(std::FILE* f, Utf16Order order, const char* head, size_t head_length,
+                      LoadedInput& input) {
+  Utf16Decoder decoder = start_utf16(order);
+  std::unique_ptr<char[]> raw = allocate(kFirstChunk);
+  std::unique_ptr<char[]> scratch = allocate(utf8_room(kFirstChunk));
+  if (raw == nullptr || scratch == nullptr) return LoadResult::kNoMemory;
+  Utf8Text out;
+  for (size_t at = 0; at < head_length && decoder.error_offset < 0; at += kFirstChunk) {
+    size_t n = head_length - at < kFirstChunk ? head_length - at : kFirstChunk;
+    if (!convert_chunk(decoder, head + at, n, scratch.get(), out)) return LoadResult::kNoMemory;
+  }
+  for (size_t n; decoder.error_offset < 0 && (n = std::fread(raw.get(), 1, kFirstChunk, f)) > 0;) {
+    if (!convert_chunk(decoder, raw.get(), n, scratch.get(), out)) return LoadResult::kNoMemory;
+  }
+  if (std::ferror(f)) return LoadResult::kCannotRead;
+  if (!finish_utf16(decoder)) {
+    input.utf16_error_offset = decoder.error_offset;
+    return LoadResult::kNotUtf16;
+  }
+  if (out.text == nullptr && !grow(out.text, out.capacity, 0, 0)) return LoadResult::kNoMemory;
+  return keep_text(std::move(out.text), out.length, out.total, input);
+}
+
 LoadResult read_stream(std::FILE* f, LoadedInput& input) {
   // One byte beyond the cap tells a file of exactly 16 MiB from a longer one.
   const size_t limit = kMaxInputBytes + 1;
@@ -46,31 +126,19 @@ LoadResult read_stream(std::FILE* f, LoadedInput& input) {
   if (capacity > limit) capacity = limit;
   std::unique_ptr<char[]> buffer = allocate(capacity + kSpare);
   if (buffer == nullptr) return LoadResult::kNoMemory;
-  size_t length = 0;
-  for (;;) {
-    if (length == capacity) {
-      if (capacity == limit) break;
-      size_t grown = capacity * 2 < limit ? capacity * 2 : limit;
-      std::unique_ptr<char[]> bigger = allocate(grown + kSpare);
-      if (bigger == nullptr) return LoadResult::kNoMemory;
-      std::memcpy(bigger.get(), buffer.get(), length);
-      buffer = std::move(bigger);
-      capacity = grown;
+  size_t length = std::fread(buffer.get(), 1, capacity, f);
+  if (Utf16Order order = utf16_order(buffer.get(), length); order != Utf16Order::kNone) {
+    return read_utf16(f, order, buffer.get() + 2, length - 2, input);
+  }
+  while (length == capacity && capacity < limit) {
+    if (!grow(buffer, capacity, length, capacity * 2 < limit ? capacity * 2 : limit)) {
+      return LoadResult::kNoMemory;
     }
-    size_t n = std::fread(buffer.get() + length, 1, capacity - length, f);
-    length += n;
-    if (n == 0) break;
+    length += std::fread(buffer.get() + length, 1, capacity - length, f);
   }
   if (std::ferror(f)) return LoadResult::kCannotRead;
-  if (length > kMaxInputBytes) {
-    input.truncated = true;
-    input.full_length = full_length(f, length);
-    length = kMaxInputBytes;
-  }
-  buffer[length] = '\0';
-  input.text = std::move(buffer);
-  input.length = length;
-  return LoadResult::kOk;
+  long long full = length > kMaxInputBytes ? full_length(f, length) : 0;
+  return keep_text(std::move(buffer), length, full, input);
 }
 
 }  // namespace

@@ -13,13 +13,16 @@ struct LoadedInput {
   size_t length = 0;             // bytes scanned
   long long full_length = 0;     // the input's true length, when truncated
   bool truncated = false;
+  long long utf16_error_offset = 0;  // with kNotUtf16: the first unit not converted
 };
 
-enum class LoadResult { kOk, kCannotRead, kNoMemory };
+enum class LoadResult { kOk, kCannotRead, kNoMemory, kNotUtf16 };
 
 // Reads `path` ("-" is the standard input) until end of file, keeping at
-// most kMaxInputBytes. A file that cannot be opened or read (a directory, a
-// read error) gives kCannotRead.
+// most kMaxInputBytes. A text that begins with a UTF-16 byte order mark is
+// converted to UTF-8 (without the mark) first, and the cap applies to what
+// it becomes; one that is not valid UTF-16 gives kNotUtf16. A file that
+// cannot be opened or read (a directory, a read error) gives kCannotRead.
 LoadResult load_input(const char* path, LoadedInput& input);
 
 }  // namespace gvl2db

@@ -3,15 +3,19 @@
 //
 //   gvl2db GLOBAL_VARIABLES_FILE [DATABASE_FILE]
 //
-// Reads the whole input, opens the output (standard output when no path is
-// given), scans once, and reports the number of records on standard error.
+// Refuses an output that is its own input, reads the whole input, opens the
+// output (the standard output when no path or "-" is given; a file is
+// replaced only when the whole database was written), scans once, and
+// reports the number of records on standard error.
 #include <cstdio>
 #include <cstring>
 
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
 #include "driver/input.h"
+#include "driver/output_file.h"
 #include "driver/version.h"
+#include "driver/zero_byte.h"
 #include "scanner/scanner.h"
 
 namespace {
@@ -29,14 +33,16 @@ const char kHelp[] =
     "Record attribute comments (*& ... *) add or override record fields and\n"
     "change the run-wide settings _DEFOPC and _DEFTSE.\n"
     "\n"
-    "The database goes to DATABASE_FILE (created or emptied), or to the\n"
-    "standard output when no DATABASE_FILE is given. GLOBAL_VARIABLES_FILE -\n"
-    "reads the standard input. Warnings, errors and the number of records\n"
-    "generated go to the standard error.\n"
+    "The database goes to DATABASE_FILE, or to the standard output when no\n"
+    "DATABASE_FILE (or -) is given. A file is replaced only once the whole\n"
+    "database is written; a failed run leaves it as it was. GLOBAL_VARIABLES_FILE\n"
+    "- reads the standard input; UTF-16 text with a byte order mark is converted\n"
+    "to UTF-8 first. Warnings, errors and the number of records generated go to\n"
+    "the standard error.\n"
     "\n"
     "Exit status: 0 when the file was scanned (whatever records were refused),\n"
-    "1 when the input cannot be read, the output cannot be opened or written,\n"
-    "or the arguments are wrong.\n"
+    "1 when the input cannot be read or is the output, the output cannot be\n"
+    "opened or written, or the arguments are wrong.\n"
     "\n"
     "See gvl2db(1) for the input conventions and every message.\n";
 
@@ -64,6 +70,13 @@ int run(int argc, char** argv) {
   }
   const char* input_path = argv[1];
   const char* output_path = argc == 3 ? argv[2] : nullptr;
+  if (output_path != nullptr && same_file(input_path, output_path)) {
+    report(
+        "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
+        "Aborting.\n",
+        input_path, output_path);
+    return 1;
+  }
 
   LoadedInput input;
   switch (load_input(input_path, input)) {
@@ -77,39 +90,47 @@ int run(int argc, char** argv) {
       report("ERROR: Not enough memory to read TwinCAT global variables file %s. Aborting.\n",
              input_path);
       return 1;
+    case LoadResult::kNotUtf16:
+      report("ERROR: TwinCAT global variables file %s is not valid UTF-16 (byte %lld). Aborting.\n",
+             input_path, input.utf16_error_offset);
+      return 1;
   }
   if (input.truncated) {
     report("WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
            input.full_length, static_cast<int>(kMaxInputBytes));
   }
 
+  if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
+    report(
+        "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the text "
+        "after it is not scanned.\n",
+        zero.line, zero.offset, input_path);
+  }
+
+  if (output_path == nullptr) report("WARNING: No output file specified, writing to stdout\n");
+  OutputFile target;
   DbOutput output;
-  if (output_path != nullptr) {
-    output.file = std::fopen(output_path, "w");
-    if (output.file == nullptr) {
-      report("%s %s %s", "ERROR: Output file", output_path, "does not exist. Aborting.\n");
-      return 1;
-    }
-  } else {
-    report("WARNING: No output file specified, writing to stdout\n");
-    output.file = stdout;
+  output.file = open_output_file(output_path != nullptr ? output_path : "-", target);
+  if (output.file == nullptr) {
+    report("%s %s %s", "ERROR: Output file", output_path, "does not exist. Aborting.\n");
+    return 1;
   }
 
   int written = scan_declarations(std::string_view(input.text.get(), input.length), output);
 
   flush_output(output);
   bool failed = output.failed;
-  if (output_path != nullptr) {
-    failed = std::fclose(output.file) != 0 || failed;
+  if (failed) {
+    abandon_output_file(target);
   } else {
-    failed = std::fflush(stdout) != 0 || std::ferror(stdout) || failed;
+    failed = !commit_output_file(target);
   }
   input.text.reset();
   if (failed) {
-    if (output_path != nullptr) {
-      report("ERROR: Unable to write EPICS database file %s.\n", output_path);
-    } else {
+    if (target.standard_output) {
       report("ERROR: Unable to write EPICS database to the standard output.\n");
+    } else {
+      report("ERROR: Unable to write EPICS database file %s.\n", output_path);
     }
     return 1;
   }

@@ -1,0 +1,185 @@
+// Writing the database through a temporary file beside the output.
+#include "driver/output_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace gvl2db {
+namespace {
+
+// A file name may have 255 bytes; the temporary one adds 8 to the output's.
+constexpr size_t kMaxTempBase = 200;
+constexpr int kMaxLinks = 40;
+
+// Signals whose default action ends the program; the temporary file is
+// removed before it ends. (SIGKILL cannot be caught.)
+constexpr int kFatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
+                                 SIGPIPE, SIGXFSZ, SIGXCPU, SIGABRT};
+constexpr int kSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
+
+std::atomic<const char*> pending_temp{nullptr};
+struct sigaction previous[kSignalCount];
+bool caught[kSignalCount];
+
+extern "C" void remove_temp_and_die(int sig) {
+  if (const char* temp = pending_temp.load()) unlink(temp);
+  // SA_RESETHAND has restored the default action: the signal, raised again,
+  // ends the program as it would have.
+  raise(sig);
+}
+
+// Catches the fatal signals that are not ignored (a run started with
+// `trap '' XFSZ` gets EFBIG from the write instead).
+void guard_temp(const char* temp) {
+  pending_temp.store(temp);
+  struct sigaction action {};
+  action.sa_handler = remove_temp_and_die;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int i = 0; i < kSignalCount; ++i) {
+    caught[i] = false;
+    if (sigaction(kFatalSignals[i], nullptr, &previous[i]) != 0) continue;
+    if (previous[i].sa_handler == SIG_IGN) continue;
+    caught[i] = sigaction(kFatalSignals[i], &action, nullptr) == 0;
+  }
+}
+
+void unguard_temp() {
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (caught[i]) sigaction(kFatalSignals[i], &previous[i], nullptr);
+    caught[i] = false;
+  }
+  pending_temp.store(nullptr);
+}
+
+bool is_dash(const char* path) {
+  return path[0] == '-' && path[1] == '\0';
+}
+
+bool identify(const char* path, int standard_fd, struct stat& st) {
+  return is_dash(path) ? fstat(standard_fd, &st) == 0 : stat(path, &st) == 0;
+}
+
+// The path with every symbolic link in its last component followed: the
+// file a write through `path` reaches, whether it exists yet or not.
+std::string follow_links(const char* path) {
+  std::string p = path;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string target(256, '\0');
+    for (;;) {
+      ssize_t n = readlink(p.c_str(), target.data(), target.size());
+      if (n < 0) return p;
+      if (static_cast<size_t>(n) < target.size()) {
+        target.resize(static_cast<size_t>(n));
+        break;
+      }
+      target.resize(target.size() * 2);
+    }
+    size_t slash = p.rfind('/');
+    p = target[0] == '/' || slash == std::string::npos ? target : p.substr(0, slash + 1) + target;
+  }
+  return p;
+}
+
+std::FILE* open_directly(const char* path, OutputFile& out) {
+  out.file = std::fopen(path, "w");
+  return out.file;
+}
+
+}  // namespace
+
+int same_file(const char* input_path, const char* output_path) {
+  struct stat in, out;
+  if (!identify(input_path, STDIN_FILENO, in) || !identify(output_path, STDOUT_FILENO, out)) {
+    return 0;
+  }
+  return S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino ? 1 : 0;
+}
+
+std::FILE* open_output_file(const char* path, OutputFile& out) {
+  out = OutputFile{};
+  if (is_dash(path)) {
+    out.standard_output = true;
+    out.file = stdout;
+    return out.file;
+  }
+  struct stat st;
+  const bool exists = stat(path, &st) == 0;
+  if (exists ? !S_ISREG(st.st_mode) : errno != ENOENT) return open_directly(path, out);
+  std::string target = follow_links(path);
+  if (exists) {
+    // A path that reaches the file by a way its links do not show (a
+    // descriptor's magic link to a deleted file): written directly.
+    struct stat t;
+    if (stat(target.c_str(), &t) != 0 || t.st_dev != st.st_dev || t.st_ino != st.st_ino) {
+      return open_directly(path, out);
+    }
+  }
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = target.substr(dir.size());
+  if (base.empty()) return open_directly(path, out);
+
+  mode_t mode;
+  if (exists) {
+    mode = st.st_mode & 0777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  out.final_path = target;
+  out.temp_path = dir + "." + base.substr(0, kMaxTempBase) + ".XXXXXX";
+  guard_temp(out.temp_path.c_str());
+  int fd = mkstemp(out.temp_path.data());
+  if (fd < 0) {
+    unguard_temp();
+    out = OutputFile{};
+    return nullptr;
+  }
+  if (fchmod(fd, mode) != 0 || (out.file = fdopen(fd, "w")) == nullptr) {
+    close(fd);
+    unlink(out.temp_path.c_str());
+    unguard_temp();
+    out = OutputFile{};
+    return nullptr;
+  }
+  return out.file;
+}
+
+int commit_output_file(OutputFile& out) {
+  if (out.file == nullptr) return 0;
+  if (out.standard_output) {
+    out.file = nullptr;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 1 : 0;
+  }
+  bool ok = !std::ferror(out.file);
+  ok = std::fclose(out.file) == 0 && ok;
+  out.file = nullptr;
+  if (out.temp_path.empty()) return ok ? 1 : 0;
+  ok = ok && std::rename(out.temp_path.c_str(), out.final_path.c_str()) == 0;
+  if (!ok) unlink(out.temp_path.c_str());
+  unguard_temp();
+  out.temp_path.clear();
+  return ok ? 1 : 0;
+}
+
+void abandon_output_file(OutputFile& out) {
+  if (out.file == nullptr) return;
+  if (!out.standard_output) std::fclose(out.file);
+  out.file = nullptr;
+  if (out.temp_path.empty()) return;
+  unlink(out.temp_path.c_str());
+  unguard_temp();
+  out.temp_path.clear();
+}
+
+}  // namespace gvl2db

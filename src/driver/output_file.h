@@ -1,0 +1,44 @@
+// The database file, replaced whole or not at all.
+//
+// A regular file (or one not there yet) is written as a new temporary file
+// in its directory, which commit_output_file renames over it once every
+// byte is written and the file closed; abandon_output_file removes it and
+// leaves the old file as it was. A symbolic link keeps pointing where it
+// did: the file it points to is the one replaced. Outputs that are not
+// regular files (a device, a FIFO, a terminal) are written directly, and
+// "-" is the standard output.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace gvl2db {
+
+struct OutputFile {
+  std::FILE* file = nullptr;
+  bool standard_output = false;  // "-": flushed at the end, never closed
+  std::string temp_path;         // the file being written; empty when written directly
+  std::string final_path;        // where the temporary file goes
+};
+
+// 1 when `input_path` and `output_path` ("-": the standard input and the
+// standard output) name one regular file, by device and inode: the run
+// would replace its own input.
+int same_file(const char* input_path, const char* output_path);
+
+// Opens the output for `path` (see above) and gives its stream, or null
+// when it cannot be created or opened. The replaced file's permission bits
+// carry over; a new file gets 0666 less the umask. While a temporary file
+// exists, a signal that ends the program removes it first.
+std::FILE* open_output_file(const char* path, OutputFile& out);
+
+// Closes the stream and puts the temporary file in place of the output.
+// Gives 0 when anything of it fails; the temporary file is then removed
+// and the output left as it was.
+int commit_output_file(OutputFile& out);
+
+// Closes the stream and removes the temporary file: the output stays as it
+// was before the run (written directly, it keeps what was written).
+void abandon_output_file(OutputFile& out);
+
+}  // namespace gvl2db

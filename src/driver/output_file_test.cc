@@ -1,0 +1,174 @@
+// The output file's life: opened beside the old file, then committed or
+// abandoned; the directory is listed after each, so that a temporary file
+// left behind is seen.
+#include "driver/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace gvl2db {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Dir {
+  fs::path path;
+  Dir() {
+    std::string tmpl = (fs::temp_directory_path() / "gvl2db-out-XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~Dir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string at(const char* name) const { return (path / name).string(); }
+  std::set<std::string> names() const {
+    std::set<std::string> n;
+    for (const auto& e : fs::directory_iterator(path)) n.insert(e.path().filename().string());
+    return n;
+  }
+};
+
+std::string contents(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void put(const std::string& p, const std::string& text, mode_t mode) {
+  std::ofstream(p, std::ios::binary) << text;
+  chmod(p.c_str(), mode);
+}
+
+mode_t mode_of(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Opens `path`, writes `text`, and commits or abandons.
+int write_through(const std::string& path, const std::string& text, bool commit) {
+  OutputFile out;
+  std::FILE* f = open_output_file(path.c_str(), out);
+  if (f == nullptr) return -1;
+  std::fputs(text.c_str(), f);
+  if (commit) return commit_output_file(out);
+  abandon_output_file(out);
+  return 0;
+}
+
+TEST(OutputFile, CommitReplacesTheFileAndKeepsItsPermissions) {
+  Dir d;
+  put(d.at("out.db"), "old\n", 0604);
+  {
+    OutputFile out;
+    std::FILE* f = open_output_file(d.at("out.db").c_str(), out);
+    ASSERT_NE(f, nullptr);
+    std::fputs("new\n", f);
+    std::fflush(f);
+    // Until the commit the old file is untouched and the new text is elsewhere.
+    EXPECT_EQ(contents(d.at("out.db")), "old\n");
+    EXPECT_EQ(d.names().size(), 2u);
+    EXPECT_EQ(fs::path(out.temp_path).parent_path(), d.path);
+    ASSERT_EQ(commit_output_file(out), 1);
+  }
+  EXPECT_EQ(contents(d.at("out.db")), "new\n");
+  EXPECT_EQ(mode_of(d.at("out.db")), 0604u);
+  EXPECT_EQ(d.names(), std::set<std::string>{"out.db"});
+}
+
+TEST(OutputFile, AbandonLeavesTheOldFileAndNoTemporaryFile) {
+  Dir d;
+  put(d.at("out.db"), "old\n", 0640);
+  ASSERT_EQ(write_through(d.at("out.db"), std::string(100000, 'x'), false), 0);
+  EXPECT_EQ(contents(d.at("out.db")), "old\n");
+  EXPECT_EQ(mode_of(d.at("out.db")), 0640u);
+  EXPECT_EQ(d.names(), std::set<std::string>{"out.db"});
+  // Abandoning a new output leaves nothing at all.
+  ASSERT_EQ(write_through(d.at("new.db"), "text\n", false), 0);
+  EXPECT_EQ(d.names(), std::set<std::string>{"out.db"});
+}
+
+TEST(OutputFile, NewFileGetsTheUmasksPermissions) {
+  Dir d;
+  for (mode_t mask : {022, 077, 002}) {
+    mode_t old = umask(mask);
+    const std::string p = d.at(("new" + std::to_string(mask) + ".db").c_str());
+    int result = write_through(p, "x\n", true);
+    umask(old);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(mode_of(p), 0666u & ~mask) << mask;
+  }
+}
+
+TEST(OutputFile, SymbolicLinksKeepPointingAtTheReplacedFile) {
+  Dir d;
+  fs::create_directory(d.path / "sub");
+  put(d.at("sub/real.db"), "old\n", 0644);
+  fs::create_symlink("sub/real.db", d.path / "link.db");
+  fs::create_symlink("link.db", d.path / "chain.db");
+  ASSERT_EQ(write_through(d.at("chain.db"), "new\n", true), 1);
+  EXPECT_TRUE(fs::is_symlink(d.path / "chain.db"));
+  EXPECT_TRUE(fs::is_symlink(d.path / "link.db"));
+  EXPECT_EQ(contents(d.at("sub/real.db")), "new\n");
+  EXPECT_EQ(d.names(), (std::set<std::string>{"chain.db", "link.db", "sub"}));
+  EXPECT_EQ(fs::directory_iterator(d.path / "sub")->path().filename(), "real.db");
+  // A link to a file not there yet creates that file.
+  fs::create_symlink(d.at("sub/made.db"), d.path / "dangling.db");
+  ASSERT_EQ(write_through(d.at("dangling.db"), "made\n", true), 1);
+  EXPECT_TRUE(fs::is_symlink(d.path / "dangling.db"));
+  EXPECT_EQ(contents(d.at("sub/made.db")), "made\n");
+}
+
+TEST(OutputFile, OtherOutputsAreWrittenDirectly) {
+  Dir d;
+  OutputFile out;
+  ASSERT_NE(open_output_file("/dev/null", out), nullptr);
+  EXPECT_TRUE(out.temp_path.empty());
+  EXPECT_FALSE(out.standard_output);
+  EXPECT_EQ(commit_output_file(out), 1);
+  ASSERT_EQ(open_output_file("-", out), stdout);
+  EXPECT_TRUE(out.standard_output);
+  EXPECT_EQ(commit_output_file(out), 1);
+  // A directory that is not there, or a directory as the file: nothing made.
+  EXPECT_EQ(open_output_file(d.at("none/out.db").c_str(), out), nullptr);
+  EXPECT_EQ(open_output_file(d.path.string().c_str(), out), nullptr);
+  EXPECT_TRUE(d.names().empty());
+}
+
+TEST(OutputFile, SameFileByDeviceAndInode) {
+  Dir d;
+  put(d.at("in.gvl"), "x", 0644);
+  put(d.at("other.db"), "x", 0644);
+  fs::create_hard_link(d.path / "in.gvl", d.path / "hard.db");
+  fs::create_symlink("in.gvl", d.path / "soft.db");
+  fs::create_directory(d.path / "sub");
+  const std::string in = d.at("in.gvl");
+  struct Case {
+    std::string output;
+    int same;
+  } cases[] = {
+      {in, 1},
+      {d.at("sub/../in.gvl"), 1},
+      {d.at("hard.db"), 1},
+      {d.at("soft.db"), 1},
+      {d.at("other.db"), 0},
+      {d.at("missing.db"), 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(same_file(in.c_str(), c.output.c_str()), c.same) << c.output;
+  // Devices are no files to lose.
+  EXPECT_EQ(same_file("/dev/null", "/dev/null"), 0);
+  EXPECT_EQ(same_file(d.at("missing.gvl").c_str(), d.at("missing.gvl").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace gvl2db
