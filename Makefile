@@ -18,13 +18,19 @@ CTEST = ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 all: build
 
+CONFIGURE = CXX=$(GCC_CXX) cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
 build:
-	CXX=$(GCC_CXX) cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(CONFIGURE) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Generates the database of the bundled example and shows it.
-demo: build
-	$(BUILD)/gvl2db examples/plant.gvl $(BUILD)/plant.db
+# Builds the program alone and prints the database of the bundled example:
+# the database is all that goes to standard output, the build's messages and
+# gvl2db's own go to standard error.
+demo:
+	@$(CONFIGURE) >&2
+	@cmake --build $(BUILD) -j $(JOBS) --target gvl2db >&2
+	@$(BUILD)/gvl2db examples/plant.gvl $(BUILD)/plant.db
 	@cat $(BUILD)/plant.db
 
 # Builds and runs every test (GCC).

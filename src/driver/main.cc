@@ -26,7 +26,7 @@ const char kUsage[] = "Usage: gvl2db GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n";
 
 const char kHelp[] =
     "Usage: gvl2db GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n"
-    "       gvl2db --help | --version\n"
+    "       gvl2db --help | -h | --version\n"
     "\n"
     "Writes an EPICS database with one record per PLC variable of the TwinCAT\n"
     "global variables file that an OPC attribute comment (*~ ... *) publishes.\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #define GVL2DB_NAME "gvl2db"
+// The version is the CMake project version, passed in by the build.
 #ifndef GVL2DB_VERSION
-#define GVL2DB_VERSION "0.1.0"
+#error "GVL2DB_VERSION is defined by the build from the CMake project version"
 #endif
