@@ -8,12 +8,15 @@
 // prints wall time, throughput, peak resident memory and the wc ratio, then a
 // verdict per target:
 //   - realistic input: at most half the time of wc -w;
-//   - noisy and adversarial inputs: at most the time of wc -w;
-//   - no super-linear growth: the full input takes at most about twice the
-//     time of its half;
+//   - noisy input: at most three quarters of it;
+//   - adversarial inputs: at most the time of wc -w, and a million minimal
+//     published variables (about 144 MB of database) at most 1.5 times it;
+//   - linear growth: the full input takes at most 2.2 times its half;
 //   - peak resident memory at most the input size plus 16 MiB.
-// Beside each time it prints that of cat copying the run's database and
-// messages to a file: what writing the output costs by itself.
+// Beside each time it prints the input's I/O floor, what reading the input
+// and writing the run's database and messages cost by themselves (dd
+// reading the input, and cat copying the database and messages to a file),
+// and the run's time over it.
 // Each time is the best of several runs, which keeps a busy machine from
 // deciding the verdict.
 #include <fcntl.h>
@@ -255,7 +258,7 @@ int main(int argc, char** argv) {
   };
 
   std::printf("%-18s %-11s %6s %9s %7s %8s %8s %6s %6s %8s %7s\n", "input", "kind", "MiB",
-              "gvl2db s", "MB/s", "peak MiB", "wc -w s", "ratio", "x2 grw", "copy s", "copy/wc");
+              "gvl2db s", "MB/s", "peak MiB", "wc -w s", "ratio", "x2 grw", "floor s", "x floor");
   bool all_ok = true;
   std::vector<std::string> verdicts;
   for (const Input& in : inputs) {
@@ -272,15 +275,20 @@ int main(int argc, char** argv) {
     // not fall on one of them only.
     // `copy` is cat writing the database and messages of the full run to a
     // file: the output's own cost, which no generator can go below.
-    Measure half_m, full_m, wc_m, copy_m;
+    Measure half_m, full_m, wc_m, copy_m, read_m;
     for (int i = 0; i < runs; ++i) {
       const std::string out = dir + "/out.db", stdout_file = dir + "/out.db.stdout";
       keep_best(half_m, run({binary, half_path, out}, stdout_file, dir + "/messages.txt", false),
                 i == 0);
       keep_best(full_m, run({binary, path, out}, stdout_file, dir + "/messages.txt", false),
                 i == 0);
-      keep_best(copy_m,
-                run({"cat", out, dir + "/messages.txt"}, dir + "/copy.out", dir + "/copy.err", true),
+      keep_best(
+          copy_m,
+          run({"cat", out, dir + "/messages.txt"}, dir + "/copy.out", dir + "/copy.err", true),
+          i == 0);
+      keep_best(read_m,
+                run({"dd", "if=" + path, "of=/dev/null", "bs=1M"}, dir + "/dd.out", dir + "/dd.err",
+                    true),
                 i == 0);
       keep_best(wc_m, run({"wc", "-w", path}, dir + "/wc.out", dir + "/wc.err", true), i == 0);
     }
@@ -289,26 +297,30 @@ int main(int argc, char** argv) {
       all_ok = false;
     }
     double ratio = full_m.seconds / wc_m.seconds;
-    double copy_ratio = copy_m.seconds / wc_m.seconds;
+    double floor_seconds = read_m.seconds + copy_m.seconds;
+    double floor_ratio = full_m.seconds / floor_seconds;
     double growth = full_m.seconds / half_m.seconds;
     double mib = static_cast<double>(full_size) / kMiB;
     double peak = full_m.max_rss_kb / 1024.0;
     std::printf("%-18s %-11s %6.2f %9.4f %7.1f %8.1f %8.4f %6.2f %6.2f %8.4f %7.2f\n",
                 in.name.c_str(), in.kind.c_str(), mib, full_m.seconds,
-                full_size / 1e6 / full_m.seconds, peak, wc_m.seconds, ratio, growth, copy_m.seconds,
-                copy_ratio);
+                full_size / 1e6 / full_m.seconds, peak, wc_m.seconds, ratio, growth, floor_seconds,
+                floor_ratio);
 
-    double limit = in.kind == "realistic" ? 0.5 : 1.0;
+    double limit = in.kind == "realistic"           ? 0.5
+                   : in.kind == "noisy"             ? 0.75
+                   : in.name == "million-variables" ? 1.5
+                                                    : 1.0;
     char line[256];
     bool speed_ok = ratio <= limit;
-    std::snprintf(line, sizeof line,
-                  "%s %-18s time %.2f x wc -w (target <= %.1f; copying the output alone: %.2f)",
-                  speed_ok ? "PASS" : "FAIL", in.name.c_str(), ratio, limit, copy_ratio);
+    std::snprintf(
+        line, sizeof line, "%s %-18s time %.2f x wc -w (target <= %.2f; the I/O floor alone: %.2f)",
+        speed_ok ? "PASS" : "FAIL", in.name.c_str(), ratio, limit, floor_seconds / wc_m.seconds);
     verdicts.push_back(line);
     // Half an input against a whole one; below 20 ms process start-up blurs
     // the comparison, so such inputs only need to stay that fast.
-    bool linear_ok = growth <= 2.5 || full_m.seconds < 0.02;
-    std::snprintf(line, sizeof line, "%s %-18s growth %.2f x for twice the input (target <= ~2)",
+    bool linear_ok = growth <= 2.2 || full_m.seconds < 0.02;
+    std::snprintf(line, sizeof line, "%s %-18s growth %.2f x for twice the input (target <= 2.2)",
                   linear_ok ? "PASS" : "FAIL", in.name.c_str(), growth);
     verdicts.push_back(line);
     bool memory_ok = peak <= mib + 16.0;

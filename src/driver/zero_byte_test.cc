@@ -17,10 +17,14 @@ TEST(ZeroByte, GivesTheFirstOneWithItsLineAndOffset) {
   };
   using namespace std::string_literals;
   const Case cases[] = {
-      {"", false, 0, 0},           {"no zero\nbyte\n", false, 0, 0}, {"\0"s, true, 0, 1},
-      {"ab\0cd"s, true, 2, 1},     {"a\nb\n\0c\n\0"s, true, 4, 3},  // the first of two
-      {"\n\n\n\n\0"s, true, 4, 5}, {"a\r\nb\r\n\0"s, true, 6, 3},   // a carriage return is no line
-                                                                    // end
+      {"", false, 0, 0},
+      {"no zero\nbyte\n", false, 0, 0},
+      {"\0"s, true, 0, 1},
+      {"ab\0cd"s, true, 2, 1},
+      {"a\nb\n\0c\n\0"s, true, 4, 3},  // the first of two
+      {"\n\n\n\n\0"s, true, 4, 5},
+      {"a\r\nb\r\n\0"s, true, 6, 3},  // a carriage return is no line
+                                      // end
       {"last\n\0"s, true, 5, 2},
   };
   for (const Case& c : cases) {

@@ -23,8 +23,19 @@ constexpr std::array<std::string_view, 85> kKnown = {
     "TTST", "FTST", "FFST",     "UNSV", "ONSV", "TWSV", "THSV", "FRSV", "FVSV", "SXSV", "SVSV",
     "EISV", "NISV", "TESV",     "ELSV", "TVSV", "TTSV", "FTSV", "FFSV"};
 
+// Every listed name has at most 8 bytes, so its bytes read as one
+// little-endian integer (zero-padded) tell it apart from every other name:
+// the list is sorted by that integer and searched by halving.
+constexpr uint64_t key_of(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < name.size() && i < 8; ++i) {
+    key |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  }
+  return key;
+}
+
 struct Listed {
-  std::string_view name;
+  uint64_t key = 0;
   FieldNameClass cls;
 };
 
@@ -33,16 +44,16 @@ constexpr size_t kListed = kForbidden.size() + kKnown.size();
 constexpr std::array<Listed, kListed> build_list() {
   std::array<Listed, kListed> list{};
   size_t n = 0;
-  for (std::string_view name : kForbidden) list[n++] = {name, {true, false, -1, name}};
+  for (std::string_view name : kForbidden) list[n++] = {key_of(name), {true, false, -1, name}};
   for (std::string_view name : kKnown) {
     int8_t numeric = -1;
     for (int k = 0; k < kNumericFieldCount; ++k) {
       if (kNumericFields[k] == name) numeric = static_cast<int8_t>(k);
     }
-    list[n++] = {name, {false, true, numeric, name}};
+    list[n++] = {key_of(name), {false, true, numeric, name}};
   }
   std::sort(list.begin(), list.end(),
-            [](const Listed& a, const Listed& b) { return a.name < b.name; });
+            [](const Listed& a, const Listed& b) { return a.key < b.key; });
   for (size_t i = 0; i < list.size(); ++i) list[i].cls.index = static_cast<int8_t>(i);
   return list;
 }
@@ -50,14 +61,18 @@ constexpr std::array<Listed, kListed> build_list() {
 constexpr std::array<Listed, kListed> kList = build_list();
 static_assert(kListed == kListedNames);
 
-// The lists share no name, and every numeric field is a known one.
+// Every name fits the key, the lists share no name, and every numeric field
+// is a known one.
 constexpr bool lists_consistent() {
+  for (const Listed& l : kList) {
+    if (l.cls.listed.size() > 8) return false;
+  }
   for (size_t i = 1; i < kList.size(); ++i) {
-    if (kList[i - 1].name == kList[i].name) return false;
+    if (kList[i - 1].key == kList[i].key) return false;
   }
   for (std::string_view n : kNumericFields) {
     bool found = false;
-    for (const Listed& l : kList) found = found || (l.name == n && l.cls.known);
+    for (const Listed& l : kList) found = found || (l.cls.listed == n && l.cls.known);
     if (!found) return false;
   }
   return true;
@@ -68,24 +83,11 @@ static_assert(lists_consistent());
 
 FieldNameClass classify_field_name(std::string_view upper_name) {
   if (upper_name.empty()) return FieldNameClass{true, false, -1, {}};
-  size_t low = 0, high = kList.size();
-  while (low < high) {
-    const size_t mid = (low + high) / 2;
-    const std::string_view n = kList[mid].name;
-    // Byte order, as the sort above; the names are a few bytes long.
-    size_t i = 0;
-    while (i < n.size() && i < upper_name.size() && n[i] == upper_name[i]) ++i;
-    if (i == n.size() && i == upper_name.size()) return kList[mid].cls;
-    const bool before =
-        i == n.size() || (i < upper_name.size() && static_cast<unsigned char>(n[i]) <
-                                                       static_cast<unsigned char>(upper_name[i]));
-    if (before) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
-  }
-  return FieldNameClass{};
+  if (upper_name.size() > 8) return FieldNameClass{};
+  const uint64_t key = key_of(upper_name);
+  auto it = std::lower_bound(kList.begin(), kList.end(), key,
+                             [](const Listed& l, uint64_t k) { return l.key < k; });
+  return it != kList.end() && it->key == key ? it->cls : FieldNameClass{};
 }
 
 FieldNameClass known_name(std::string_view upper_name) {

@@ -17,7 +17,9 @@ bool names_setting(std::string_view key, std::string_view upper_setting) {
 }  // namespace
 
 int apply_setting(GeneratorSettings* settings, std::string_view key, std::string_view value) {
-  if (settings == nullptr) return 0;
+  // Every pair of a record attribute comment comes here first; the setting
+  // names all begin with '_'.
+  if (settings == nullptr || !key.starts_with('_')) return 0;
   key = key.substr(0, kMaxText);
   if (names_setting(key, "_DEFOPC")) {
     copy_text(settings->default_opc_server, value);
