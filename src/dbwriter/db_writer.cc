@@ -26,13 +26,11 @@ char* put(char* p, const char (&literal)[N]) {
 
 }  // namespace
 
-int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* settings,
+int write_record(DbOutput& out, FieldTable* instance, std::string_view server,
                  ChannelNames* names) {
   if (instance == nullptr) return 0;
   if (!check_record(instance, names)) return 0;
   const FieldTable& t = *instance;
-  const std::string_view server =
-      settings != nullptr ? settings->default_opc_server.view() : std::string_view("opc");
   const bool input = t.fields[kSlotReadonly].value.starts_with('1');
 
   char* p = reserve_output(out, kMaxBlockBytes);

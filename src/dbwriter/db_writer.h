@@ -13,14 +13,12 @@
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
-#include "scanner/settings.h"
 
 namespace gvl2db {
 
-// Checks the instance (check_record) and writes its block. Gives 1 when the
-// block was written, 0 when nothing was. Without settings the server is
-// "opc"; with `names`, the written channel name is remembered there.
-int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* settings,
-                 ChannelNames* names);
+// Checks the instance (check_record) and writes its block, its link naming
+// the OPC server `server`. Gives 1 when the block was written, 0 when
+// nothing was. With `names`, the written channel name is remembered there.
+int write_record(DbOutput& out, FieldTable* instance, std::string_view server, ChannelNames* names);
 
 }  // namespace gvl2db

@@ -25,7 +25,7 @@ TableRef pump(const char* readonly) {
 TEST(WriteRecord, OutputRecord) {
   DbOutput out;
   TableRef t = pump("0");
-  ASSERT_EQ(write_record(out, t.get(), nullptr, nullptr), 1);
+  ASSERT_EQ(write_record(out, t.get(), "opc", nullptr), 1);
   EXPECT_EQ(std::string(output_text(out)),
             "record(bo,\"X1:ABC-PUMP\") {\n"
             "\tfield(SCAN,\"Passive\")\n"
@@ -42,9 +42,7 @@ TEST(WriteRecord, OutputRecord) {
 TEST(WriteRecord, InputRecordWithServer) {
   DbOutput out;
   TableRef t = pump("10");
-  GeneratorSettings settings;
-  copy_text(settings.default_opc_server, "PLC1");
-  ASSERT_EQ(write_record(out, t.get(), &settings, nullptr), 1);
+  ASSERT_EQ(write_record(out, t.get(), "PLC1", nullptr), 1);
   const std::string head =
       "record(bi,\"X1:ABC-PUMP\") {\n"
       "\tfield(SCAN,\"I/O Intr\")\n"
@@ -58,8 +56,8 @@ TEST(WriteRecord, RefusedRecordWritesNothing) {
   DbOutput out;
   TableRef t = pump("0");
   set_field(t.get(), "DTYP", "raw");
-  EXPECT_EQ(write_record(out, t.get(), nullptr, nullptr), 0);
-  EXPECT_EQ(write_record(out, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(write_record(out, t.get(), "opc", nullptr), 0);
+  EXPECT_EQ(write_record(out, nullptr, "opc", nullptr), 0);
   EXPECT_EQ(std::string(output_text(out)), "");
 }
 
@@ -70,9 +68,7 @@ TEST(WriteRecord, EscapesQuotedTexts) {
   init_record_template(t, "ao", "X\\\"C_PIPE");
   set_field(t.get(), "NAME", "X1:ABC-PIPE");
   set_field(t.get(), "DESC", "12\" pipe \\ \f\x7f\x01\xe4");
-  GeneratorSettings settings;
-  copy_text(settings.default_opc_server, "s\"v");
-  ASSERT_EQ(write_record(out, t.get(), &settings, nullptr), 1);
+  ASSERT_EQ(write_record(out, t.get(), "s\"v", nullptr), 1);
   EXPECT_EQ(std::string(output_text(out)),
             "record(ao,\"X1:ABC-PIPE\") {\n"
             "\tfield(SCAN,\"Passive\")\n"
@@ -90,7 +86,7 @@ TEST(WriteRecord, AFullTableGives96FieldLines) {
   TableRef t = pump("0");
   for (int i = 0; i < 120; ++i)
     set_field(t.get(), std::string("F").append(std::to_string(i)).c_str(), "1");
-  ASSERT_EQ(write_record(out, t.get(), nullptr, nullptr), 1);
+  ASSERT_EQ(write_record(out, t.get(), "opc", nullptr), 1);
   const std::string text(output_text(out));
   size_t field_lines = 0;
   for (size_t at = text.find("\tfield("); at != std::string::npos;
@@ -107,13 +103,13 @@ TEST(WriteRecord, RemembersTheChannelName) {
   DbOutput out;
   ChannelNames names;
   TableRef a = pump("0");
-  ASSERT_EQ(write_record(out, a.get(), nullptr, &names), 1);
+  ASSERT_EQ(write_record(out, a.get(), "opc", &names), 1);
   TableRef b = pump("1");
-  EXPECT_EQ(write_record(out, b.get(), nullptr, &names), 0);
+  EXPECT_EQ(write_record(out, b.get(), "opc", &names), 0);
   EXPECT_EQ(m.text, "ERROR: EPICS channel name X1:ABC-PUMP is already used by a bo record.\n");
   // The same name and type again is written, and the name is kept once.
   TableRef c = pump("0");
-  EXPECT_EQ(write_record(out, c.get(), nullptr, &names), 1);
+  EXPECT_EQ(write_record(out, c.get(), "opc", &names), 1);
   EXPECT_EQ(names.count, 1u);
   EXPECT_EQ(channel_type(names, "X1:ABC-PUMP"), "bo");
 }

@@ -32,8 +32,8 @@ void prepare_record_instance(ScannerState& s) {
 }
 
 void emit_record(ScannerState& s) {
-  if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr, &s.settings,
-                   &s.channel_names)) {
+  if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
+                   s.settings.default_opc_server.view(), &s.channel_names)) {
     ++s.records_written;
   } else if (s.record_name_held) {
     report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
