@@ -1,6 +1,8 @@
 // check_record: the last word on a record before it is written.
 #include "records/record_checks.h"
 
+#include <algorithm>
+
 #include "base/ascii.h"
 #include "base/messages.h"
 #include "fields/field_names.h"
@@ -56,15 +58,17 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
   }
   // The numeric warnings come in the order of the list, whatever the order
   // of the fields.
-  const Field* numeric[kNumericFieldCount] = {};
+  const Field* failing[kNumericFieldCount];
+  int n = 0;
   for (int slot = 0; slot < t.count; ++slot) {
-    if (t.fields[slot].numeric >= 0) numeric[t.fields[slot].numeric] = &t.fields[slot];
+    const Field& f = t.fields[slot];
+    if (f.numeric >= 0 && !is_numeric_text(f.value)) failing[n++] = &f;
   }
-  for (int k = 0; k < kNumericFieldCount; ++k) {
-    const Field* f = numeric[k];
-    if (f != nullptr && !is_numeric_text(f->value)) {
-      report("WARNING: EPICS field %s in %s should be numerical (%s).\n", f->name, name, f->value);
-    }
+  std::sort(failing, failing + n,
+            [](const Field* a, const Field* b) { return a->numeric < b->numeric; });
+  for (int i = 0; i < n; ++i) {
+    report("WARNING: EPICS field %s in %s should be numerical (%s).\n", failing[i]->name, name,
+           failing[i]->value);
   }
   return 1;
 }
