@@ -176,6 +176,44 @@ const std::string kRecordBlock =
     "\tfield(DESC,\"Main pump\")\n"
     "}\n";
 
+// N numbered copies of one declaration, and of the block each gives: a
+// database of several MiB, many times the writer's block, built without the
+// writer.
+struct NumberedRecords {
+  std::string input;
+  std::string database;
+};
+
+NumberedRecords numbered_records(int count) {
+  NumberedRecords r;
+  r.input = "VAR_GLOBAL\n";
+  for (int i = 0; i < count; ++i) {
+    char n[16];
+    std::snprintf(n, sizeof n, "%06d", i);
+    r.input += std::string("  X1ABC_P") + n +
+               " AT %I* : REAL; (*~ (OPC : 1 : published) (OPC_PROP[0100] : mbar : unit) *)\n"
+               "    (*& DESC:\"Pump " +
+               n + "\" PREC:3 *)\n";
+    r.database += std::string("record(ao,\"X1:ABC-P") + n +
+                  "\") {\n"
+                  "\tfield(SCAN,\"Passive\")\n"
+                  "\tfield(DOL,\"@opc.X1ABC_P" +
+                  n +
+                  "\")\n"
+                  "\tfield(DTYP,\"opc\")\n"
+                  "\tfield(TSE,\"-2\")\n"
+                  "\tfield(PINI,\"0\")\n"
+                  "\tfield(EGU,\"mbar\")\n"
+                  "\tfield(DESC,\"Pump " +
+                  n +
+                  "\")\n"
+                  "\tfield(PREC,\"3\")\n"
+                  "}\n";
+  }
+  r.input += "END_VAR\n";
+  return r;
+}
+
 TEST(Driver, FailedWritesAreFailures) {
   TempDir tmp;
   write_file(tmp.path / "in.gvl", kRecordText);
@@ -187,6 +225,12 @@ TEST(Driver, FailedWritesAreFailures) {
   EXPECT_EQ(r.err,
             "WARNING: No output file specified, writing to stdout\n"
             "ERROR: Unable to write EPICS database to the standard output.\n");
+  // A database larger than the writer's block fails in the writes before
+  // the last one, not only when the file is closed.
+  write_file(tmp.path / "large.gvl", numbered_records(20000).input);
+  r = run_in(tmp.path, "\"$GVL2DB\" large.gvl /dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database file /dev/full.\n");
 }
 
 // Whether this build runs under AddressSanitizer (GCC says so with
@@ -217,37 +261,13 @@ TEST(Driver, ReportsAnAllocationThatFails) {
   EXPECT_FALSE(fs::exists(tmp.path / "out.db"));
 }
 
-// A database of several MiB, many times the writer's block, reaches a file,
-// a pipe and a standard output redirected to a file whole and in order, as
-// the same scan in memory does: N copies of one known block, numbered.
+// The large database reaches a file, a pipe and a standard output
+// redirected to a file whole and in order, as the same scan in memory does.
 TEST(Driver, LargeDatabasesArriveWhole) {
   const int kRecords = 40000;
-  std::string input = "VAR_GLOBAL\n";
-  std::string expected;
-  for (int i = 0; i < kRecords; ++i) {
-    char n[16];
-    std::snprintf(n, sizeof n, "%06d", i);
-    input += std::string("  X1ABC_P") + n +
-             " AT %I* : REAL; (*~ (OPC : 1 : published) (OPC_PROP[0100] : mbar : unit) *)\n"
-             "    (*& DESC:\"Pump " +
-             n + "\" PREC:3 *)\n";
-    expected += std::string("record(ao,\"X1:ABC-P") + n +
-                "\") {\n"
-                "\tfield(SCAN,\"Passive\")\n"
-                "\tfield(DOL,\"@opc.X1ABC_P" +
-                n +
-                "\")\n"
-                "\tfield(DTYP,\"opc\")\n"
-                "\tfield(TSE,\"-2\")\n"
-                "\tfield(PINI,\"0\")\n"
-                "\tfield(EGU,\"mbar\")\n"
-                "\tfield(DESC,\"Pump " +
-                n +
-                "\")\n"
-                "\tfield(PREC,\"3\")\n"
-                "}\n";
-  }
-  input += "END_VAR\n";
+  const NumberedRecords records = numbered_records(kRecords);
+  const std::string& input = records.input;
+  const std::string& expected = records.database;
   ASSERT_GT(expected.size(), size_t{7} << 20);
   const std::string summary = "Generated " + std::to_string(kRecords) + " EPICS datbase records.\n";
   const std::string to_stdout = "WARNING: No output file specified, writing to stdout\n" + summary;
