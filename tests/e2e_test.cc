@@ -26,10 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "capture.h"
-#include "dbwriter/db_output.h"
 #include "output_checker.h"
-#include "scanner/scanner.h"
+#include "scan_check.h"
 
 namespace gvl2db {
 namespace {
@@ -272,15 +270,10 @@ TEST(Driver, LargeDatabasesArriveWhole) {
   const std::string summary = "Generated " + std::to_string(kRecords) + " EPICS datbase records.\n";
   const std::string to_stdout = "WARNING: No output file specified, writing to stdout\n" + summary;
 
-  std::vector<char> text(input.begin(), input.end());
-  text.resize(input.size() + 10, '\0');
-  DbOutput memory;
-  {
-    CapturedMessages m;
-    EXPECT_EQ(scan_declarations(text.data(), memory), kRecords);
-    EXPECT_EQ(m.text, "");
-  }
-  EXPECT_TRUE(output_text(memory) == expected) << "the scan in memory";
+  const InMemoryScan memory = scan_in_memory(input);
+  EXPECT_EQ(memory.records, kRecords);
+  EXPECT_EQ(memory.messages, "");
+  EXPECT_TRUE(memory.database == expected) << "the scan in memory";
 
   TempDir tmp;
   write_file(tmp.path / "in.gvl", input);

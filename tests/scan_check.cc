@@ -26,23 +26,27 @@ std::string check_messages(const std::string& messages) {
 
 }  // namespace
 
-std::string scan_and_check(const std::string& bytes) {
-  // The driver's buffer: the text, a zero byte, and room behind it.
+InMemoryScan scan_in_memory(const std::string& bytes) {
   std::vector<char> text(bytes.begin(), bytes.end());
   text.resize(bytes.size() + 10, '\0');
-  std::string messages;
-  std::string* previous = capture_messages(&messages);
+  InMemoryScan scan;
+  std::string* previous = capture_messages(&scan.messages);
   DbOutput out;  // no FILE: the database stays in memory
-  int written = scan_declarations(text.data(), out);
+  scan.records = scan_declarations(text.data(), out);
   capture_messages(previous);
+  scan.database = output_text(out);
+  return scan;
+}
 
-  DatabaseCheck check = check_database(std::string(output_text(out)));
-  if (!check.ok) return check.error + "\n" + std::string(output_text(out));
-  if (check.records.size() != static_cast<size_t>(written)) {
-    return "scan reports " + std::to_string(written) + " records, output holds " +
+std::string scan_and_check(const std::string& bytes) {
+  const InMemoryScan scan = scan_in_memory(bytes);
+  DatabaseCheck check = check_database(scan.database);
+  if (!check.ok) return check.error + "\n" + scan.database;
+  if (check.records.size() != static_cast<size_t>(scan.records)) {
+    return "scan reports " + std::to_string(scan.records) + " records, output holds " +
            std::to_string(check.records.size());
   }
-  return check_messages(messages);
+  return check_messages(scan.messages);
 }
 
 }  // namespace gvl2db

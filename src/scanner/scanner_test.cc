@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "capture.h"
 #include "output_checker.h"
+#include "scan_check.h"
 
 namespace gvl2db {
 namespace {
@@ -23,16 +23,11 @@ struct ScanResult {
 
 ScanResult scan(const std::string& text) {
   ScanResult r;
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.resize(buffer.size() + 10, '\0');
-  DbOutput out;
-  {
-    CapturedMessages m;
-    r.count = scan_declarations(buffer.data(), out);
-    r.messages = m.text;
-  }
-  DatabaseCheck check = check_database(std::string(output_text(out)));
-  EXPECT_TRUE(check.ok) << check.error << "\n" << std::string(output_text(out));
+  const InMemoryScan scan = scan_in_memory(text);
+  r.count = scan.records;
+  r.messages = scan.messages;
+  DatabaseCheck check = check_database(scan.database);
+  EXPECT_TRUE(check.ok) << check.error << "\n" << scan.database;
   EXPECT_EQ(check.records.size(), static_cast<size_t>(r.count));
   for (const ParsedRecord& rec : check.records) {
     r.records += rec.type + " " + rec.name + (rec.input ? " INP " : " DOL ") + rec.link;
