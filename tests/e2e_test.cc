@@ -30,10 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "capture.h"
-#include "dbwriter/db_output.h"
 #include "output_checker.h"
-#include "scanner/scanner.h"
+#include "scan_check.h"
 
 namespace gvl2db {
 namespace {
@@ -181,6 +179,44 @@ const std::string kRecordBlock =
     "\tfield(DESC,\"Main pump\")\n"
     "}\n";
 
+// N numbered copies of one declaration, and of the block each gives: a
+// database of several MiB, many times the writer's block, built without the
+// writer.
+struct NumberedRecords {
+  std::string input;
+  std::string database;
+};
+
+NumberedRecords numbered_records(int count) {
+  NumberedRecords r;
+  r.input = "VAR_GLOBAL\n";
+  for (int i = 0; i < count; ++i) {
+    char n[16];
+    std::snprintf(n, sizeof n, "%06d", i);
+    r.input += std::string("  X1ABC_P") + n +
+               " AT %I* : REAL; (*~ (OPC : 1 : published) (OPC_PROP[0100] : mbar : unit) *)\n"
+               "    (*& DESC:\"Pump " +
+               n + "\" PREC:3 *)\n";
+    r.database += std::string("record(ao,\"X1:ABC-P") + n +
+                  "\") {\n"
+                  "\tfield(SCAN,\"Passive\")\n"
+                  "\tfield(DOL,\"@opc.X1ABC_P" +
+                  n +
+                  "\")\n"
+                  "\tfield(DTYP,\"opc\")\n"
+                  "\tfield(TSE,\"-2\")\n"
+                  "\tfield(PINI,\"0\")\n"
+                  "\tfield(EGU,\"mbar\")\n"
+                  "\tfield(DESC,\"Pump " +
+                  n +
+                  "\")\n"
+                  "\tfield(PREC,\"3\")\n"
+                  "}\n";
+  }
+  r.input += "END_VAR\n";
+  return r;
+}
+
 TEST(Driver, FailedWritesAreFailures) {
   TempDir tmp;
   write_file(tmp.path / "in.gvl", kRecordText);
@@ -192,6 +228,12 @@ TEST(Driver, FailedWritesAreFailures) {
   EXPECT_EQ(r.err,
             "WARNING: No output file specified, writing to stdout\n"
             "ERROR: Unable to write EPICS database to the standard output.\n");
+  // A database larger than the writer's block fails in the writes before
+  // the last one, not only when the file is closed.
+  write_file(tmp.path / "large.gvl", numbered_records(20000).input);
+  r = run_in(tmp.path, "\"$GVL2DB\" large.gvl /dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database file /dev/full.\n");
 }
 
 // Whether this build runs under AddressSanitizer (GCC says so with
@@ -222,50 +264,21 @@ TEST(Driver, ReportsAnAllocationThatFails) {
   EXPECT_FALSE(fs::exists(tmp.path / "out.db"));
 }
 
-// A database of several MiB, many times the writer's block, reaches a file,
-// a pipe and a standard output redirected to a file whole and in order, as
-// the same scan in memory does: N copies of one known block, numbered.
+// The large database reaches a file, a pipe and a standard output
+// redirected to a file whole and in order, as the same scan in memory does.
 TEST(Driver, LargeDatabasesArriveWhole) {
   const int kRecords = 40000;
-  std::string input = "VAR_GLOBAL\n";
-  std::string expected;
-  for (int i = 0; i < kRecords; ++i) {
-    char n[16];
-    std::snprintf(n, sizeof n, "%06d", i);
-    input += std::string("  X1ABC_P") + n +
-             " AT %I* : REAL; (*~ (OPC : 1 : published) (OPC_PROP[0100] : mbar : unit) *)\n"
-             "    (*& DESC:\"Pump " +
-             n + "\" PREC:3 *)\n";
-    expected += std::string("record(ao,\"X1:ABC-P") + n +
-                "\") {\n"
-                "\tfield(SCAN,\"Passive\")\n"
-                "\tfield(DOL,\"@opc.X1ABC_P" +
-                n +
-                "\")\n"
-                "\tfield(DTYP,\"opc\")\n"
-                "\tfield(TSE,\"-2\")\n"
-                "\tfield(PINI,\"0\")\n"
-                "\tfield(EGU,\"mbar\")\n"
-                "\tfield(DESC,\"Pump " +
-                n +
-                "\")\n"
-                "\tfield(PREC,\"3\")\n"
-                "}\n";
-  }
-  input += "END_VAR\n";
+  const NumberedRecords records = numbered_records(kRecords);
+  const std::string& input = records.input;
+  const std::string& expected = records.database;
   ASSERT_GT(expected.size(), size_t{7} << 20);
   const std::string summary = "Generated " + std::to_string(kRecords) + " EPICS datbase records.\n";
   const std::string to_stdout = "WARNING: No output file specified, writing to stdout\n" + summary;
 
-  std::vector<char> text(input.begin(), input.end());
-  text.resize(input.size() + 10, '\0');
-  DbOutput memory;
-  {
-    CapturedMessages m;
-    EXPECT_EQ(scan_declarations(text.data(), memory), kRecords);
-    EXPECT_EQ(m.text, "");
-  }
-  EXPECT_TRUE(output_text(memory) == expected) << "the scan in memory";
+  const InMemoryScan memory = scan_in_memory(input);
+  EXPECT_EQ(memory.records, kRecords);
+  EXPECT_EQ(memory.messages, "");
+  EXPECT_TRUE(memory.database == expected) << "the scan in memory";
 
   TempDir tmp;
   write_file(tmp.path / "in.gvl", input);

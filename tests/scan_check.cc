@@ -24,20 +24,25 @@ std::string check_messages(const std::string& messages) {
 
 }  // namespace
 
-std::string scan_and_check(const std::string& bytes) {
-  std::string messages;
-  std::string* previous = capture_messages(&messages);
+InMemoryScan scan_in_memory(const std::string& bytes) {
+  InMemoryScan scan;
+  std::string* previous = capture_messages(&scan.messages);
   DbOutput out;  // no FILE: the database stays in memory
-  int written = scan_declarations(bytes, out);
+  scan.records = scan_declarations(bytes, out);
   capture_messages(previous);
+  scan.database = output_text(out);
+  return scan;
+}
 
-  DatabaseCheck check = check_database(std::string(output_text(out)));
-  if (!check.ok) return check.error + "\n" + std::string(output_text(out));
-  if (check.records.size() != static_cast<size_t>(written)) {
-    return "scan reports " + std::to_string(written) + " records, output holds " +
+std::string scan_and_check(const std::string& bytes) {
+  const InMemoryScan scan = scan_in_memory(bytes);
+  DatabaseCheck check = check_database(scan.database);
+  if (!check.ok) return check.error + "\n" + scan.database;
+  if (check.records.size() != static_cast<size_t>(scan.records)) {
+    return "scan reports " + std::to_string(scan.records) + " records, output holds " +
            std::to_string(check.records.size());
   }
-  return check_messages(messages);
+  return check_messages(scan.messages);
 }
 
 }  // namespace gvl2db

@@ -29,6 +29,8 @@ TEST(ReadInt, ReadsLikeStrtolAndSaturates) {
       {"99999999999", INT_MAX},
       {"-2147483648", INT_MIN},
       {"-99999999999999999999999", INT_MIN},
+      {"18446744073709551621", INT_MAX},  // 2^64 + 5: no 64-bit wrap either
+      {"-18446744073709551617", INT_MIN},
   };
   for (const Case& c : cases) EXPECT_EQ(read_int(c.text), c.expected) << c.text;
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "capture.h"
 #include "output_checker.h"
+#include "scan_check.h"
 
 namespace gvl2db {
 namespace {
@@ -23,14 +23,11 @@ struct ScanResult {
 
 ScanResult scan(const std::string& text) {
   ScanResult r;
-  DbOutput out;
-  {
-    CapturedMessages m;
-    r.count = scan_declarations(text, out);
-    r.messages = m.text;
-  }
-  DatabaseCheck check = check_database(std::string(output_text(out)));
-  EXPECT_TRUE(check.ok) << check.error << "\n" << std::string(output_text(out));
+  const InMemoryScan scan = scan_in_memory(text);
+  r.count = scan.records;
+  r.messages = scan.messages;
+  DatabaseCheck check = check_database(scan.database);
+  EXPECT_TRUE(check.ok) << check.error << "\n" << scan.database;
   EXPECT_EQ(check.records.size(), static_cast<size_t>(r.count));
   for (const ParsedRecord& rec : check.records) {
     r.records += rec.type + " " + rec.name + (rec.input ? " INP " : " DOL ") + rec.link;
@@ -94,6 +91,9 @@ TEST(Scanner, Declarations) {
       {"OPC comment between colon and semicolon writes nothing", "X1ABC_A : (*~ (OPC:1:x) *) BOOL;",
        "", ""},
       {"semicolon without a name", "; (*~ (OPC:1:x) *)", "", ""},
+      {"a bad character right after the subsystem", "X1ABC_-PUMP : BOOL;" + kOpc, "",
+       "WARNING: Illegale character in EPICS channel name X1ABC_-PUMP.\n"
+       "ERROR: Unable to write EPICS dB record for (X1ABC_-PUMP).\n"},
       {"refused record named as declared", "x1abc_pump.x : BOOL;" + kOpc, "",
        "WARNING: Illegale character in EPICS channel name x1abc_pump.x.\n"
        "ERROR: Unable to write EPICS dB record for (x1abc_pump.x).\n"},
@@ -156,6 +156,26 @@ TEST(Scanner, OpcGroups) {
       {"blanks folded", decl + "(OPC_PROP[0101] : Fill   level of tank : t) *)",
        ao + kDefault + " DESC=Fill level of tank\n", ""},
       {"lower-case command", decl + "(opc_prop[0101] : d : t) *)", ao + kDefault + " DESC=d\n", ""},
+      {"access right past 64 bits", decl + "(OPC_PROP[0005] : 18446744073709551617 : x) *)",
+       ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC access right 18446744073709551617 (X1ABC_V). Use R/W "
+       "instead.\n"},
+      {"property number past 64 bits", decl + "(OPC_PROP[18446744073709551716] : mm : t) *)",
+       ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC property OPC_PROP[18446744073709551716] for X1ABC_V.\n"},
+      {"value text cut at 100 in its message",
+       decl + "(OPC_PROP[0005] : " + std::string(120, '9') + " : x) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC access right " + std::string(100, '9') +
+           " (X1ABC_V). Use R/W instead.\n"},
+      {"no blank after a full value",
+       decl + "(OPC_PROP[0005] : " + std::string(100, 'a') + " b : x) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC access right " + std::string(100, 'a') +
+           " (X1ABC_V). Use R/W instead.\n"},
+      {"command cut at 100 in its message", decl + "(" + std::string(120, 'q') + " : 1 : x) *)",
+       ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC command " + std::string(100, 'Q') + " for X1ABC_V.\n"},
+      {"OPC_PR then the bracket", decl + "(OPC_PR[0101] : d : t) *)", ao + kDefault + " DESC=d\n",
+       ""},
       {"OPC_PR prefix", decl + "(OPC_PRX[0100] : mm : t) *)", ao + kDefault + " EGU=mm\n", ""},
       {"blank inside the bracket", decl + "(OPC_PROP[ 102] : 5 : t) *)",
        ao + kDefault + " HOPR=5\n", ""},
@@ -205,6 +225,10 @@ TEST(Scanner, OpcGroupsWithinOneToken) {
       {"comment closed in the remark", decl + "(OPC_PROP[0100]:mm:t*) (OPC_PROP[0101]:d:t) *)",
        ao + kDefault + " EGU=mm\n", ""},
       {"four colons", decl + "(OPC_PROP[0100]:mm:a:b) *)", ao + kDefault + " EGU=mm\n", ""},
+      {"comment closed where the remark starts",
+       decl + "(OPC_PROP[0100]:mm:*) (OPC_PROP[0101]:d:t) *)", ao + kDefault + " EGU=mm\n", ""},
+      {"remark in the next token", decl + "(OPC_PROP[0100]:mm: t) (OPC_PROP[0101]:d:t) *)",
+       ao + kDefault + " EGU=mm DESC=d\n", ""},
       {"empty remark", decl + "(OPC_PROP[0100]:mm:) *)", ao + kDefault + " EGU=mm\n", ""},
       {"empty value", decl + "(OPC_PROP[0100]::t) *)", ao + kDefault + " EGU=\n", ""},
       {"empty command", decl + "(:mm:t) *)", ao + kDefault + "\n",
@@ -286,6 +310,17 @@ TEST(Scanner, RecordAttributeComments) {
       {"name breaking the syntax", pump + "(*& X),FIELD(SCAN:1 *)", bo + kDefault + "\n",
        "ERROR: Illegale EPICS database field X),FIELD(SCAN.\n"
        "ERROR: Unable to add X),FIELD(SCAN:1 for X1ABC_Pump.\n"},
+      {"name and value cut at 100 in the message",
+       pump + "(*& scan:" + std::string(120, 'v') + " *)", bo + kDefault + "\n",
+       "ERROR: Illegale EPICS database field SCAN.\n"
+       "ERROR: Unable to add scan:" +
+           std::string(100, 'v') + " for X1ABC_Pump.\n"},
+      {"long names sharing their first 8 bytes",
+       pump + "(*& ABCDEFGHI:1 ABCDEFGHJ:2 abcdefghi:3 *)",
+       bo + kDefault + " ABCDEFGHI=3 ABCDEFGHJ=2\n",
+       "WARNING: Unusual EPICS database field ABCDEFGHI.\n"
+       "WARNING: Unusual EPICS database field ABCDEFGHJ.\n"
+       "WARNING: Unusual EPICS database field ABCDEFGHI.\n"},
       {"unusual name", pump + "(*& foo:1 *)", bo + kDefault + " FOO=1\n",
        "WARNING: Unusual EPICS database field FOO.\n"},
       {"colon without a name", pump + "(*& :x DESC:d *)", bo + kDefault + " DESC=d\n", ""},
@@ -326,6 +361,10 @@ TEST(Scanner, Settings) {
        "bo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=0 PINI=0\n", ""},
       {"_DEFTSE saturates", a + "(*& _DEFTSE:99999999999 **) " + b,
        "bo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=2147483647 PINI=0\n", ""},
+      {"_DEFTSE past 64 bits", a + "(*& _DEFTSE:18446744073709551621 **) " + b,
+       "bo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=2147483647 PINI=0\n", ""},
+      {"server name cut at 100", a + "(*& _DEFOPC:" + std::string(120, 's') + " *)",
+       "bo X1:ABC-A DOL " + std::string(100, 's') + ".X1ABC_A" + kDefault + "\n", ""},
       {"lower case setting, _ALLOPC", a + "(*& _defopc:PLC2 _ALLOPC:yes *)",
        "bo X1:ABC-A DOL PLC2.X1ABC_A" + kDefault + "\n", ""},
       {"after END_VAR writes the last record again", a + "END_VAR (*& _DEFOPC:PLC1 *)",
@@ -335,6 +374,26 @@ TEST(Scanner, Settings) {
       {"quotes end a server name", a + "(*& _DEFOPC:\"my \\\"srv\" *)",
        "bo X1:ABC-A DOL my \\.X1ABC_A" + kDefault + "\n", ""},
   });
+}
+
+// Every byte a value can hold reaches the database so that the loader reads
+// it back: the checker accepts the block (no raw control byte, no needless
+// escape) and gives back the very bytes.
+TEST(Scanner, EveryByteOfAValueIsWrittenSoItReadsBack) {
+  std::string bytes;  // all but the zero byte and those that end an unquoted value
+  for (int c = 1; c < 256; ++c) {
+    if (std::string(" \t\n\r\"*:;").find(static_cast<char>(c)) == std::string::npos) {
+      bytes += static_cast<char>(c);
+    }
+  }
+  ASSERT_EQ(bytes.size(), 247u);
+  const std::string a = bytes.substr(0, 100), b = bytes.substr(100, 100), c = bytes.substr(200);
+  run_cases({{"every byte",
+              "X1ABC_P : BOOL; (*~ (OPC:1:p) (OPC_PROP[0106]:say \"*\" now:t) *) (*& ZRST:" + a +
+                  " ONST:" + b + " TWST:" + c + " *)",
+              "bo X1:ABC-P DOL opc.X1ABC_P" + kDefault + " ONAM=say \"*\" now ZRST=" + a +
+                  " ONST=" + b + " TWST=" + c + "\n",
+              ""}});
 }
 
 // ---- Every stop byte at every offset ----
