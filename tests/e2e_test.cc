@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "output_checker.h"
+#include "temp_dir.h"
 
 namespace gvl2db {
 namespace {
@@ -54,19 +55,6 @@ std::string shell_quote(const std::string& s) {
 struct RunResult {
   std::string out, err;
   int status = -1;
-};
-
-// A fresh folder per run, removed afterwards.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "gvl2db-e2e-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
 };
 
 // Runs `command` (the binary's arguments, already quoted, possibly with a
