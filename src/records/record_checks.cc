@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/messages.h"
+#include "records/macro_reference.h"
 
 namespace gvl2db {
 namespace {
@@ -26,7 +27,9 @@ struct BadChannelChars {
 constexpr BadChannelChars kBadChannelChars;
 
 // The names EPICS cannot create: empty, with a character it refuses, or too
-// long. Each refusal has its own line.
+// long. Each refusal has its own line. A '$' that starts a complete macro
+// reference passes (the loader expands it first); the reference's other
+// characters are checked like the rest.
 int check_channel_name(const char* name, const char* variable) {
   if (name[0] == '\0') {
     report("ERROR: EPICS channel name of %s is empty.\n", variable);
@@ -34,7 +37,8 @@ int check_channel_name(const char* name, const char* variable) {
   }
   const char* p = name;
   for (; *p != '\0'; ++p) {
-    if (kBadChannelChars.of[static_cast<unsigned char>(*p)]) {
+    if (kBadChannelChars.of[static_cast<unsigned char>(*p)] &&
+        (*p != '$' || macro_reference_length(p) == 0)) {
       report("ERROR: Character '%c' is not allowed in EPICS channel name %s.\n", *p, name);
       return 0;
     }
