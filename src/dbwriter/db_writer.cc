@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/short_copy.h"
+#include "dbwriter/written_checks.h"
 
 namespace gvl2db {
 namespace {
@@ -30,13 +31,18 @@ char* put(char* p, const char* text) {
 }  // namespace
 
 int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* settings,
-                 ChannelNames* names) {
+                 ChannelNames* names, WriteOptions* options) {
   if (instance == nullptr) return 0;
   ChannelLookup lookup;
-  if (!check_record(instance, names, &lookup)) return 0;
+  if (!check_record(instance, names, &lookup)) {
+    if (options != nullptr) ++options->refused;
+    return 0;
+  }
   FieldTable& t = *instance;
   const char* server = settings != nullptr ? settings->default_opc_server : "opc";
   const bool input = slot_value(t, kSlotReadonly)[0] == '1';
+  // EPICS 7's iocInit takes a device address in OUT only; DOL is the default.
+  const char* link = input ? "INP" : options != nullptr && options->out_links ? "OUT" : "DOL";
 
   char* p = reserve_output(out, kMaxBlockBytes);
   p = put(p, "record(");
@@ -45,10 +51,12 @@ int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* s
   p = put(p, slot_value(t, kSlotName));
   p = put(p, "\") {\n");
   if (input) {
-    p = put(p, "\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"@");
+    p = put(p, "\tfield(SCAN,\"I/O Intr\")\n\tfield(");
   } else {
-    p = put(p, "\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"@");
+    p = put(p, "\tfield(SCAN,\"Passive\")\n\tfield(");
   }
+  p = put(p, link, 3);
+  p = put(p, ",\"@");
   p = put_quoted_text(p, server);
   *p++ = '.';
   p = put_quoted_text(p, slot_value(t, kSlotOpc));
@@ -63,6 +71,9 @@ int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* s
   }
   p = put(p, "}\n");
   commit_output(out, p);
+  if (options != nullptr && options->checks != nullptr) {
+    check_written_record(*options, t, server, link, names != nullptr && !lookup.is_new);
+  }
   // A name already there keeps its first type: only a new one is added.
   if (names != nullptr && lookup.is_new) {
     remember_channel(*names, slot_value(t, kSlotName), slot_value(t, kSlotType), lookup.hash);

@@ -3,7 +3,7 @@
 // The output is nothing but a sequence of such blocks:
 //   record(TYPE,"NAME") {
 //   <tab>field(SCAN,"I/O Intr")     or  field(SCAN,"Passive")
-//   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM")
+//   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM") (OUT with out_links)
 //   <tab>field(NAME,"VALUE")        for slots 4 up to the first empty one
 //   }
 // Text inside double quotes is escaped (\" \\ \xNN) so the loader reads back
@@ -12,15 +12,28 @@
 
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
+#include "records/epics_checks.h"
 #include "records/record_checks.h"
 #include "scanner/settings.h"
 
 namespace gvl2db {
 
+// What a run asks of the writer beyond the records themselves. The scanner
+// keeps the declaration fields up to date for the EPICS checks.
+struct WriteOptions {
+  bool out_links = false;                 // output records link through OUT, not DOL
+  bool strict = false;                    // --strict: the scanner's own two checks too
+  EpicsChecks* checks = nullptr;          // the EPICS checks, or none
+  const char* variable = nullptr;         // the declaration's variable name
+  const char* iec_type = nullptr;         // its IEC type as written
+  const char* iec_mapped_type = nullptr;  // the record type the mapping gives that type
+  int refused = 0;                        // records check_record refused
+};
+
 // Checks the instance (check_record) and writes its block. Gives 1 when the
 // block was written, 0 when nothing was. Without settings the server is
 // "opc"; with `names`, the written channel name is remembered there.
 int write_record(DbOutput& out, FieldTable* instance, const GeneratorSettings* settings,
-                 ChannelNames* names);
+                 ChannelNames* names, WriteOptions* options = nullptr);
 
 }  // namespace gvl2db

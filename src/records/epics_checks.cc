@@ -138,8 +138,8 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& r) {
   int warnings = 0;
   if (r.repeated) {
     report(
-        "WARNING: EPICS record %s: written again as a %s record; EPICS merges the two, later "
-        "fields win.\n",
+        "WARNING: EPICS record %s: written again with record type %s; EPICS merges the two, "
+        "later fields win.\n",
         r.channel, r.type);
     ++warnings;
   }

@@ -247,8 +247,8 @@ TEST(CheckEpicsRecord, RecordWarnings) {
   EXPECT_EQ(warnings_for({"ao", {}, nullptr, nullptr}, embedded()), "");
 
   EXPECT_EQ(warnings_for({"bo", {{"EGU", "mA"}}, "BOOL", "bo", true}, embedded(), &count),
-            "WARNING: EPICS record X1:ABC-PUMP: written again as a bo record; EPICS merges the "
-            "two, later fields win.\n"
+            "WARNING: EPICS record X1:ABC-PUMP: written again with record type bo; EPICS merges "
+            "the two, later fields win.\n"
             "WARNING: EPICS field EGU in X1:ABC-PUMP: record type bo (of BOOL) has no such field "
             "(mA).\n");
   EXPECT_EQ(count, 2);

@@ -8,13 +8,16 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "scanner/check_hooks.h"
 #include "scanner/scanner_internal.h"
 
 namespace gvl2db {
 namespace {
 
 void apply_attribute_pair(ScannerState& s) {
-  if (apply_setting(&s.settings, s.attribute_name.text, s.attribute_value.text)) return;
+  const bool setting = apply_setting(&s.settings, s.attribute_name.text, s.attribute_value.text);
+  if (s.options != nullptr) note_attribute_pair(s, setting);
+  if (setting) return;
   if (set_field(s.instance.get(), s.attribute_name.text, s.attribute_value.text) == nullptr &&
       s.record_name != nullptr) {
     report("ERROR: Unable to add %s:%s for %s.\n", s.attribute_name.text, s.attribute_value.text,

@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/messages.h"
 #include "dbwriter/db_writer.h"
+#include "scanner/check_hooks.h"
 #include "scanner/scanner_internal.h"
 
 namespace gvl2db {
@@ -78,7 +79,7 @@ void prepare_record_instance(ScannerState& s) {
 }
 
 void emit_record(ScannerState& s) {
-  if (write_record(*s.output, s.instance.get(), &s.settings, &s.channel_names)) {
+  if (write_record(*s.output, s.instance.get(), &s.settings, &s.channel_names, s.options)) {
     ++s.records_written;
   } else if (s.record_name != nullptr) {
     report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
@@ -100,6 +101,10 @@ void end_declaration(ScannerState& s) {
   *s.cursor = '\0';
   s.record_name = s.variable_name;
   char* type_text = s.init_type != nullptr ? s.init_type : s.last_piece;
+  if (s.options != nullptr && s.variable_name != nullptr && type_text != nullptr) {
+    note_declaration(s, type_text,
+                     s.init_type != nullptr ? type_text + std::strlen(type_text) : s.cursor);
+  }
   if (type_text != nullptr) {
     for (char* p = type_text; *p != '\0'; ++p) *p = ascii_upper(*p);
   }
@@ -151,6 +156,7 @@ void apply_declaration_rules(ScannerState& s) {
     s.last_piece = p;
     take_chars(s, 3);
   } else if (begins_with(p, '(', '*', '&')) {
+    if (s.options != nullptr) note_comment_opened(s);
     s.record_pending = false;  // R6
     prepare_record_instance(s);
     s.instance_ready = s.instance != nullptr && s.record_template != nullptr;
@@ -174,6 +180,7 @@ void apply_closing_rules(ScannerState& s) {
     size_t consumed = 0;
     if (s.comment_kind == CommentKind::kRecord && begins_with(p, '*', '*', ')')) {
       consumed = 3;  // E2: writes nothing
+      if (s.options != nullptr) note_suppressing_close(s);
     } else if (p[1] == ')') {
       consumed = 2;
       if (s.comment_kind == CommentKind::kOpc) {
@@ -218,9 +225,10 @@ void cut_piece(ScannerState& s) {
   advance_token(s);
 }
 
-int scan_declarations(char* text, DbOutput& output) {
+int scan_declarations(char* text, DbOutput& output, WriteOptions* options) {
   ScannerState s;
   s.output = &output;
+  s.options = options;
   if (text == nullptr) return 0;
   s.next_token = text;
   const size_t length = std::strlen(text);

@@ -28,6 +28,17 @@ struct BoundedText {
   size_t length = 0;
 };
 
+struct WriteOptions;
+
+// What the scan keeps for the checks of a run with options (check_hooks.h).
+struct CheckNotes {
+  BoundedText declared_type;     // the last complete declaration's IEC type as written
+  char mapped_type[11] = "";     // the record type the mapping gives it
+  bool after_published = false;  // the open record attribute comment cancelled a pending record
+  int settings = 0;              // its pairs that were settings
+  int fields = 0;                // and those that were not
+};
+
 struct ScannerState {
   char* cursor = nullptr;      // start of the piece handled next; null at the end
   char* token_end = nullptr;   // the zero byte that ends the current token
@@ -50,6 +61,8 @@ struct ScannerState {
   GeneratorSettings settings;
   DbOutput* output = nullptr;
   ChannelNames channel_names;
+  WriteOptions* options = nullptr;  // none in a run without options
+  CheckNotes notes;
 
   // OPC attribute comment groups.
   int group_level = 0;
@@ -63,7 +76,8 @@ struct ScannerState {
 };
 
 // Scans the zero-terminated `text` (edited in place) and writes the records
-// to `output`. Gives the number of records written.
-int scan_declarations(char* text, DbOutput& output);
+// to `output`, as `options` ask when given. Gives the number of records
+// written.
+int scan_declarations(char* text, DbOutput& output, WriteOptions* options = nullptr);
 
 }  // namespace gvl2db
