@@ -3,7 +3,8 @@
 //
 // Each folder in tests/cases is one case:
 //   args             the command line; IN stands for input.gvl, OUT for out.db
-//   input.gvl        the input (optional)
+//   input.gvl        the input (optional); any other file (a .dbd) is
+//                    copied beside it
 //   expected.stdout  expected.stderr  expected.status  expected.db
 // A missing expected file means empty output, status 0, and no out.db.
 // GVL2DB_UPDATE=1 rewrites the expected files from what the binary does.
@@ -11,7 +12,6 @@
 // Inputs too large or too odd to commit (16 MiB, a sparse 3 GiB file, a
 // pipe, /dev/full) are made by the tests below the table.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "output_checker.h"
+#include "run_command.h"
 #include "temp_dir.h"
 
 namespace gvl2db {
@@ -33,45 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCases = fs::path(GVL2DB_SOURCE_DIR) / "tests" / "cases";
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
-std::string shell_quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct RunResult {
-  std::string out, err;
-  int status = -1;
-};
-
-// Runs `command` (the binary's arguments, already quoted, possibly with a
-// redirection or pipe around "$GVL2DB") in `dir`.
-RunResult run_in(const fs::path& dir, const std::string& command) {
-  std::string line = "cd " + shell_quote(dir.string()) +
-                     " && GVL2DB=" + shell_quote(GVL2DB_BINARY) + " && (" + command +
-                     ") >.stdout 2>.stderr";
-  int raw = std::system(("sh -c " + shell_quote(line)).c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = read_file(dir / ".stdout");
-  r.err = read_file(dir / ".stderr");
-  fs::remove(dir / ".stdout");
-  fs::remove(dir / ".stderr");
-  return r;
-}
 
 // The database is well formed, and holds as many records as the run reports.
 void expect_well_formed(const std::string& db, const std::string& err) {
@@ -98,7 +60,13 @@ class Fixture : public ::testing::TestWithParam<std::string> {};
 TEST_P(Fixture, MatchesExpectedFiles) {
   const fs::path dir = kCases / GetParam();
   TempDir tmp;
-  if (fs::exists(dir / "input.gvl")) fs::copy_file(dir / "input.gvl", tmp.path / "input.gvl");
+  // The input and any other file the case holds (a .dbd) go beside the run.
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "args" && name.rfind("expected.", 0) != 0) {
+      fs::copy_file(entry.path(), tmp.path / name);
+    }
+  }
   std::istringstream words(read_file(dir / "args"));
   std::string command = "\"$GVL2DB\"";
   for (std::string w; words >> w;) {
