@@ -5,7 +5,9 @@
 
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
+#include "dbwriter/db_writer.h"
 #include "output_checker.h"
+#include "records/embedded_dbd.h"
 #include "scanner/scanner.h"
 
 namespace gvl2db {
@@ -24,25 +26,82 @@ std::string check_messages(const std::string& messages) {
   return "";
 }
 
+struct Scan {
+  std::string database;
+  std::string messages;
+  int written = 0;
+};
+
+// Scans a copy of `bytes` in the driver's buffer: the text, a zero byte, and
+// room behind it.
+Scan scan(const std::string& bytes, WriteOptions* options) {
+  std::vector<char> text(bytes.begin(), bytes.end());
+  text.resize(bytes.size() + 10, '\0');
+  Scan s;
+  std::string* previous = capture_messages(&s.messages);
+  DbOutput out;  // no FILE: the database stays in memory
+  s.written = scan_declarations(text.data(), out, options);
+  capture_messages(previous);
+  s.database = std::string(output_text(out));
+  return s;
+}
+
+std::string check_scan(const Scan& s) {
+  DatabaseCheck check = check_database(s.database);
+  if (!check.ok) return check.error + "\n" + s.database;
+  if (check.records.size() != static_cast<size_t>(s.written)) {
+    return "scan reports " + std::to_string(s.written) + " records, output holds " +
+           std::to_string(check.records.size());
+  }
+  return check_messages(s.messages);
+}
+
+// The database with its OUT and DOL link lines made alike.
+std::string links_alike(std::string db) {
+  for (const std::string link : {"\tfield(OUT,\"@", "\tfield(DOL,\"@"}) {
+    for (size_t at = db.find(link); at != std::string::npos; at = db.find(link, at + 1)) {
+      db.replace(at + 7, 3, "---");
+    }
+  }
+  return db;
+}
+
 }  // namespace
 
 std::string scan_and_check(const std::string& bytes) {
-  // The driver's buffer: the text, a zero byte, and room behind it.
-  std::vector<char> text(bytes.begin(), bytes.end());
-  text.resize(bytes.size() + 10, '\0');
-  std::string messages;
-  std::string* previous = capture_messages(&messages);
-  DbOutput out;  // no FILE: the database stays in memory
-  int written = scan_declarations(text.data(), out);
-  capture_messages(previous);
+  const Scan plain = scan(bytes, nullptr);
+  std::string fault = check_scan(plain);
+  if (!fault.empty()) return fault;
 
-  DatabaseCheck check = check_database(std::string(output_text(out)));
-  if (!check.ok) return check.error + "\n" + std::string(output_text(out));
-  if (check.records.size() != static_cast<size_t>(written)) {
-    return "scan reports " + std::to_string(written) + " records, output holds " +
-           std::to_string(check.records.size());
+  // A --strict --out-links run: the same records, OUT for DOL, and only more
+  // messages.
+  static const DbdDefinitions definitions = [] {
+    DbdDefinitions d;
+    std::string error;
+    read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error);
+    return d;
+  }();
+  EpicsChecks checks{&definitions, 0};
+  WriteOptions options;
+  options.out_links = true;
+  options.strict = true;
+  options.checks = &checks;
+  const Scan strict = scan(bytes, &options);
+  fault = check_scan(strict);
+  if (!fault.empty()) return "with --strict --out-links: " + fault;
+  if (links_alike(strict.database) != links_alike(plain.database)) {
+    return "--strict --out-links wrote other records than the plain run";
   }
-  return check_messages(messages);
+  // Every message of the plain run, in its order, among the strict run's.
+  size_t at = 0;
+  for (size_t from = 0, end; from < plain.messages.size(); from = end + 1) {
+    end = plain.messages.find('\n', from);
+    at = strict.messages.find(plain.messages.substr(from, end + 1 - from), at);
+    if (at == std::string::npos) {
+      return "--strict lost the message " + plain.messages.substr(from, end - from);
+    }
+  }
+  return "";
 }
 
 }  // namespace gvl2db

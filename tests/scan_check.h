@@ -1,6 +1,7 @@
 // The robustness property shared by the fuzzer and the regression tests:
 // scanning any bytes gives a well-formed database with as many blocks as
-// the scan reports, and messages that are whole ERROR/WARNING lines.
+// the scan reports, and messages that are whole ERROR/WARNING lines; and a
+// run with --strict and --out-links writes the same records (OUT for DOL).
 #pragma once
 
 #include <string>
