@@ -3,7 +3,8 @@
 //
 // Each folder in tests/cases is one case:
 //   args             the command line; IN stands for input.gvl, OUT for out.db
-//   input.gvl        the input (optional)
+//   input.gvl        the input (optional); any other file (a .dbd) is
+//                    copied beside it
 //   expected.stdout  expected.stderr  expected.status  expected.db
 // A missing expected file means empty output, status 0, and no out.db.
 // GVL2DB_UPDATE=1 rewrites the expected files from what the binary does,
@@ -31,7 +32,9 @@
 #include <vector>
 
 #include "output_checker.h"
+#include "run_command.h"
 #include "scan_check.h"
+#include "temp_dir.h"
 
 namespace gvl2db {
 namespace {
@@ -39,58 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCases = fs::path(GVL2DB_SOURCE_DIR) / "tests" / "cases";
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
-std::string shell_quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct RunResult {
-  std::string out, err;
-  int status = -1;
-};
-
-// A fresh folder per run, removed afterwards.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "gvl2db-e2e-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-// Runs `command` (the binary's arguments, already quoted, possibly with a
-// redirection or pipe around "$GVL2DB") in `dir`.
-RunResult run_in(const fs::path& dir, const std::string& command) {
-  std::string line = "cd " + shell_quote(dir.string()) +
-                     " && GVL2DB=" + shell_quote(GVL2DB_BINARY) + " && (" + command +
-                     ") >.stdout 2>.stderr";
-  int raw = std::system(("sh -c " + shell_quote(line)).c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = read_file(dir / ".stdout");
-  r.err = read_file(dir / ".stderr");
-  fs::remove(dir / ".stdout");
-  fs::remove(dir / ".stderr");
-  return r;
-}
 
 // The database is well formed, and holds as many records as the run reports.
 void expect_well_formed(const std::string& db, const std::string& err) {
@@ -117,7 +68,13 @@ class Fixture : public ::testing::TestWithParam<std::string> {};
 TEST_P(Fixture, MatchesExpectedFiles) {
   const fs::path dir = kCases / GetParam();
   TempDir tmp;
-  if (fs::exists(dir / "input.gvl")) fs::copy_file(dir / "input.gvl", tmp.path / "input.gvl");
+  // The input and any other file the case holds (a .dbd) go beside the run.
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "args" && name.rfind("expected.", 0) != 0) {
+      fs::copy_file(entry.path(), tmp.path / name);
+    }
+  }
   std::istringstream words(read_file(dir / "args"));
   std::string command = "\"$GVL2DB\"";
   for (std::string w; words >> w;) {
@@ -585,6 +542,34 @@ TEST(OutputFile, LinksAreFollowedToTheFileThatIsReplaced) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
   EXPECT_EQ(read_file(tmp.path / "kept.db"), kOldDb);
+}
+
+// A --strict run that fails is no database for a build: an existing file
+// stays as it was and a new one is not made, while what goes to the standard
+// output is written all the same. A clean --strict run replaces the file.
+TEST(OutputFile, AFailedStrictRunLeavesTheDatabaseFileAsItWas) {
+  TempDir tmp;
+  write_file(tmp.path / "bad.gvl", "K1VAC_Run : BOOL; (*~ (OPC_PROP[0100] : mA : unit) *)\n");
+  write_file(tmp.path / "good.gvl", "K1VAC_Run : BOOL; (*~ (OPC : 1 : x) *)\n");
+  write_file(tmp.path / "plant.db", "the old database\n");
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" --strict bad.gvl plant.db");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("ERROR: Strict run failed (records refused: 0, check warnings: 1).\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(read_file(tmp.path / "plant.db"), "the old database\n");
+  r = run_in(tmp.path, "\"$GVL2DB\" --strict bad.gvl new.db");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(fs::exists(tmp.path / "new.db"));
+  r = run_in(tmp.path, "\"$GVL2DB\" --strict bad.gvl -");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("record(bo,\"K1:VAC-RUN\")"), std::string::npos) << r.out;
+  size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(tmp.path)) entries += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 3u);  // the two inputs and plant.db: no temporary file left
+  r = run_in(tmp.path, "\"$GVL2DB\" --strict good.gvl plant.db");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(read_file(tmp.path / "plant.db").find("record(bo,\"K1:VAC-RUN\")"), std::string::npos);
 }
 
 TEST(OutputFile, OutputsThatAreNoRegularFilesAreWrittenDirectly) {

@@ -2,6 +2,7 @@
 #include "output_checker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -79,12 +80,29 @@ struct Reader {
   }
 };
 
+// "$(NAME" or "${NAME", NAME of letters, digits and '_', then "=default"
+// or nothing, then the matching bracket: the loader expands it.
+bool starts_macro(const std::string& name, size_t at) {
+  if (name.compare(at, 2, "$(") != 0 && name.compare(at, 2, "${") != 0) return false;
+  const char close = name[at + 1] == '(' ? ')' : '}';
+  size_t i = at + 2;
+  while (i < name.size() && (std::isalnum(static_cast<unsigned char>(name[i])) || name[i] == '_')) {
+    ++i;
+  }
+  if (i == at + 2) return false;
+  if (i < name.size() && name[i] == '=') i = name.find_first_of(")}", i);
+  return i < name.size() && name[i] == close;
+}
+
 bool valid_channel_name(const std::string& name) {
   if (name.empty() || name.size() > 60) return false;
-  return std::none_of(name.begin(), name.end(), [](char ch) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    return c < 0x20 || c == 0x7f || std::string_view(" \"'.$\\").find(ch) != std::string_view::npos;
-  });
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7f) return false;
+    if (std::string_view(" \"'.\\").find(name[i]) != std::string_view::npos) return false;
+    if (name[i] == '$' && !starts_macro(name, i)) return false;
+  }
+  return true;
 }
 
 bool valid_field_name(const std::string& name) {
@@ -107,9 +125,14 @@ bool read_record(Reader& r, ParsedRecord& rec) {
   bool input_type = kInputTypes.count(rec.type) != 0;
   if (r.peek("\tfield(SCAN,\"I/O Intr\")\n")) {
     rec.input = true;
+    rec.link_field = "INP";
     r.literal("\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"");
-  } else if (!r.literal("\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"")) {
-    return false;
+  } else if (r.peek("\tfield(SCAN,\"Passive\")\n\tfield(OUT,")) {
+    rec.link_field = "OUT";
+    r.literal("\tfield(SCAN,\"Passive\")\n\tfield(OUT,\"");
+  } else {
+    rec.link_field = "DOL";
+    if (!r.literal("\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"")) return false;
   }
   if (rec.input != input_type) return r.fail("scan and link do not fit record type " + rec.type);
   if (!r.literal("@") || !r.quoted(rec.link) || !r.literal(")\n")) return false;

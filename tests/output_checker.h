@@ -4,7 +4,8 @@
 // formed: nothing but complete record blocks in the writer's exact line
 // format, properly closed and escaped quoted texts, one of the twelve record
 // types, DTYP opc or opcRaw, no field the generator must not write, at most
-// 96 field lines, record names EPICS can create and a client can type (no
+// 96 field lines, record names EPICS can create (once its loader has expanded
+// the macro references $(P) and ${P=X1:} in them) and a client can type (no
 // control bytes), and no name defined with two record types. It
 // deliberately shares no code with the writer.
 #pragma once
@@ -23,8 +24,9 @@ struct ParsedField {
 struct ParsedRecord {
   std::string type;
   std::string name;
-  bool input = false;  // SCAN "I/O Intr" with INP, else "Passive" with DOL
-  std::string link;    // escapes resolved, without the '@'
+  bool input = false;      // SCAN "I/O Intr" with INP, else "Passive" with DOL or OUT
+  std::string link_field;  // INP, DOL or OUT
+  std::string link;        // escapes resolved, without the '@'
   std::vector<ParsedField> fields;
 };
 

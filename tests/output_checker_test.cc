@@ -40,6 +40,12 @@ TEST(OutputChecker, AcceptsTheWritersFormat) {
   input.replace(input.find("Passive"), 7, "I/O Intr");
   input.replace(input.find("DOL"), 3, "INP");
   EXPECT_TRUE(check_database(input).ok) << check_database(input).error;
+  EXPECT_EQ(check_database(input).records[0].link_field, "INP");
+  const std::string out_link = with("field(DOL,", "field(OUT,");
+  ASSERT_TRUE(check_database(out_link).ok) << check_database(out_link).error;
+  EXPECT_EQ(check_database(out_link).records[0].link_field, "OUT");
+  const std::string macros = with("X1:ABC-PUMP", "$(P)ABC-${Q=X}PUMP");
+  EXPECT_TRUE(check_database(macros).ok) << check_database(macros).error;
 }
 
 TEST(OutputChecker, RefusesEachFault) {
@@ -50,6 +56,11 @@ TEST(OutputChecker, RefusesEachFault) {
       with("record(bo,", "record(bi,"),           // input type, output scan
       with("X1:ABC-PUMP", ""),                    // empty name
       with("X1:ABC-PUMP", "X1:ABC.PUMP"),         // name EPICS refuses
+      with("X1:ABC-PUMP", "$P:ABC-PUMP"),         // '$' that starts no reference
+      with("X1:ABC-PUMP", "$(P:ABC-PUMP"),        // reference never closed
+      with("X1:ABC-PUMP", "${P)ABC-PUMP"),        // closed by the wrong bracket
+      with("X1:ABC-PUMP", "${P=a.b}ABC"),         // '.' in the default
+      with("field(DOL,", "field(INP,"),           // output scan, input link
       with("X1:ABC-PUMP", std::string(61, 'N')),  // name too long
       with("X1:ABC-PUMP", "X1:ABC-P\fUMP"),       // control bytes in a name
       with("X1:ABC-PUMP", "X1:ABC-P\x01UMP"),

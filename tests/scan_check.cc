@@ -3,7 +3,9 @@
 
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
+#include "dbwriter/db_writer.h"
 #include "output_checker.h"
+#include "records/embedded_dbd.h"
 #include "scanner/scanner.h"
 
 namespace gvl2db {
@@ -22,27 +24,72 @@ std::string check_messages(const std::string& messages) {
   return "";
 }
 
+std::string check_scan(const InMemoryScan& s) {
+  DatabaseCheck check = check_database(s.database);
+  if (!check.ok) return check.error + "\n" + s.database;
+  if (check.records.size() != static_cast<size_t>(s.records)) {
+    return "scan reports " + std::to_string(s.records) + " records, output holds " +
+           std::to_string(check.records.size());
+  }
+  return check_messages(s.messages);
+}
+
+// The database with its OUT and DOL link lines made alike.
+std::string links_alike(std::string db) {
+  for (const std::string link : {"\tfield(OUT,\"@", "\tfield(DOL,\"@"}) {
+    for (size_t at = db.find(link); at != std::string::npos; at = db.find(link, at + 1)) {
+      db.replace(at + 7, 3, "---");
+    }
+  }
+  return db;
+}
+
 }  // namespace
 
-InMemoryScan scan_in_memory(const std::string& bytes) {
+InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options) {
   InMemoryScan scan;
   std::string* previous = capture_messages(&scan.messages);
   DbOutput out;  // no FILE: the database stays in memory
-  scan.records = scan_declarations(bytes, out);
+  scan.records = scan_declarations(bytes, out, options);
   capture_messages(previous);
   scan.database = output_text(out);
   return scan;
 }
 
 std::string scan_and_check(const std::string& bytes) {
-  const InMemoryScan scan = scan_in_memory(bytes);
-  DatabaseCheck check = check_database(scan.database);
-  if (!check.ok) return check.error + "\n" + scan.database;
-  if (check.records.size() != static_cast<size_t>(scan.records)) {
-    return "scan reports " + std::to_string(scan.records) + " records, output holds " +
-           std::to_string(check.records.size());
+  const InMemoryScan plain = scan_in_memory(bytes);
+  std::string fault = check_scan(plain);
+  if (!fault.empty()) return fault;
+
+  // A --strict --out-links run: the same records, OUT for DOL, and only more
+  // messages.
+  static const DbdDefinitions definitions = [] {
+    DbdDefinitions d;
+    std::string error;
+    read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error);
+    return d;
+  }();
+  EpicsChecks checks{&definitions, 0};
+  WriteOptions options;
+  options.out_links = true;
+  options.strict = true;
+  options.checks = &checks;
+  const InMemoryScan strict = scan_in_memory(bytes, &options);
+  fault = check_scan(strict);
+  if (!fault.empty()) return "with --strict --out-links: " + fault;
+  if (links_alike(strict.database) != links_alike(plain.database)) {
+    return "--strict --out-links wrote other records than the plain run";
   }
-  return check_messages(scan.messages);
+  // Every message of the plain run, in its order, among the strict run's.
+  size_t at = 0;
+  for (size_t from = 0, end; from < plain.messages.size(); from = end + 1) {
+    end = plain.messages.find('\n', from);
+    at = strict.messages.find(plain.messages.substr(from, end + 1 - from), at);
+    if (at == std::string::npos) {
+      return "--strict lost the message " + plain.messages.substr(from, end - from);
+    }
+  }
+  return "";
 }
 
 }  // namespace gvl2db

@@ -1,7 +1,8 @@
 // The scan on bytes in memory, and the robustness property shared by the
 // fuzzer and the regression tests: scanning any bytes gives a well-formed
 // database with as many blocks as the scan reports, and messages that are
-// whole ERROR/WARNING lines.
+// whole ERROR/WARNING lines; and a run with --strict and --out-links writes
+// the same records (OUT for DOL).
 #pragma once
 
 #include <string>
@@ -15,9 +16,11 @@ struct InMemoryScan {
   int records = 0;
 };
 
-// Scans a copy of `bytes` as the driver would (the text, a zero byte and
-// room behind it), keeping the database in memory and the messages apart.
-InMemoryScan scan_in_memory(const std::string& bytes);
+struct WriteOptions;
+
+// Scans `bytes` as the driver would, as `options` ask when given, keeping the
+// database in memory and the messages apart.
+InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options = nullptr);
 
 // Scans `bytes` in memory; gives "" when the property holds, else what broke.
 std::string scan_and_check(const std::string& bytes);

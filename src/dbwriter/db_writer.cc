@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dbwriter/written_checks.h"
 #include "records/record_checks.h"
 
 namespace gvl2db {
@@ -26,12 +27,19 @@ char* put(char* p, const char (&literal)[N]) {
 
 }  // namespace
 
-int write_record(DbOutput& out, FieldTable* instance, std::string_view server,
-                 ChannelNames* names) {
+int write_record(DbOutput& out, FieldTable* instance, std::string_view server, ChannelNames* names,
+                 WriteOptions* options) {
   if (instance == nullptr) return 0;
-  if (!check_record(instance, names)) return 0;
+  if (!check_record(instance, names)) {
+    if (options != nullptr) ++options->refused;
+    return 0;
+  }
   const FieldTable& t = *instance;
   const bool input = t.fields[kSlotReadonly].value.starts_with('1');
+  // EPICS 7's iocInit takes a device address in OUT only; DOL is the default.
+  const std::string_view link = input                                      ? "INP"
+                                : options != nullptr && options->out_links ? "OUT"
+                                                                           : "DOL";
 
   char* p = reserve_output(out, kMaxBlockBytes);
   p = put(p, "record(");
@@ -39,11 +47,10 @@ int write_record(DbOutput& out, FieldTable* instance, std::string_view server,
   p = put(p, ",\"");
   p = put(p, t.fields[kSlotName].value);
   p = put(p, "\") {\n");
-  if (input) {
-    p = put(p, "\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"@");
-  } else {
-    p = put(p, "\tfield(SCAN,\"Passive\")\n\tfield(DOL,\"@");
-  }
+  p = put(p, input ? std::string_view("\tfield(SCAN,\"I/O Intr\")\n\tfield(")
+                   : std::string_view("\tfield(SCAN,\"Passive\")\n\tfield("));
+  p = put(p, link);
+  p = put(p, ",\"@");
   p = put_quoted_text(p, server);
   *p++ = '.';
   p = put_quoted_text(p, t.fields[kSlotOpc].value);
@@ -57,8 +64,14 @@ int write_record(DbOutput& out, FieldTable* instance, std::string_view server,
   }
   p = put(p, "}\n");
   commit_output(out, p);
-  if (names != nullptr)
+  if (options != nullptr && options->checks != nullptr) {
+    const bool repeated =
+        names != nullptr && !channel_type(*names, t.fields[kSlotName].value).empty();
+    check_written_record(*options, t, server, link, repeated);
+  }
+  if (names != nullptr) {
     remember_channel(*names, t.fields[kSlotName].value, t.fields[kSlotType].value);
+  }
   return 1;
 }
 

@@ -3,22 +3,39 @@
 // The output is nothing but a sequence of such blocks:
 //   record(TYPE,"NAME") {
 //   <tab>field(SCAN,"I/O Intr")     or  field(SCAN,"Passive")
-//   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM")
+//   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM") (OUT with out_links)
 //   <tab>field(NAME,"VALUE")        for slots 4 up to the last filled one
 //   }
 // Text inside double quotes is escaped (\" \\ \xNN) so the loader reads back
 // the original bytes; the record name is written as it is.
 #pragma once
 
+#include <string_view>
+
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
+#include "records/epics_checks.h"
 
 namespace gvl2db {
 
+// What a run asks of the writer beyond the records themselves. The scanner
+// keeps the declaration fields up to date for the EPICS checks.
+struct WriteOptions {
+  bool out_links = false;            // output records link through OUT, not DOL
+  bool strict = false;               // --strict: the scanner's own two checks too
+  EpicsChecks* checks = nullptr;     // the EPICS checks, or none
+  std::string_view variable;         // the declaration's variable name
+  std::string_view iec_type;         // its IEC type as written
+  std::string_view iec_mapped_type;  // the record type the mapping gives that type
+  int refused = 0;                   // records check_record refused
+};
+
 // Checks the instance (check_record) and writes its block, its link naming
 // the OPC server `server`. Gives 1 when the block was written, 0 when
-// nothing was. With `names`, the written channel name is remembered there.
-int write_record(DbOutput& out, FieldTable* instance, std::string_view server, ChannelNames* names);
+// nothing was. With `names`, the written channel name is remembered there;
+// with `options`, the record is linked and checked as they ask.
+int write_record(DbOutput& out, FieldTable* instance, std::string_view server, ChannelNames* names,
+                 WriteOptions* options = nullptr);
 
 }  // namespace gvl2db

@@ -1,31 +1,34 @@
 // gvl2db: turns the published global variables of a TwinCAT PLC project into
 // an EPICS database.
 //
-//   gvl2db GLOBAL_VARIABLES_FILE [DATABASE_FILE]
+//   gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]
 //
-// Refuses an output that is its own input, reads the whole input, opens the
+// Reads the options (and, for the EPICS checks, the record definitions),
+// refuses an output that is its own input, reads the whole input, opens the
 // output (the standard output when no path or "-" is given; a file is
 // replaced only when the whole database was written), scans once, and
 // reports the number of records on standard error.
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
+#include "dbwriter/db_writer.h"
 #include "driver/input.h"
+#include "driver/options.h"
 #include "driver/output_file.h"
 #include "driver/version.h"
 #include "driver/zero_byte.h"
+#include "records/dbd_reader.h"
+#include "records/embedded_dbd.h"
 #include "scanner/scanner.h"
 
 namespace {
 
 using namespace gvl2db;
 
-const char kUsage[] = "Usage: gvl2db GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n";
-
 const char kHelp[] =
-    "Usage: gvl2db GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n"
+    "Usage: gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n"
     "       gvl2db --help | -h | --version\n"
     "\n"
     "Writes an EPICS database with one record per PLC variable of the TwinCAT\n"
@@ -40,36 +43,84 @@ const char kHelp[] =
     "to UTF-8 first. Warnings, errors and the number of records generated go to\n"
     "the standard error.\n"
     "\n"
-    "Exit status: 0 when the file was scanned (whatever records were refused),\n"
-    "1 when the input cannot be read or is the output, the output cannot be\n"
-    "opened or written, or the arguments are wrong.\n"
+    "Options:\n"
+    "  --strict      check every record against EPICS base 7.0's record\n"
+    "                definitions, and fail the run (exit status 2) when a record\n"
+    "                was refused or a check warned\n"
+    "  --dbd FILE    check against FILE, an expanded record definition such as\n"
+    "                an IOC application's dbd/APP.dbd, instead; without --strict\n"
+    "                the checks only warn\n"
+    "  --out-links   link output records through OUT instead of DOL, as EPICS 7's\n"
+    "                iocInit needs for device addresses\n"
+    "  -h, --help    show this help and exit\n"
+    "  --version     show the version and exit\n"
+    "  --            end of the options: every later argument is a path\n"
     "\n"
-    "See gvl2db(1) for the input conventions and every message.\n";
+    "Exit status: 0 when the file was scanned (whatever records were refused),\n"
+    "1 when the input or the record definitions cannot be read, the input is the\n"
+    "output, the output cannot be opened or written, or the arguments are wrong;\n"
+    "2 when a --strict run refused a record or a check warned (a database file\n"
+    "is then left as it was).\n"
+    "\n"
+    "See gvl2db(1) for the input conventions, the EPICS checks and every message.\n";
 
 int finish(int status) {
   flush_messages();
   return status;
 }
 
+int print(const char* text) {
+  std::fputs(text, stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+// The record definitions the EPICS checks judge against: the --dbd file, or
+// the embedded EPICS base definitions.
+bool load_definitions(const Options& options, DbdDefinitions& definitions) {
+  std::string error;
+  const bool ok = options.dbd != nullptr
+                      ? read_dbd_file(options.dbd, definitions, error)
+                      : read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, definitions, error);
+  if (!ok) report("%s", error.c_str());
+  return ok;
+}
+
+// The one place where a --strict run is judged: it fails when a record was
+// refused or a check warned, and a database file is then left as it was.
+bool strict_run_failed(const Options& options, const WriteOptions& write) {
+  if (!options.strict) return false;
+  return write.refused > 0 || (write.checks != nullptr && write.checks->warnings > 0);
+}
+
 int run(int argc, char** argv) {
-  if (argc < 2) {
+  Options options;
+  std::string error;
+  if (!parse_options(argc, argv, options, error)) {
+    report("%s", error.c_str());
+    return 1;
+  }
+  if (options.help) return print(kHelp);
+  if (options.version) return print(GVL2DB_NAME " " GVL2DB_VERSION "\n");
+  if (options.paths == 0) {
     report("Please provide the path to the TwinCAT global variables file as an input argument.\n");
     return 1;
   }
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kHelp, stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs(GVL2DB_NAME " " GVL2DB_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-  }
-  if (argc > 3) {
-    report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", argc - 1, kUsage);
+  if (options.paths > 2) {
+    report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths, kUsage);
     return 1;
   }
-  const char* input_path = argv[1];
-  const char* output_path = argc == 3 ? argv[2] : nullptr;
+  const char* input_path = options.input;
+  const char* output_path = options.output;
+  DbdDefinitions definitions;
+  EpicsChecks checks;
+  WriteOptions write;
+  write.out_links = options.out_links;
+  write.strict = options.strict;
+  if (options.strict || options.dbd != nullptr) {
+    if (!load_definitions(options, definitions)) return 1;
+    checks.definitions = &definitions;
+    write.checks = &checks;
+  }
   if (output_path != nullptr && same_file(input_path, output_path)) {
     report(
         "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
@@ -116,11 +167,16 @@ int run(int argc, char** argv) {
     return 1;
   }
 
-  int written = scan_declarations(std::string_view(input.text.get(), input.length), output);
+  const bool any_option = write.out_links || write.checks != nullptr;
+  int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
+                                  any_option ? &write : nullptr);
+  const bool strict_failed = strict_run_failed(options, write);
 
   flush_output(output);
   bool failed = output.failed;
-  if (failed) {
+  // A failed --strict run leaves a database file as it was; what went to a
+  // device, a pipe or the standard output is written all the same.
+  if (failed || (strict_failed && !target.temp_path.empty())) {
     abandon_output_file(target);
   } else {
     failed = !commit_output_file(target);
@@ -135,6 +191,11 @@ int run(int argc, char** argv) {
     return 1;
   }
   report("Generated %i EPICS datbase records.\n", written);
+  if (strict_failed) {
+    report("ERROR: Strict run failed (records refused: %d, check warnings: %d).\n", write.refused,
+           checks.warnings);
+    return 2;
+  }
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
+#include "records/macro_reference.h"
 
 namespace gvl2db {
 namespace {
@@ -90,8 +91,11 @@ int check_channel_name(const FieldTable& record) {
     report("ERROR: EPICS channel name of %s is empty.\n", variable);
     return 0;
   }
-  for (char c : name) {
-    if (has_class(c, kChannelBad)) {
+  // A '$' that starts a complete macro reference passes (the loader expands
+  // it first); the reference's other characters are checked like the rest.
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (has_class(c, kChannelBad) && (c != '$' || macro_reference_length(name.substr(i)) == 0)) {
       report("ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
              std::string_view(shown(std::string_view(&c, 1))), std::string_view(shown(name)));
       return 0;

@@ -67,8 +67,9 @@ TEST(IsNumericText, AgreesWithStrtodOnEveryShortText) {
 TEST(CheckRecord, RefusalsAndWarnings) {
   const std::string long_desc(29, 'd');
   const std::string long_egu(16, 'u');
-  const std::string long_name = "X1:ABC-" + std::string(54, 'N');  // 61 characters
-  const std::string max_name = "X1:ABC-" + std::string(53, 'N');   // 60 characters
+  const std::string long_name = "X1:ABC-" + std::string(54, 'N');     // 61 characters
+  const std::string max_name = "X1:ABC-" + std::string(53, 'N');      // 60 characters
+  const std::string long_macro_name = "$(P)" + std::string(57, 'N');  // 61 as written
   struct Case {
     const char* what;
     const char* variable;
@@ -214,6 +215,41 @@ TEST(CheckRecord, RefusalsAndWarnings) {
        "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name \x01K1VAC_Pump.\n"
        "ERROR: Character '\\x01' is not allowed in EPICS channel name \\x01K:1VAC_PUMP.\n"},
       {"bytes above 0x7f pass", "X1ABC_Pump", "bo", {{"NAME", "K1:VAC-\xc3\x9c"}}, 1, ""},
+      {"macro references",
+       "X1ABC_Pump",
+       "bo",
+       {{"NAME", "$(P)ABC-A${Q=X1:}B"}},
+       1,
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name X1ABC_Pump.\n"},
+      {"macro without brackets",
+       "X1ABC_Pump",
+       "bo",
+       {{"NAME", "$P:ABC-C"}},
+       0,
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name X1ABC_Pump.\n"
+       "ERROR: Character '$' is not allowed in EPICS channel name $P:ABC-C.\n"},
+      {"macro never closed",
+       "X1ABC_Pump",
+       "bo",
+       {{"NAME", "$(P:ABC-D"}},
+       0,
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name X1ABC_Pump.\n"
+       "ERROR: Character '$' is not allowed in EPICS channel name $(P:ABC-D.\n"},
+      {"macro default checked",
+       "X1ABC_Pump",
+       "bo",
+       {{"NAME", "${P=X1.}ABC-E"}},
+       0,
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name X1ABC_Pump.\n"
+       "ERROR: Character '.' is not allowed in EPICS channel name ${P=X1.}ABC-E.\n"},
+      {"macro name read as written",
+       "X1ABC_Pump",
+       "bo",
+       {{"NAME", long_macro_name.c_str()}},
+       0,
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name X1ABC_Pump.\n"
+       "ERROR: EPICS channel name $(P)" +
+           std::string(57, 'N') + " is longer than 60 characters.\n"},
       {"first bad character wins",
        "X1ABC_Pump",
        "bo",

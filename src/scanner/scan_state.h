@@ -19,6 +19,8 @@
 
 namespace gvl2db {
 
+struct WriteOptions;
+
 enum class CommentKind { kNone, kPlain, kOpc, kRecord };
 enum class AttributeState { kReadingName, kAfterColon, kInQuotes };
 
@@ -30,6 +32,15 @@ struct HeldText {
   std::string_view view() const {
     return std::string_view(start, static_cast<size_t>(end - start));
   }
+};
+
+// What the scan keeps for the checks of a run with options (check_hooks.h).
+struct CheckNotes {
+  BoundedText declared_type;     // the last complete declaration's IEC type as written
+  std::string_view mapped_type;  // the record type the mapping gives it
+  bool after_published = false;  // the open record attribute comment cancelled a pending record
+  int settings = 0;              // its pairs that were settings
+  int fields = 0;                // and those that were not
 };
 
 struct ScannerState {
@@ -59,6 +70,8 @@ struct ScannerState {
   GeneratorSettings settings;
   DbOutput* output = nullptr;
   ChannelNames channel_names;
+  WriteOptions* options = nullptr;  // none in a run without options
+  CheckNotes notes;
 
   // OPC attribute comment groups.
   int group_level = 0;

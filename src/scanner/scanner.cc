@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "dbwriter/db_writer.h"
 #include "records/record_type.h"
+#include "scanner/check_hooks.h"
 #include "scanner/opc_comment.h"
 #include "scanner/record_comment.h"
 #include "scanner/scan_state.h"
@@ -33,7 +34,7 @@ void prepare_record_instance(ScannerState& s) {
 
 void emit_record(ScannerState& s) {
   if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
-                   s.settings.default_opc_server.view(), &s.channel_names)) {
+                   s.settings.default_opc_server.view(), &s.channel_names, s.options)) {
     ++s.records_written;
   } else if (s.record_name_held) {
     report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
@@ -73,6 +74,7 @@ void end_declaration(ScannerState& s) {
   end_texts_at(s, s.cursor);
   const HeldText type = s.init_type.held() ? s.init_type : s.last_piece;
   if (s.variable_name.held() && type.held()) {
+    if (s.options != nullptr) note_declaration(s, s.variable_name, type);
     hold_record_name(s, s.variable_name.view(), type.view());
     // The record name lasts until the next complete declaration, as the
     // template does; the type text is copied only when raising changes it.
@@ -141,6 +143,7 @@ void open_opc_comment(ScannerState& s) {
 // A record attribute comment takes over a pending record and prepares an
 // instance of its own.
 void open_record_comment(ScannerState& s) {
+  if (s.options != nullptr) note_comment_opened(s);
   s.record_pending = false;
   prepare_record_instance(s);
   s.instance_ready = s.instance_held;
@@ -182,6 +185,7 @@ void close_comment(ScannerState& s) {
   size_t closing = 2;
   if (s.comment_kind == CommentKind::kRecord && piece_begins(s, "**)")) {
     closing = 3;  // writes nothing
+    if (s.options != nullptr) note_suppressing_close(s);
   } else if (s.comment_kind == CommentKind::kOpc) {
     s.record_pending = true;
   } else if (s.comment_kind == CommentKind::kRecord) {
@@ -210,12 +214,13 @@ void read_comment_piece(ScannerState& s) {
 
 }  // namespace
 
-int scan_declarations(std::string_view text, DbOutput& output) {
+int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options) {
   const void* zero = std::memchr(text.data(), '\0', text.size());
   if (zero != nullptr)
     text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
   ScannerState s;
   s.output = &output;
+  s.options = options;
   s.text_end = text.data() + text.size();
   s.token_end = text.data();
   advance_token(s);

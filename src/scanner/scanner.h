@@ -29,8 +29,11 @@
 
 namespace gvl2db {
 
+struct WriteOptions;
+
 // Scans `text` up to its first zero byte and writes the records to
-// `output`. Gives the number of records written.
-int scan_declarations(std::string_view text, DbOutput& output);
+// `output`, as `options` ask when given. Gives the number of records
+// written.
+int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options = nullptr);
 
 }  // namespace gvl2db

@@ -1,0 +1,16 @@
+// Hands a record just written to the EPICS checks: its record type, channel
+// name and every field of its block, the scan and link lines included.
+#pragma once
+
+#include <string_view>
+
+#include "dbwriter/db_writer.h"
+
+namespace gvl2db {
+
+// `link` is the link field written (INP, DOL or OUT); `repeated` says that
+// the channel name was written before with the same record type.
+void check_written_record(WriteOptions& options, const FieldTable& record, std::string_view server,
+                          std::string_view link, bool repeated);
+
+}  // namespace gvl2db

@@ -1,0 +1,82 @@
+// The command line, read with getopt_long. A leading '-' in the option
+// string hands every path over in its place, so the order of options and
+// paths does not depend on the environment (POSIXLY_CORRECT).
+#include "driver/options.h"
+
+#include <getopt.h>
+
+#include <cstring>
+
+namespace gvl2db {
+namespace {
+
+enum : int { kStrict = 256, kDbd, kOutLinks, kVersion };
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"strict", no_argument, nullptr, kStrict},
+    {"dbd", required_argument, nullptr, kDbd},
+    {"out-links", no_argument, nullptr, kOutLinks},
+    {nullptr, 0, nullptr, 0},
+};
+
+}  // namespace
+
+bool parse_options(int argc, char** argv, Options& options, std::string& error) {
+  optind = 0;  // a fresh scan (glibc), also for a second call
+  opterr = 0;  // the messages are ours
+  for (;;) {
+    const int previous = optind == 0 ? 1 : optind;
+    const int c = getopt_long(argc, argv, "-:h", kLongOptions, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 1:  // a path
+        if (options.paths == 0) options.input = optarg;
+        if (options.paths == 1) options.output = optarg;
+        ++options.paths;
+        break;
+      case 'h':
+        options.help = true;
+        break;
+      case kVersion:
+        options.version = true;
+        break;
+      case kStrict:
+        options.strict = true;
+        break;
+      case kDbd:
+        options.dbd = optarg;
+        break;
+      case kOutLinks:
+        options.out_links = true;
+        break;
+      case ':':
+        error = std::string("ERROR: Option ") + argv[optind - 1] + " needs a value. " + kUsage;
+        return false;
+      default: {
+        // An unknown long option, or one given a value it does not take, is
+        // the word getopt_long just passed; an unknown short option is optopt
+        // within the word at `previous`.
+        std::string name;
+        if (optopt != 0 && previous < argc && argv[previous][0] == '-' &&
+            argv[previous][1] != '-') {
+          name = std::string("-") + static_cast<char>(optopt);
+        } else {
+          name = argv[optind - 1];
+        }
+        error = "ERROR: Unknown option " + name + ". " + kUsage;
+        return false;
+      }
+    }
+  }
+  // What follows "--" is paths.
+  for (int i = optind; i < argc; ++i) {
+    if (options.paths == 0) options.input = argv[i];
+    if (options.paths == 1) options.output = argv[i];
+    ++options.paths;
+  }
+  return true;
+}
+
+}  // namespace gvl2db

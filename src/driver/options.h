@@ -1,0 +1,29 @@
+// The command line:
+//   gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]
+// Options may stand before or after the paths, "--" ends them, and "-" alone
+// is a path (the standard input as GLOBAL_VARIABLES_FILE).
+#pragma once
+
+#include <string>
+
+namespace gvl2db {
+
+inline constexpr char kUsage[] =
+    "Usage: gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n";
+
+struct Options {
+  bool help = false;          // --help, -h
+  bool version = false;       // --version
+  bool strict = false;        // --strict
+  bool out_links = false;     // --out-links
+  const char* dbd = nullptr;  // --dbd FILE
+  const char* input = nullptr;
+  const char* output = nullptr;
+  int paths = 0;  // paths given, also beyond the two kept
+};
+
+// Reads argv. Gives false, with one "ERROR: " line that names the option and
+// shows the usage in `error`, for an unknown option or a missing value.
+bool parse_options(int argc, char** argv, Options& options, std::string& error);
+
+}  // namespace gvl2db

@@ -1,0 +1,99 @@
+// The command line: options anywhere, "--", "-" as a path, the count of
+// paths, and the message for every kind of bad option.
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+namespace gvl2db {
+namespace {
+
+struct Parsed {
+  bool ok;
+  Options options;
+  std::string error;
+};
+
+Parsed parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "gvl2db");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  static std::list<std::string> kept;  // the options point into argv; a list never moves them
+  Parsed p;
+  p.ok = parse_options(static_cast<int>(words.size()), argv.data(), p.options, p.error);
+  // Copy what the options point at before `words` goes.
+  for (const char** s : {&p.options.input, &p.options.output, &p.options.dbd}) {
+    if (*s != nullptr) {
+      kept.emplace_back(*s);
+      *s = kept.back().c_str();
+    }
+  }
+  return p;
+}
+
+TEST(ParseOptions, OptionsAndPathsInAnyOrder) {
+  Parsed p = parse({"--strict", "in.gvl", "--dbd", "site.dbd", "out.db", "--out-links"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_TRUE(p.options.strict);
+  EXPECT_TRUE(p.options.out_links);
+  EXPECT_STREQ(p.options.dbd, "site.dbd");
+  EXPECT_STREQ(p.options.input, "in.gvl");
+  EXPECT_STREQ(p.options.output, "out.db");
+  EXPECT_EQ(p.options.paths, 2);
+  EXPECT_FALSE(p.options.help);
+
+  p = parse({"in.gvl", "--dbd=site.dbd"});
+  ASSERT_TRUE(p.ok);
+  EXPECT_STREQ(p.options.dbd, "site.dbd");
+  EXPECT_FALSE(p.options.strict);
+  EXPECT_EQ(p.options.output, nullptr);
+
+  // "-" alone is a path; after "--" everything is.
+  p = parse({"-", "--", "--strict", "-h"});
+  ASSERT_TRUE(p.ok);
+  EXPECT_FALSE(p.options.strict);
+  EXPECT_FALSE(p.options.help);
+  EXPECT_STREQ(p.options.input, "-");
+  EXPECT_STREQ(p.options.output, "--strict");
+  EXPECT_EQ(p.options.paths, 3);
+
+  // Only paths are counted.
+  p = parse({"--strict", "a", "--out-links", "b", "c", "d"});
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.options.paths, 4);
+  EXPECT_STREQ(p.options.output, "b");
+
+  p = parse({"x.gvl", "-h"});
+  EXPECT_TRUE(p.ok && p.options.help);
+  p = parse({"--version", "--help"});
+  EXPECT_TRUE(p.ok && p.options.version && p.options.help);
+  EXPECT_EQ(parse({}).options.paths, 0);
+}
+
+TEST(ParseOptions, BadOptionsNameThemselves) {
+  const std::string usage = kUsage;
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;
+  } cases[] = {
+      {{"--frobnicate", "in.gvl"}, "ERROR: Unknown option --frobnicate. " + usage},
+      {{"in.gvl", "-x"}, "ERROR: Unknown option -x. " + usage},
+      {{"-hx", "in.gvl"}, "ERROR: Unknown option -x. " + usage},
+      {{"-xh", "in.gvl"}, "ERROR: Unknown option -x. " + usage},
+      {{"in.gvl", "--strict=yes"}, "ERROR: Unknown option --strict=yes. " + usage},
+      {{"in.gvl", "--dbd"}, "ERROR: Option --dbd needs a value. " + usage},
+      {{"in.gvl", "out.db", "--", "--dbd"}, ""},
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse(c.words);
+    EXPECT_EQ(p.ok, c.error.empty()) << c.words[0];
+    EXPECT_EQ(p.error, c.error) << c.words[0];
+  }
+}
+
+}  // namespace
+}  // namespace gvl2db

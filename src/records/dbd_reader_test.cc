@@ -1,0 +1,257 @@
+// The .dbd reader: what it keeps of menus and record types, the statements
+// it passes over, includes, the message of every kind of bad text, and the
+// embedded definitions against EPICS base's own expanded file.
+#include "records/dbd_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "records/embedded_dbd.h"
+#include "temp_dir.h"
+
+namespace gvl2db {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kGood[] = R"(# A site's definitions, as an application build expands them
+menu(menuYesNo) {
+    choice(menuYesNoNO, "NO")
+    choice(menuYesNoYES, YES)   # an unquoted choice
+}
+menu(odd) {
+    choice(odd_quote, "a\"b")
+    choice(odd_empty, "")
+}
+menu(menuYesNo) {
+    choice(menuYesNoMAYBE, "MAYBE")
+}
+recordtype(xy) {
+    %#include "epicsTypes.h"
+    %typedef struct { int x; } xyPvt;
+    field(NAME, DBF_STRING) {
+        prompt("Record Name")
+        special(SPC_NOMOD)
+        size(61)
+    }
+    field(FLAG, DBF_MENU) {
+        menu(menuYesNo)
+        promptgroup("10 - Common")
+        interest(1)
+    }
+    field(DESC, DBF_STRING) { size(0x29) }
+    field(CNT, DBF_ULONG) { initial("0") base(HEX) pp(TRUE) extra("int x") prop(YES) }
+    field(FLAG, DBF_SHORT) { prompt("a second FLAG is dropped") }
+    field(LNK, DBF_INLINK) { prompt("Link") }
+}
+recordtype(xy) {
+    field(ONLY, DBF_LONG) { prompt("a second xy is dropped") }
+}
+device(xy, CONSTANT, devXySoft, "Soft Channel")
+driver(drvXy)
+link(calc, lnkCalcIf)
+registrar(xyRegistrar)
+function(xyFunction)
+variable(xyDebug)
+variable(xyLimit, double)
+breaktable(typeJdegC) {
+    0.000000 0.000000
+    365.023224, 67.000000
+}
+path "."
+addpath "../dbd"
+)";
+
+TEST(DbdReader, KeepsMenusAndRecordTypes) {
+  DbdDefinitions d;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text(kGood, "good.dbd", d, error)) << error;
+  ASSERT_EQ(d.menus.size(), 2u);
+  EXPECT_EQ(d.menus[0].name, "menuYesNo");
+  EXPECT_EQ(d.menus[0].choices, (std::vector<std::string>{"NO", "YES"}));
+  EXPECT_EQ(d.menus[1].choices, (std::vector<std::string>{"a\\\"b", ""}));
+  ASSERT_EQ(d.record_types.size(), 1u);
+  const DbdRecordType* xy = find_record_type(d, "xy");
+  ASSERT_NE(xy, nullptr);
+  EXPECT_EQ(find_record_type(d, "xyz"), nullptr);
+  ASSERT_EQ(xy->fields.size(), 5u);
+  struct Want {
+    const char* name;
+    DbfType type;
+    int size;
+    int menu;
+  } want[] = {{"NAME", DbfType::kString, 61, -1},
+              {"FLAG", DbfType::kMenu, 0, 0},
+              {"DESC", DbfType::kString, 41, -1},
+              {"CNT", DbfType::kUlong, 0, -1},
+              {"LNK", DbfType::kInlink, 0, -1}};
+  for (const Want& w : want) {
+    const DbdField* f = find_dbd_field(*xy, w.name);
+    ASSERT_NE(f, nullptr) << w.name;
+    EXPECT_EQ(f->type, w.type) << w.name;
+    EXPECT_EQ(f->size, w.size) << w.name;
+    EXPECT_EQ(f->menu, w.menu) << w.name;
+  }
+  EXPECT_EQ(find_dbd_field(*xy, "ONLY"), nullptr);
+  EXPECT_EQ(find_dbd_field(*xy, "FLA"), nullptr);
+  EXPECT_STREQ(dbf_type_name(DbfType::kUint64), "DBF_UINT64");
+}
+
+TEST(DbdReader, BadTextsGiveOneLineWithFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* message;  // after "ERROR: EPICS database definition file t.dbd line "
+  } cases[] = {
+      {"menu(a) { }", "1: empty body"},
+      {"menu(a) {\n  choice(a0)\n}", "2: choice takes 2 values"},
+      {"menu(a) { choice(a0, \"x\") ", "1: unexpected end of file"},
+      {"menu(a) { choice(a0, \"x\") }}", "1: unexpected '}'"},
+      {"menu(a) { choice(a0 \"x\") }", "1: unexpected \"x\""},
+      {"menu(a) { field(A, DBF_SHORT) { size(1) } }", "1: unexpected 'field'"},
+      {"menu(a) {\n choice(a0, \"x)\n}", "2: closing quote missing"},
+      {"menu(a b) { choice(a0, x) }", "1: unexpected 'b'"},
+      {"\n\nfoo(x)", "3: unknown statement 'foo'"},
+      {"\"menu\"(a)", "1: unexpected \"menu\""},
+      {"% int x;", "1: '%' line outside a record type"},
+      {"recordtype(r) { field(A, DBF_SHORT) { prompt(x) } %x }",
+       "1: '%' not at the start of a line"},
+      {"recordtype(r) {\n field(A, DBF_FOO) { size(1) }\n}", "2: unknown field type DBF_FOO"},
+      {"recordtype(r) { field(A, DBF_MENU) { menu(nomenu) } }", "1: menu nomenu is not defined"},
+      {"recordtype(r) { field(A, DBF_STRING) { size(x) } }",
+       "1: size x is not a non-negative integer"},
+      {"recordtype(r) { field(A, DBF_STRING) { size(-4) } }",
+       "1: size -4 is not a non-negative integer"},
+      {"recordtype(r) { field(A, DBF_STRING) { size() } }", "1: unexpected ')'"},
+      {"recordtype(r) { field(A, DBF_STRING) }", "1: unexpected '}'"},
+      {"recordtype(r) { field(A, DBF_SHORT) { } }", "1: field A has an empty body"},
+      {"recordtype(r) { field(A) { size(1) } }", "1: field takes 2 values"},
+      {"recordtype(r) { choice(a, b) }", "1: unexpected 'choice'"},
+      {"recordtype(r)", "1: unexpected end of file"},
+      {"variable(v$x)", "1: character '$' not allowed"},
+      {"variable(v\x01)", "1: character '\\x01' not allowed"},
+      {"variable(a, b, c)", "1: variable takes 1 or 2 values"},
+      {"device(ai, CONSTANT, devAiSoft)", "1: device takes 4 values"},
+      {"registrar()", "1: unexpected ')'"},
+      {"function(f) { }", "1: unexpected '{'"},
+      {"breaktable(b) { 1 2 ( }", "1: unexpected '('"},
+      {"path .", "1: unexpected '.'"},
+      {"include nosuch", "1: unexpected 'nosuch'"},
+      {"include \"gvl2db-no-such-file.dbd\"",
+       "1: cannot read include file gvl2db-no-such-file.dbd"},
+  };
+  for (const Case& c : cases) {
+    DbdDefinitions d;
+    std::string error;
+    EXPECT_FALSE(read_dbd_text(c.text, "t.dbd", d, error)) << c.text;
+    EXPECT_EQ(error,
+              std::string("ERROR: EPICS database definition file t.dbd line ") + c.message + ".\n")
+        << c.text;
+  }
+}
+
+TEST(DbdReader, IncludesAreRelativeToTheIncludingFile) {
+  TempDir tmp;
+  tmp.write("app/APP.dbd",
+            "include \"menus/yesno.dbd\"\n"
+            "recordtype(xy) {\n"
+            "    include \"xyCommon.dbd\"\n"
+            "    field(FLAG, DBF_MENU) { menu(menuYesNo) }\n"
+            "}\n");
+  tmp.write("app/menus/yesno.dbd", "menu(menuYesNo) {\n    include \"choices.dbd\"\n}\n");
+  tmp.write("app/menus/choices.dbd",
+            "choice(menuYesNoNO, \"NO\")\nchoice(menuYesNoYES, \"YES\")\n");
+  tmp.write("app/xyCommon.dbd", "field(NAME, DBF_STRING) { size(61) }\n");
+  DbdDefinitions d;
+  std::string error;
+  ASSERT_TRUE(read_dbd_file((tmp.path / "app/APP.dbd").c_str(), d, error)) << error;
+  ASSERT_EQ(d.menus.size(), 1u);
+  EXPECT_EQ(d.menus[0].choices, (std::vector<std::string>{"NO", "YES"}));
+  const DbdRecordType* xy = find_record_type(d, "xy");
+  ASSERT_NE(xy, nullptr);
+  EXPECT_NE(find_dbd_field(*xy, "NAME"), nullptr);
+  EXPECT_EQ(find_dbd_field(*xy, "FLAG")->menu, 0);
+
+  // An error inside an included file names that file and its line.
+  tmp.write("app/menus/choices.dbd", "choice(menuYesNoNO, \"NO\")\nchoice(menuYesNoYES)\n");
+  DbdDefinitions again;
+  EXPECT_FALSE(read_dbd_file((tmp.path / "app/APP.dbd").c_str(), again, error));
+  EXPECT_EQ(error, "ERROR: EPICS database definition file " +
+                       (tmp.path / "app/menus/choices.dbd").string() +
+                       " line 2: choice takes 2 values.\n");
+}
+
+TEST(DbdReader, FilesThatCannotBeRead) {
+  TempDir tmp;
+  std::string error;
+  DbdDefinitions d;
+  const std::string missing = (tmp.path / "missing.dbd").string();
+  EXPECT_FALSE(read_dbd_file(missing.c_str(), d, error));
+  EXPECT_EQ(error, "ERROR: EPICS database definition file " + missing + " cannot be read.\n");
+  EXPECT_FALSE(read_dbd_file(tmp.path.c_str(), d, error));
+  EXPECT_EQ(error,
+            "ERROR: EPICS database definition file " + tmp.path.string() + " cannot be read.\n");
+  // A file that includes itself ends at the nesting limit, not in a loop.
+  tmp.write("self.dbd", "include \"self.dbd\"\n");
+  const std::string self = (tmp.path / "self.dbd").string();
+  EXPECT_FALSE(read_dbd_file(self.c_str(), d, error));
+  EXPECT_EQ(error, "ERROR: EPICS database definition file " + self +
+                       " line 1: includes nested more than 32 deep at " + self + ".\n");
+}
+
+const char* const kWrittenTypes[] = {"ai",         "ao",         "bi",       "bo",
+                                     "longin",     "longout",    "mbbi",     "mbbo",
+                                     "mbbiDirect", "mbboDirect", "stringin", "stringout"};
+
+TEST(EmbeddedDbd, DefinesTheTwelveRecordTypes) {
+  DbdDefinitions d;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
+  EXPECT_EQ(d.record_types.size(), 12u);
+  for (const char* name : kWrittenTypes) {
+    const DbdRecordType* t = find_record_type(d, name);
+    ASSERT_NE(t, nullptr) << name;
+    for (const char* field : {"NAME", "DESC", "SCAN", "PINI", "TSE", "DTYP", "FLNK"}) {
+      EXPECT_NE(find_dbd_field(*t, field), nullptr) << name << "." << field;
+    }
+  }
+  const DbdField* onam = find_dbd_field(*find_record_type(d, "bo"), "ONAM");
+  ASSERT_NE(onam, nullptr);
+  EXPECT_EQ(onam->size, 26);
+  EXPECT_EQ(find_dbd_field(*find_record_type(d, "bo"), "EGU"), nullptr);
+}
+
+// The embedded text is EPICS base's own: every record type and menu it
+// holds is the same in the expanded file an IOC loads.
+TEST(EmbeddedDbd, MatchesEpicsBase) {
+  const fs::path full =
+      fs::path(GVL2DB_SOURCE_DIR) / ".." / "shared" / "epics" / "epics-7.0-opc.dbd";
+  if (!fs::exists(full))
+    GTEST_SKIP() << full << " is absent: EPICS base's definitions not compared";
+  DbdDefinitions embedded, base;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, embedded, error)) << error;
+  ASSERT_TRUE(read_dbd_file(full.c_str(), base, error)) << error;
+  EXPECT_EQ(base.record_types.size(), 34u);
+  for (const DbdRecordType& t : embedded.record_types) {
+    const DbdRecordType* b = find_record_type(base, t.name);
+    ASSERT_NE(b, nullptr) << t.name;
+    ASSERT_EQ(t.fields.size(), b->fields.size()) << t.name;
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+      const DbdField& e = t.fields[i];
+      const DbdField& f = b->fields[i];
+      EXPECT_EQ(e.name, f.name) << t.name;
+      EXPECT_EQ(e.type, f.type) << t.name << "." << e.name;
+      EXPECT_EQ(e.size, f.size) << t.name << "." << e.name;
+      ASSERT_EQ(e.menu < 0, f.menu < 0) << t.name << "." << e.name;
+      if (e.menu >= 0) {
+        EXPECT_EQ(embedded.menus[e.menu].name, base.menus[f.menu].name);
+        EXPECT_EQ(embedded.menus[e.menu].choices, base.menus[f.menu].choices);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gvl2db

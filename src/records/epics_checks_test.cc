@@ -1,0 +1,270 @@
+// The EPICS checks: the loader's rules for numbers and menus, as measured
+// with EPICS base 7.0, and the warning of every check.
+#include "records/epics_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "records/embedded_dbd.h"
+
+namespace gvl2db {
+namespace {
+
+TEST(EpicsTakesNumber, AsTheLoaderDoes) {
+  struct Case {
+    DbfType type;
+    const char* text;
+    bool taken;
+  } cases[] = {
+      // Integers: strtol's forms, blanks around, the 64-bit range; a value
+      // beyond the field's own width is cut by EPICS, not refused.
+      {DbfType::kShort, "3", true},
+      {DbfType::kShort, "+5", true},
+      {DbfType::kShort, " -5", true},
+      {DbfType::kShort, "3\t", true},
+      {DbfType::kShort, "010", true},
+      {DbfType::kShort, "0X1f", true},
+      {DbfType::kShort, "-0x10", true},
+      {DbfType::kShort, "70000", true},
+      {DbfType::kShort, "9223372036854775807", true},
+      {DbfType::kShort, "9223372036854775808", false},
+      {DbfType::kShort, "-9223372036854775809", false},
+      {DbfType::kShort, "08", false},
+      {DbfType::kShort, "1.5", false},
+      {DbfType::kShort, "1e2", false},
+      {DbfType::kShort, "0x", false},
+      {DbfType::kShort, "0b1", false},
+      {DbfType::kShort, ".5", false},
+      {DbfType::kShort, "3 x", false},
+      {DbfType::kShort, "- 5", false},
+      {DbfType::kShort, "-", false},
+      {DbfType::kShort, " ", false},
+      {DbfType::kLong, "two", false},
+      {DbfType::kInt64, "-9223372036854775808", true},
+      {DbfType::kChar, "300", true},
+      {DbfType::kUchar, "-1", true},
+      {DbfType::kUchar, "18446744073709551615", true},
+      {DbfType::kUchar, "-18446744073709551615", true},
+      {DbfType::kUchar, "18446744073709551616", false},
+      {DbfType::kUchar, "-18446744073709551616", false},
+      {DbfType::kUlong, "-9223372036854775809", true},
+      {DbfType::kUint64, "99999999999999999999", false},
+      {DbfType::kUshort, "1,5", false},
+      // Floating point: strtod's forms, refused when out of the type's range.
+      {DbfType::kDouble, "1e3", true},
+      {DbfType::kDouble, " 1.5 ", true},
+      {DbfType::kDouble, "+.5", true},
+      {DbfType::kDouble, "0x10", true},
+      {DbfType::kDouble, "0x1p3", true},
+      {DbfType::kDouble, "0x.8", true},
+      {DbfType::kDouble, "infinity", true},
+      {DbfType::kDouble, "-INF", true},
+      {DbfType::kDouble, "nan(1)", true},
+      {DbfType::kDouble, "1e308", true},
+      {DbfType::kDouble, "1e999", false},
+      {DbfType::kDouble, "-1e999", false},
+      {DbfType::kDouble, "1e-999", false},
+      {DbfType::kDouble, "1e-310", false},
+      {DbfType::kDouble, "1,5", false},
+      {DbfType::kDouble, "1.5f", false},
+      {DbfType::kDouble, "nanx", false},
+      {DbfType::kDouble, "1e", false},
+      {DbfType::kDouble, "1e+", false},
+      {DbfType::kDouble, ".", false},
+      {DbfType::kDouble, "-.e1", false},
+      {DbfType::kDouble, "in", false},
+      {DbfType::kDouble, " ", false},
+      {DbfType::kFloat, "3.4e38", true},
+      {DbfType::kFloat, "inf", true},
+      {DbfType::kFloat, "3.5e38", false},
+      {DbfType::kFloat, "1e-38", false},
+      {DbfType::kFloat, "1e308", false},
+      // Other types are no numbers.
+      {DbfType::kString, "x", true},
+      {DbfType::kInlink, "x y", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(epics_takes_number(c.type, c.text), c.taken)
+        << dbf_type_name(c.type) << " \"" << c.text << '"';
+  }
+}
+
+TEST(EpicsTakesMenuValue, ChoicesAndIndexes) {
+  const DbdMenu pini{"menuPini", {"NO", "YES", "RUN", "RUNNING", "PAUSE", "PAUSED"}};
+  const DbdMenu oif{"aoOIF", {"Full", "Incremental"}};
+  struct Case {
+    const DbdMenu& menu;
+    const char* text;
+    bool taken;
+  } cases[] = {
+      {pini, "YES", true},
+      {pini, "RUN", true},
+      {pini, "yes", false},
+      {pini, " YES", false},
+      {pini, "YES ", false},
+      {pini, "0", true},
+      {pini, "5", true},
+      {pini, "6", true},
+      {pini, "7", false},
+      {pini, " 1", true},
+      {pini, "1 ", true},
+      {pini, "+1", true},
+      {pini, "0x1", true},
+      {pini, "01", true},
+      {pini, "08", false},
+      {pini, "1.0", false},
+      {pini, "1x", false},
+      {pini, " ", false},
+      {pini, "- 1", false},
+      {pini, "-1", true},
+      {pini, "-2", false},
+      {pini, "65535", true},
+      {pini, "0xffff", true},
+      {pini, "65534", false},
+      {pini, "32768", false},
+      {pini, "65536", false},
+      {pini, "-65535", true},
+      {pini, "-65536", false},
+      {pini, "99999999999", false},
+      {pini, "18446744073709551615", true},
+      {pini, "18446744073709551614", false},
+      {oif, "2", true},
+      {oif, "3", false},
+      {oif, "Full", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(epics_takes_menu_value(c.menu, c.text), c.taken)
+        << c.menu.name << " \"" << c.text << '"';
+  }
+}
+
+const DbdDefinitions& embedded() {
+  static DbdDefinitions d = [] {
+    DbdDefinitions defs;
+    std::string error;
+    EXPECT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, defs, error)) << error;
+    return defs;
+  }();
+  return d;
+}
+
+struct Written {
+  const char* type;
+  std::vector<EpicsField> fields;
+  const char* iec_type = "BOOL";
+  const char* mapped = "bo";
+  bool repeated = false;
+};
+
+std::string warnings_for(const Written& w, const DbdDefinitions& d, int* count = nullptr) {
+  EpicsChecks checks{&d, 0};
+  EpicsRecord r{w.type,
+                "X1:ABC-PUMP",
+                "X1ABC_Pump",
+                w.iec_type,
+                w.mapped,
+                w.fields.data(),
+                static_cast<int>(w.fields.size()),
+                w.repeated};
+  CapturedMessages m;
+  int n = check_epics_record(checks, r);
+  EXPECT_EQ(n, checks.warnings);
+  if (count != nullptr) *count = n;
+  return m.text;
+}
+
+TEST(CheckEpicsRecord, FieldWarnings) {
+  const std::string state(26, 's');
+  const std::string desc40(40, 'd');
+  const std::string desc41(41, 'd');
+  auto bo = [](std::vector<EpicsField> fields) { return warnings_for({"bo", fields}, embedded()); };
+  auto ai = [](std::vector<EpicsField> fields) {
+    return warnings_for({"ai", fields, "REAL", "ao"}, embedded());
+  };
+  EXPECT_EQ(bo({{"SCAN", "Passive"},
+                {"DOL", "@opc.X1ABC_Pump"},
+                {"DTYP", "opc"},
+                {"TSE", "-2"},
+                {"PINI", "0"},
+                {"ZNAM", "Off"},
+                {"ONAM", "On"}}),
+            "");
+  EXPECT_EQ(bo({{"EGU", "mA"}, {"PREC", "3"}}),
+            "WARNING: EPICS field EGU in X1:ABC-PUMP: record type bo (of BOOL) has no such field "
+            "(mA).\n"
+            "WARNING: EPICS field PREC in X1:ABC-PUMP: record type bo (of BOOL) has no such field "
+            "(3).\n");
+  EXPECT_EQ(bo({{"EGU", ""}}),
+            "WARNING: EPICS field EGU in X1:ABC-PUMP: record type bo (of BOOL) has no such field "
+            "().\n");
+  EXPECT_EQ(ai({{"MLOK", "1"}}),
+            "WARNING: EPICS field MLOK in X1:ABC-PUMP: record type ai does not let a database set "
+            "it (1).\n");
+  // Sizes count the terminating zero byte.
+  EXPECT_EQ(bo({{"ONAM", state.c_str()}, {"ZNAM", state.c_str() + 1}}),
+            "WARNING: EPICS field ONAM in X1:ABC-PUMP: longer than the 25 characters it holds (" +
+                state + ").\n");
+  EXPECT_EQ(
+      ai({{"DESC", desc41.c_str()}, {"ASG", desc40.c_str()}}),
+      "WARNING: EPICS field DESC in X1:ABC-PUMP: longer than the 40 characters it holds (" +
+          desc41 +
+          ").\n"
+          "WARNING: EPICS field ASG in X1:ABC-PUMP: longer than the 28 characters it holds (" +
+          desc40 + ").\n");
+  EXPECT_EQ(ai({{"DESC", desc40.c_str()}}), "");
+  EXPECT_EQ(ai({{"PINI", "yes"}, {"HHSV", "MAJOR"}, {"LLSV", "4"}, {"HSV", "5"}}),
+            "WARNING: EPICS field PINI in X1:ABC-PUMP: neither a choice of menu menuPini nor an "
+            "index EPICS takes (yes).\n"
+            "WARNING: EPICS field HSV in X1:ABC-PUMP: neither a choice of menu menuAlarmSevr nor "
+            "an index EPICS takes (5).\n");
+  EXPECT_EQ(ai({{"PREC", "1.5"}, {"HOPR", "1,5"}, {"TSE", "0x10"}, {"DISP", "-1"}}),
+            "WARNING: EPICS field PREC in X1:ABC-PUMP: not a value EPICS reads as DBF_SHORT "
+            "(1.5).\n"
+            "WARNING: EPICS field HOPR in X1:ABC-PUMP: not a value EPICS reads as DBF_DOUBLE "
+            "(1,5).\n");
+  // Empty values and macro references pass; links and DTYP are left alone.
+  EXPECT_EQ(ai({{"PREC", ""}, {"PINI", ""}, {"HOPR", "$(HOPR=10)"}, {"DESC", "${D}"}}), "");
+  EXPECT_EQ(ai({{"INP", "@opc.x y"}, {"FLNK", "a b c"}, {"DTYP", "nonesuch"}}), "");
+}
+
+TEST(CheckEpicsRecord, RecordWarnings) {
+  int count = 0;
+  // An IEC type without a counterpart, written with the type the mapping gave.
+  EXPECT_EQ(warnings_for({"ai", {}, "STRING(80)", "ao"}, embedded(), &count),
+            "WARNING: EPICS record X1:ABC-PUMP: IEC type STRING(80) of X1ABC_Pump has no EPICS "
+            "counterpart, written as ai.\n");
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(warnings_for({"longin", {}, "ARRAY [1..4] OF INT", "longout"}, embedded()),
+            "WARNING: EPICS record X1:ABC-PUMP: IEC type ARRAY [1..4] OF INT of X1ABC_Pump has no "
+            "EPICS counterpart, written as longin.\n");
+  // A record type chosen by an attribute, or a known IEC type: no warning.
+  EXPECT_EQ(warnings_for({"mbbo", {}, "E_Mode", "ao"}, embedded()), "");
+  EXPECT_EQ(warnings_for({"ao", {}, "LREAL", "ao"}, embedded()), "");
+  EXPECT_EQ(warnings_for({"ao", {}, "lreal", "ao"}, embedded()), "");
+  EXPECT_EQ(warnings_for({"ao", {}, nullptr, nullptr}, embedded()), "");
+
+  EXPECT_EQ(warnings_for({"bo", {{"EGU", "mA"}}, "BOOL", "bo", true}, embedded(), &count),
+            "WARNING: EPICS record X1:ABC-PUMP: written again with record type bo; EPICS merges "
+            "the two, later fields win.\n"
+            "WARNING: EPICS field EGU in X1:ABC-PUMP: record type bo (of BOOL) has no such field "
+            "(mA).\n");
+  EXPECT_EQ(count, 2);
+
+  // Definitions without the record type: one warning, no field checks.
+  DbdDefinitions only_ai;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text("recordtype(ai) { field(NAME, DBF_STRING) { size(61) } }", "ai.dbd",
+                            only_ai, error));
+  EXPECT_EQ(warnings_for({"bo", {{"EGU", "mA"}, {"DESC", "x"}}}, only_ai),
+            "WARNING: EPICS record X1:ABC-PUMP: record type bo is not in the EPICS database "
+            "definitions.\n");
+  EXPECT_EQ(warnings_for({"ai", {{"DESC", "x"}}, "REAL", "ao"}, only_ai),
+            "WARNING: EPICS field DESC in X1:ABC-PUMP: record type ai (of REAL) has no such field "
+            "(x).\n");
+}
+
+}  // namespace
+}  // namespace gvl2db

@@ -1,0 +1,118 @@
+// The declared IEC type, and the two checks of --strict alone.
+#include "scanner/check_hooks.h"
+
+#include "base/ascii.h"
+#include "base/char_class.h"
+#include "base/messages.h"
+#include "dbwriter/db_writer.h"
+#include "records/record_type.h"
+
+namespace gvl2db {
+namespace {
+
+// An optional sign and one or more digits, with nothing but blanks around.
+bool is_integer_text(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && has_class(text[i], kSpace)) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const size_t digits = i;
+  while (i < text.size() && has_class(text[i], kDigit)) ++i;
+  if (i == digits) return false;
+  while (i < text.size() && has_class(text[i], kSpace)) ++i;
+  return i == text.size();
+}
+
+bool starts_comment(const char* p, const char* end) {
+  return end - p >= 2 && p[0] == '(' && p[1] == '*';
+}
+
+// Past the comment that starts at p: after its "*)", or the end.
+const char* past_comment(const char* p, const char* end) {
+  for (p += 2; end - p >= 2; ++p) {
+    if (p[0] == '*' && p[1] == ')') return p + 2;
+  }
+  return end;
+}
+
+}  // namespace
+
+void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type) {
+  if (s.options->checks == nullptr) return;
+  // The type follows the colon that ended the name, or, after AT and a
+  // location, the first colon outside comments.
+  const char* end = type.end;
+  const char* begin = variable.end < end ? variable.end : end;
+  if (begin < end && *begin == ':') {
+    ++begin;
+  } else {
+    for (const char* p = begin; p < end;) {
+      if (starts_comment(p, end)) {
+        p = past_comment(p, end);
+      } else if (*p++ == ':') {
+        begin = p;
+        break;
+      }
+    }
+  }
+  // Its words, one blank between them; comments among them are left out.
+  BoundedText& out = s.notes.declared_type;
+  clear_text(out);
+  for (const char* p = begin; p < end;) {
+    if (has_class(*p, kDelimiter)) {
+      ++p;
+      continue;
+    }
+    if (starts_comment(p, end)) {
+      p = past_comment(p, end);
+      continue;
+    }
+    const char* word = p;
+    while (p < end && !has_class(*p, kDelimiter) && !starts_comment(p, end)) ++p;
+    if (!out.empty()) append_text(out, " ");
+    append_text(out, std::string_view(word, static_cast<size_t>(p - word)));
+  }
+  s.notes.mapped_type = select_record_type(type.view()).type;
+  s.options->variable = variable.view();
+  s.options->iec_type = s.notes.declared_type.view();
+  s.options->iec_mapped_type = s.notes.mapped_type;
+}
+
+void note_comment_opened(ScannerState& s) {
+  if (s.options->checks == nullptr) return;
+  s.notes.after_published = s.record_pending && s.declaration_complete && s.opc_seen;
+  s.notes.settings = 0;
+  s.notes.fields = 0;
+}
+
+void note_attribute_pair(ScannerState& s, bool setting) {
+  if (s.options->checks == nullptr) return;
+  if (!setting) {
+    ++s.notes.fields;
+    return;
+  }
+  ++s.notes.settings;
+  if (!s.options->strict) return;
+  const std::string_view name = s.attribute_name.view();
+  const std::string_view value = s.attribute_value.view();
+  bool defines_tse = name.size() == 7;
+  for (size_t i = 0; defines_tse && i < 7; ++i) defines_tse = ascii_upper(name[i]) == "_DEFTSE"[i];
+  if (defines_tse && !is_integer_text(value)) {
+    report("WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n", value,
+           s.settings.default_tse);
+    ++s.options->checks->warnings;
+  }
+}
+
+void note_suppressing_close(ScannerState& s) {
+  if (s.options->checks == nullptr) return;
+  if (s.options->strict && s.notes.after_published && s.notes.settings > 0 && s.notes.fields == 0 &&
+      s.record_name_held) {
+    report(
+        "WARNING: Record attribute comment with only settings, closed with **), suppresses the "
+        "record of %s.\n",
+        s.record_name);
+    ++s.options->checks->warnings;
+  }
+}
+
+}  // namespace gvl2db

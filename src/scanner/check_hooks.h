@@ -1,0 +1,32 @@
+// What the scan tells the checks of a --strict or --dbd run: the IEC type of
+// each declaration as written, for the EPICS checks, and the two checks of
+// --strict alone:
+// - a record attribute comment that holds only settings and closes with
+//   "**)" right after a published declaration: it suppresses that
+//   declaration's record (a settings comment placed between variables);
+// - a _DEFTSE value that is not an integer (it silently becomes 0).
+// The scanner calls these only when the run has options; they do nothing
+// when the run has no checks.
+#pragma once
+
+#include "scanner/scan_state.h"
+
+namespace gvl2db {
+
+// At a complete declaration's ";": its IEC type as written (from the
+// colon after the name or the location up to the ";" or ":=", comments left
+// out, the words joined by one blank) goes to the options.
+void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type);
+
+// When a record attribute comment opens, before a pending record is
+// cancelled.
+void note_comment_opened(ScannerState& s);
+
+// For every pair of a record attribute comment; `setting` says whether
+// apply_setting took it.
+void note_attribute_pair(ScannerState& s, bool setting);
+
+// When a record attribute comment closes with "**)".
+void note_suppressing_close(ScannerState& s);
+
+}  // namespace gvl2db

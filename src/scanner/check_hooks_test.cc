@@ -1,0 +1,112 @@
+// What the scan tells the checks: the IEC type of each declaration as
+// written, whatever its form, and the two checks of --strict alone.
+#include "scanner/check_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "dbwriter/db_writer.h"
+#include "records/embedded_dbd.h"
+#include "scanner/scanner.h"
+
+namespace gvl2db {
+namespace {
+
+struct ChecksRun {
+  std::string messages;
+  int warnings = 0;
+};
+
+ChecksRun scan_with_checks(const std::string& text, bool strict) {
+  static const DbdDefinitions definitions = [] {
+    DbdDefinitions d;
+    std::string error;
+    EXPECT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
+    return d;
+  }();
+  EpicsChecks checks{&definitions, 0};
+  WriteOptions options;
+  options.strict = strict;
+  options.checks = &checks;
+  DbOutput out;
+  CapturedMessages m;
+  scan_declarations(text, out, &options);
+  return ChecksRun{m.text, checks.warnings};
+}
+
+std::string no_counterpart(const char* channel, const char* iec, const char* variable,
+                           const char* type) {
+  return std::string("WARNING: EPICS record ") + channel + ": IEC type " + iec + " of " + variable +
+         " has no EPICS counterpart, written as " + type + ".\n";
+}
+
+TEST(CheckHooks, DeclaredTypesAsWritten) {
+  const std::string opc = " (*~ (OPC : 1 : x) *)\n";
+  struct Case {
+    std::string text;
+    std::string messages;
+  } cases[] = {
+      {"K1VAC_A : STRING(80);" + opc, no_counterpart("K1:VAC-A", "STRING(80)", "K1VAC_A", "ao")},
+      {"K1VAC_A AT %I* : ARRAY [1..4] OF LREAL;" + opc,
+       no_counterpart("K1:VAC-A", "ARRAY [1..4] OF LREAL", "K1VAC_A", "ao")},
+      {"K1VAC_A AT %Q*:ARRAY[0..9] OF INT := [10(0)];" + opc,
+       no_counterpart("K1:VAC-A", "ARRAY[0..9] OF INT", "K1VAC_A", "longout")},
+      {"K1VAC_A:\n  POINTER\tTO  BOOL;" + opc,
+       no_counterpart("K1:VAC-A", "POINTER TO BOOL", "K1VAC_A", "bo")},
+      {"K1VAC_A : ST_Motor;" + opc, no_counterpart("K1:VAC-A", "ST_Motor", "K1VAC_A", "ao")},
+      {"K1VAC_A : (* the time *) TIME;" + opc, no_counterpart("K1:VAC-A", "TIME", "K1VAC_A", "ao")},
+      // Known types, in any form, and a record type of another pair: no warning.
+      {"K1VAC_A AT %I* : lreal := 1.5;" + opc, ""},
+      {"K1VAC_A : (* c *) REAL;" + opc, ""},
+      {"K1VAC_A : E_Mode;" + opc + "(*& TYPE:mbbo *)", ""},
+      {"K1VAC_A : TIME;" + opc + "(*& TYPE:longout *)", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scan_with_checks(c.text, false).messages, c.messages) << c.text;
+  }
+}
+
+TEST(CheckHooks, StrictOnlyChecks) {
+  const std::string suppressed =
+      "WARNING: Record attribute comment with only settings, closed with **), suppresses the "
+      "record of K1VAC_A.\n";
+  const std::string a = "K1VAC_A : INT; (*~ (OPC : 1 : x) *)";
+  struct Case {
+    std::string text;
+    std::string messages;
+    int warnings;
+  } cases[] = {
+      {a + " (*& _DEFOPC:PLC2 **)", suppressed, 1},
+      {a + " (* note *) (*& _defopc:PLC2 _DEFTSE:5 **)", suppressed, 1},
+      // Suppressing on purpose, a comment after the record, or no record due.
+      {a + " (*& DESC:hidden **)", "", 0},
+      {a + " (*& **)", "", 0},
+      {a + " (*& DESC:x _DEFOPC:PLC2 **)", "", 0},
+      {a + " (*& DESC:x *) (*& _DEFOPC:PLC2 **)", "", 0},
+      {"(*& _DEFOPC:PLC2 **) " + a, "", 0},
+      {"K1VAC_A : INT; (*& _DEFOPC:PLC2 **) (*~ (OPC : 1 : x) *)", "", 0},
+      // _DEFTSE: an integer, or a warning naming what it became.
+      {"(*& _DEFTSE:fast **)",
+       "WARNING: _DEFTSE value fast is not an integer: the default TSE becomes 0.\n", 1},
+      {"(*& _DefTse:\"12 s\" **)",
+       "WARNING: _DEFTSE value 12 s is not an integer: the default TSE becomes 12.\n", 1},
+      {"(*& _DEFTSE:1.5 **)",
+       "WARNING: _DEFTSE value 1.5 is not an integer: the default TSE becomes 1.\n", 1},
+      {"(*& _DEFTSE:\"\" **)",
+       "WARNING: _DEFTSE value  is not an integer: the default TSE becomes 0.\n", 1},
+      {"(*& _DEFTSE:-2 _DEFTSE:+7 _DEFTSE:\"3 \" **)", "", 0},
+  };
+  for (const Case& c : cases) {
+    ChecksRun strict = scan_with_checks(c.text, true);
+    EXPECT_EQ(strict.messages, c.messages) << c.text;
+    EXPECT_EQ(strict.warnings, c.warnings) << c.text;
+    // Without --strict (--dbd alone) neither check runs.
+    EXPECT_EQ(scan_with_checks(c.text, false).messages, "") << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace gvl2db

@@ -1,0 +1,357 @@
+// The databases gvl2db writes, loaded by EPICS base's own loader and iocInit
+// (../shared/epics/dbcheck beside the repository; the tests skip, saying so,
+// where it is absent):
+// - every record of every fixture database, of the example and of a larger
+//   generated input loads, with no syntax or record-level failure;
+// - with --out-links, iocInit succeeds for every database --strict passed;
+// - on inputs built to hit every field check, the fields EPICS refuses are
+//   exactly the fields the checks warned about;
+// - --dbd with EPICS's expanded definitions warns as the embedded ones do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "output_checker.h"
+#include "records/dbd_reader.h"
+#include "records/embedded_dbd.h"
+#include "records/record_type.h"
+#include "run_command.h"
+#include "temp_dir.h"
+
+namespace gvl2db {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = GVL2DB_SOURCE_DIR;
+const fs::path kEpics = kSource / ".." / "shared" / "epics";
+const fs::path kLoader = kEpics / "dbcheck";
+// Macro values for the databases with references in their names.
+const char kMacros[] = "P=K1:,HOPR=10";
+
+#define SKIP_WITHOUT_LOADER()                                                 \
+  if (!fs::exists(kLoader)) {                                                 \
+    GTEST_SKIP() << "EPICS base's loader " << kLoader.string()                \
+                 << " is absent: the databases are not loaded by EPICS here"; \
+  }                                                                           \
+  static_assert(true)
+
+RunResult load(const fs::path& db, const std::string& flags) {
+  return run_in(db.parent_path(), shell_quote(kLoader.string()) + " " + flags + " --macros " +
+                                      kMacros + " " + shell_quote(db.filename().string()));
+}
+
+// The names of the records the loader printed, one JSON object a line.
+std::set<std::string> loaded_names(const std::string& json) {
+  std::set<std::string> names;
+  const std::string tag = "{\"name\": \"";
+  for (size_t at = json.find(tag); at != std::string::npos; at = json.find(tag, at + 1)) {
+    size_t from = at + tag.size();
+    names.insert(json.substr(from, json.find('"', from) - from));
+  }
+  return names;
+}
+
+// The record names of a database as the loader reads them, after kMacros.
+std::set<std::string> written_names(const std::string& db) {
+  DatabaseCheck check = check_database(db);
+  EXPECT_TRUE(check.ok) << check.error;
+  static const std::regex kReference(R"(\$[({]P(=[^)}]*)?[)}])");
+  std::set<std::string> names;
+  for (const ParsedRecord& r : check.records)
+    names.insert(std::regex_replace(r.name, kReference, "K1:"));
+  return names;
+}
+
+// A larger input: every IEC type, both directions, OPC properties, record
+// attribute comments with further records and other record types.
+std::string larger_input(int variables) {
+  const char* const kSystems[] = {"VAC", "CRY", "TCS", "SUS"};
+  std::string t = "(*& _DEFOPC:PLC1 _DEFTSE:-2 **)\nVAR_GLOBAL\n";
+  for (int i = 0; i < variables; ++i) {
+    const std::string v = std::string("K1") + kSystems[i % 4] + "_Dev" + std::to_string(i);
+    const std::string ro = "(OPC_PROP[0005] : 1 : ro)";
+    const std::string rw = "(OPC_PROP[0005] : 3 : rw)";
+    const std::string opc = "(*~ (OPC : 1 : published) ";
+    switch (i % 8) {
+      case 0:
+        t += v + " AT %Q* : BOOL; " + opc + rw +
+             " (OPC_PROP[0101] : Pump run : d) (OPC_PROP[0106] : Run : one)"
+             " (OPC_PROP[0107] : Stop : zero) *)\n";
+        break;
+      case 1:
+        t += v + " AT %I* : REAL; " + opc + ro +
+             " (OPC_PROP[0100] : mbar : unit) (OPC_PROP[0102] : 1000 : hopr)"
+             " (OPC_PROP[0103] : 0 : lopr) *) (*& PREC:3 HIHI:900 HHSV:MAJOR *)\n";
+        break;
+      case 2:
+        t += v + " AT %Q* : LREAL; " + opc + rw +
+             " (OPC_PROP[0104] : 95 : drvh) (OPC_PROP[0105] : 5 : drvl) *)\n";
+        break;
+      case 3:
+        t += v + " AT %I* : DINT; " + opc + ro + " *) (*& HIGH:10 HSV:MINOR *)\n";
+        break;
+      case 4:
+        t += v + " AT %Q* : UINT; " + opc + rw + " *)\n";
+        break;
+      case 5:
+        t += v + " AT %I* : STRING; " + opc + ro + " (OPC_PROP[0101] : Status text : d) *)\n";
+        break;
+      case 6:
+        t += v + " AT %Q* : BYTE; " + opc + rw + " *)\n" +
+             "    (*& TYPE:mbbo ZRST:Closed ONST:Open TWST:\"Half open\" *)\n" +
+             "    (*& TYPE:mbbi READONLY:1 ZRST:Closed ONST:Open NAME:K1:" + kSystems[i % 4] +
+             "-RBV" + std::to_string(i) + " *)\n";
+        break;
+      default:
+        t += v + " AT %I* : WORD; " + opc + ro + " *) (*& TYPE:mbbiDirect DTYP:opcRaw *)\n";
+        break;
+    }
+  }
+  return t + "END_VAR\n";
+}
+
+std::vector<fs::path> fixture_files(const std::string& name) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(kSource / "tests" / "cases")) {
+    if (fs::exists(entry.path() / name)) files.push_back(entry.path() / name);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(EpicsLoader, EveryWrittenRecordLoads) {
+  SKIP_WITHOUT_LOADER();
+  TempDir tmp;
+  std::vector<fs::path> databases = fixture_files("expected.db");
+  databases.push_back(kSource / "examples" / "plant.db");
+  tmp.write("larger.gvl", larger_input(2000));
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" larger.gvl larger.db");
+  ASSERT_EQ(r.status, 0) << r.err;
+  databases.push_back(tmp.path / "larger.db");
+  for (const fs::path& source : databases) {
+    const fs::path db = tmp.path / "load.db";
+    fs::copy_file(source, db, fs::copy_options::overwrite_existing);
+    RunResult loaded = load(db, "--no-link-check --print-on-error");
+    EXPECT_EQ(loaded.err.find("syntax error"), std::string::npos) << source << "\n" << loaded.err;
+    EXPECT_EQ(loaded_names(loaded.out), written_names(read_file(db))) << source << "\n"
+                                                                      << loaded.err;
+  }
+}
+
+TEST(EpicsLoader, OutLinksInitialiseWhatStrictPassed) {
+  SKIP_WITHOUT_LOADER();
+  TempDir tmp;
+  std::vector<fs::path> inputs = fixture_files("input.gvl");
+  inputs.push_back(kSource / "examples" / "plant.gvl");
+  tmp.write("larger.gvl", larger_input(2000));
+  inputs.push_back(tmp.path / "larger.gvl");
+  // iocInit takes most of a second, nearly all of it waiting: the databases
+  // are initialised side by side.
+  std::vector<fs::path> passed;
+  std::string loads;
+  for (const fs::path& input : inputs) {
+    const std::string db = "strict" + std::to_string(passed.size()) + ".db";
+    RunResult r = run_in(
+        tmp.path, "\"$GVL2DB\" --strict --out-links " + shell_quote(input.string()) + " " + db);
+    const bool must_pass = input.filename() == "larger.gvl" || input.filename() == "plant.gvl";
+    if (must_pass) {
+      EXPECT_EQ(r.status, 0) << input << "\n" << r.err;
+    }
+    if (r.status != 0) continue;
+    passed.push_back(input);
+    loads += "(" + shell_quote(kLoader.string()) + " --macros " + kMacros + " " + db + " >" + db +
+             ".out 2>" + db + ".err; echo $? >" + db + ".status) & ";
+  }
+  run_in(tmp.path, loads + "wait");
+  for (size_t i = 0; i < passed.size(); ++i) {
+    const fs::path db = tmp.path / ("strict" + std::to_string(i) + ".db");
+    EXPECT_EQ(read_file(db.string() + ".status"), "0\n") << passed[i] << "\n"
+                                                         << read_file(db.string() + ".err");
+  }
+  EXPECT_GE(passed.size(), 4u);
+}
+
+// ---- The checks against the loader ----
+
+// Values for a field of each kind, around the loader's edges.
+std::vector<std::string> values_for(const DbdDefinitions& d, const DbdField& f) {
+  switch (f.type) {
+    case DbfType::kString: {
+      std::vector<std::string> v = {""};
+      if (f.size >= 2 && f.size - 1 <= 100) v.push_back(std::string(f.size - 1, 's'));
+      if (f.size >= 1 && f.size <= 100) v.push_back(std::string(f.size, 's'));
+      return v;
+    }
+    case DbfType::kChar:
+    case DbfType::kUchar:
+    case DbfType::kShort:
+    case DbfType::kUshort:
+    case DbfType::kLong:
+    case DbfType::kUlong:
+    case DbfType::kInt64:
+    case DbfType::kUint64:
+      return {"",
+              "3",
+              "0x10",
+              "010",
+              "08",
+              "1.5",
+              "7 ",
+              "-1",
+              "abc",
+              "99999999999999999999",
+              "9223372036854775808",
+              "$(HOPR)"};
+    case DbfType::kFloat:
+    case DbfType::kDouble:
+      return {"1.5", "1e999", "1e-310", "0x1p3", "inf", "1,5", "2 ", "nanx", "-", "$(HOPR)"};
+    case DbfType::kMenu: {
+      const std::vector<std::string>& c = d.menus[f.menu].choices;
+      std::string lower = c.front();
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (lower == c.front()) lower = "nochoice";
+      return {c.front(),
+              c.back(),
+              lower,
+              "0",
+              std::to_string(c.size()),
+              std::to_string(c.size() + 1),
+              "65535",
+              "-1",
+              "-2",
+              "0x1",
+              "1.0",
+              ""};
+    }
+    case DbfType::kNoaccess:
+      return {"1"};
+    case DbfType::kInlink:
+    case DbfType::kOutlink:
+    case DbfType::kFwdlink:
+      return {"K1:DIF-NONE"};
+    case DbfType::kEnum:
+    case DbfType::kDevice:
+      break;
+  }
+  return {};
+}
+
+bool set_by_generator(const std::string& name) {
+  static const std::set<std::string> kNames = {"NAME", "TYPE", "READONLY", "OPC",  "DTYP", "SCAN",
+                                               "INP",  "DOL",  "VAL",      "RVAL", "INIT"};
+  return kNames.count(name) != 0;
+}
+
+// One record per field and value of each of the twelve record types, and
+// one per field that another of them has and the type lacks.
+std::string differential_input(const DbdDefinitions& d) {
+  std::set<std::string> every_field;
+  for (const DbdRecordType& t : d.record_types) {
+    for (const DbdField& f : t.fields) every_field.insert(f.name);
+  }
+  std::string text = "VAR_GLOBAL\n";
+  int n = 0;
+  auto record = [&](const DbdRecordType& t, const std::string& field, const std::string& value) {
+    const bool input = record_type_index(t.name.c_str()) % 2 == 1;
+    char number[8];
+    std::snprintf(number, sizeof number, "%05d", n++);
+    text += std::string("K1DIF_R") + number + " : REAL; (*~ (OPC : 1 : x) *) (*& TYPE:" + t.name +
+            (input ? " READONLY:1 " : " ") + field + ":\"" + value + "\" *)\n";
+  };
+  for (const DbdRecordType& t : d.record_types) {
+    for (const DbdField& f : t.fields) {
+      if (set_by_generator(f.name)) continue;
+      for (const std::string& v : values_for(d, f)) record(t, f.name, v);
+    }
+    for (const std::string& name : every_field) {
+      if (find_dbd_field(t, name) == nullptr && !set_by_generator(name)) record(t, name, "1");
+    }
+  }
+  return text + "END_VAR\n";
+}
+
+// CHANNEL.FIELD of each field that a line of `text` names, by `pattern`
+// with the channel and the field as its two groups.
+std::set<std::string> fields_named(const std::string& text, const std::regex& pattern) {
+  std::set<std::string> found;
+  for (std::sregex_iterator i(text.begin(), text.end(), pattern), end; i != end; ++i) {
+    found.insert((*i)[1].str() + "." + (*i)[2].str());
+  }
+  return found;
+}
+
+std::string listed(const std::set<std::string>& s) {
+  std::string out;
+  for (const std::string& x : s) out += " " + x;
+  return out;
+}
+
+TEST(EpicsLoader, FieldChecksAgreeWithTheLoader) {
+  SKIP_WITHOUT_LOADER();
+  DbdDefinitions d;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
+  TempDir tmp;
+  tmp.write("checks.gvl", differential_input(d));
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" --strict checks.gvl - >checks.db");
+  ASSERT_EQ(r.status, 2) << r.err.substr(0, 2000);
+
+  static const std::regex kWarned(R"(WARNING: EPICS field ([A-Z0-9_]+) in ([^ ]+): )");
+  std::set<std::string> warned;
+  for (const std::string& f : fields_named(r.err, kWarned)) {
+    // The pattern names the field first: turn FIELD.CHANNEL round.
+    const size_t dot = f.find('.');
+    warned.insert(f.substr(dot + 1) + "." + f.substr(0, dot));
+  }
+  // Every kind of field warning is among them.
+  for (const char* kind : {"has no such field", "does not let a database set it",
+                           "characters it holds", "nor an index EPICS takes", "EPICS reads as"}) {
+    EXPECT_NE(r.err.find(kind), std::string::npos) << kind;
+  }
+
+  RunResult loaded = load(tmp.path / "checks.db", "--no-link-check --print-on-error");
+  EXPECT_EQ(loaded.err.find("syntax error"), std::string::npos) << loaded.err.substr(0, 2000);
+  static const std::regex kCannotSet(R"re(Can't set "([^".]+)\.([A-Z0-9_]+)")re");
+  static const std::regex kNoField(R"re(Record "([^"]+)" does not have a field "([A-Z0-9_]+)")re");
+  std::set<std::string> refused = fields_named(loaded.err, kCannotSet);
+  refused.merge(fields_named(loaded.err, kNoField));
+
+  std::set<std::string> only_warned, only_refused;
+  std::set_difference(warned.begin(), warned.end(), refused.begin(), refused.end(),
+                      std::inserter(only_warned, only_warned.end()));
+  std::set_difference(refused.begin(), refused.end(), warned.begin(), warned.end(),
+                      std::inserter(only_refused, only_refused.end()));
+  EXPECT_GT(refused.size(), 500u);
+  std::printf("%zu fields refused by EPICS, %zu warned about\n", refused.size(), warned.size());
+  EXPECT_TRUE(only_warned.empty()) << "warned, yet EPICS takes:" << listed(only_warned);
+  EXPECT_TRUE(only_refused.empty()) << "EPICS refuses, yet no warning:" << listed(only_refused);
+}
+
+TEST(EpicsLoader, DbdOptionWarnsAsTheEmbeddedDefinitions) {
+  const fs::path full = kEpics / "epics-7.0-opc.dbd";
+  if (!fs::exists(full)) GTEST_SKIP() << full.string() << " is absent: --dbd not compared";
+  DbdDefinitions d;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
+  TempDir tmp;
+  tmp.write("checks.gvl", differential_input(d));
+  RunResult embedded = run_in(tmp.path, "\"$GVL2DB\" --strict checks.gvl - >a.db");
+  RunResult site =
+      run_in(tmp.path, "\"$GVL2DB\" --dbd " + shell_quote(full.string()) + " checks.gvl b.db");
+  EXPECT_EQ(site.status, 0);
+  const size_t last_line = embedded.err.rfind("ERROR: Strict run failed");
+  ASSERT_NE(last_line, std::string::npos);
+  EXPECT_EQ(site.err, embedded.err.substr(0, last_line));
+  EXPECT_EQ(read_file(tmp.path / "a.db"), read_file(tmp.path / "b.db"));
+}
+
+}  // namespace
+}  // namespace gvl2db
