@@ -121,6 +121,11 @@ TEST(OutputFile, SymbolicLinksKeepPointingAtTheReplacedFile) {
   EXPECT_EQ(contents(d.at("sub/real.db")), "new\n");
   EXPECT_EQ(d.names(), (std::set<std::string>{"chain.db", "link.db", "sub"}));
   EXPECT_EQ(fs::directory_iterator(d.path / "sub")->path().filename(), "real.db");
+  // Through the relative links, an abandoned output leaves the file as it was.
+  ASSERT_EQ(write_through(d.at("chain.db"), "lost\n", false), 0);
+  EXPECT_EQ(contents(d.at("sub/real.db")), "new\n");
+  EXPECT_EQ(d.names(), (std::set<std::string>{"chain.db", "link.db", "sub"}));
+  EXPECT_EQ(fs::directory_iterator(d.path / "sub")->path().filename(), "real.db");
   // A link to a file not there yet creates that file.
   fs::create_symlink(d.at("sub/made.db"), d.path / "dangling.db");
   ASSERT_EQ(write_through(d.at("dangling.db"), "made\n", true), 1);
