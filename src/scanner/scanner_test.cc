@@ -306,6 +306,8 @@ TEST(Scanner, RecordAttributeComments) {
        bo + kDefault + " DESC=b\n", ""},
       {"two comments, two records", pump + "(*& DESC:one *) (*& DESC:two *)",
        bo + kDefault + " DESC=one\n" + bo + kDefault + " DESC=two\n", ""},
+      {"a name without a value is not taken into the next comment", pump + "(*& DESC *) (*&:x *)",
+       bo + kDefault + "\n" + bo + kDefault + "\n", ""},
       {"**) writes nothing", pump + "(*& DESC:one **)", "", ""},
       {"**) glued to a value", pump + "(*& DESC:one**) END_VAR", "", ""},
       {"fields before the OPC comment are lost", "X1ABC_Pump : BOOL; (*& DESC:lost *)" + kOpc,
