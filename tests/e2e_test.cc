@@ -346,6 +346,27 @@ TEST(Driver, RandomBytesNeverBreakTheOutput) {
   expect_well_formed(read_file(tmp.path / "out.db"), r.err);
 }
 
+// Messages many times the size at which their queue is written reach the
+// standard error once each and in order.
+TEST(Driver, ManyMessagesArriveOnceAndInOrder) {
+  const int kRecords = 3000;  // some 140 KB of warnings
+  std::string input, expected;
+  for (int i = 0; i < kRecords; ++i) {
+    char n[16];
+    std::snprintf(n, sizeof n, "%06d", i);
+    input +=
+        std::string("X1ABC_P") + n + " : BOOL; (*~ (OPC : 1 : published) *) (*& F" + n + ":1 *)\n";
+    expected += std::string("WARNING: Unusual EPICS database field F") + n + ".\n";
+  }
+  expected += "Generated " + std::to_string(kRecords) + " EPICS datbase records.\n";
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", input);
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl out.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err.size(), expected.size());
+  EXPECT_TRUE(r.err == expected);
+}
+
 // ---- UTF-16 input and the zero byte ----
 
 // `ascii` as UTF-16LE after its byte order mark.

@@ -85,6 +85,18 @@ TEST(OutputFile, CommitReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(d.names(), std::set<std::string>{"out.db"});
 }
 
+// The temporary file's name adds to the output's: for a name of the
+// longest length a directory allows, it is cut.
+TEST(OutputFile, TheLongestFileNameIsReplacedToo) {
+  Dir d;
+  const std::string name(255, 'o');
+  ASSERT_EQ(write_through(d.at(name.c_str()), "new\n", true), 1);
+  EXPECT_EQ(contents(d.at(name.c_str())), "new\n");
+  ASSERT_EQ(write_through(d.at(name.c_str()), "newer\n", true), 1);
+  EXPECT_EQ(contents(d.at(name.c_str())), "newer\n");
+  EXPECT_EQ(d.names(), std::set<std::string>{name});
+}
+
 TEST(OutputFile, AbandonLeavesTheOldFileAndNoTemporaryFile) {
   Dir d;
   put(d.at("out.db"), "old\n", 0640);
@@ -118,6 +130,11 @@ TEST(OutputFile, SymbolicLinksKeepPointingAtTheReplacedFile) {
   ASSERT_EQ(write_through(d.at("chain.db"), "new\n", true), 1);
   EXPECT_TRUE(fs::is_symlink(d.path / "chain.db"));
   EXPECT_TRUE(fs::is_symlink(d.path / "link.db"));
+  EXPECT_EQ(contents(d.at("sub/real.db")), "new\n");
+  EXPECT_EQ(d.names(), (std::set<std::string>{"chain.db", "link.db", "sub"}));
+  EXPECT_EQ(fs::directory_iterator(d.path / "sub")->path().filename(), "real.db");
+  // Through the relative links, an abandoned output leaves the file as it was.
+  ASSERT_EQ(write_through(d.at("chain.db"), "lost\n", false), 0);
   EXPECT_EQ(contents(d.at("sub/real.db")), "new\n");
   EXPECT_EQ(d.names(), (std::set<std::string>{"chain.db", "link.db", "sub"}));
   EXPECT_EQ(fs::directory_iterator(d.path / "sub")->path().filename(), "real.db");

@@ -70,6 +70,11 @@ TEST(Utf16, ConvertsInAnyChunksOrRefusesAtTheFirstBadUnit) {
       {"three bytes", bytes({0xfe, 0xff, 0x20, 0xac, 0x07, 0xff}), "\xe2\x82\xac\xdf\xbf", -1},
       {"pair LE", bytes({0xff, 0xfe, 0x3d, 0xd8, 0x00, 0xde, 'x', 0}), "\xf0\x9f\x98\x80x", -1},
       {"pair BE", bytes({0xfe, 0xff, 0xdb, 0xff, 0xdf, 0xff}), "\xf4\x8f\xbf\xbf", -1},
+      // U+007F U+0080 U+07FF U+0800 U+FFFF U+10000: the first and last of each length.
+      {"length bounds",
+       bytes({0xfe, 0xff, 0x00, 0x7f, 0x00, 0x80, 0x07, 0xff, 0x08, 0x00, 0xff, 0xff, 0xd8, 0x00,
+              0xdc, 0x00}),
+       "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80", -1},
       {"zero unit", bytes({0xff, 0xfe, 'a', 0, 0, 0, 'b', 0}), std::string("a\0b", 3), -1},
       {"second mark kept", bytes({0xff, 0xfe, 0xff, 0xfe}), "\xef\xbb\xbf", -1},
       {"last below surrogates", bytes({0xff, 0xfe, 0xff, 0xd7}), "\xed\x9f\xbf", -1},

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ascii.h"
 #include "capture.h"
 #include "fields/field_names.h"
 
@@ -160,6 +161,61 @@ TEST(FieldTable, AHundredFieldsAtMost) {
   EXPECT_EQ(field_at(*t, kMaxFields), nullptr);
 }
 
+// Values replaced again and again fill the table's room many times over:
+// each compaction must keep every name and value still in use, also a value
+// set from a text that lies in the room itself.
+TEST(FieldTable, AFullRoomKeepsEveryTextInUse) {
+  CapturedMessages m;
+  TableRef t = fresh_template();
+  auto name_of = [](int i) { return std::string(97, 'n') + std::to_string(100 + i); };
+  auto value_of = [](int i, int round) {
+    return std::string(90, static_cast<char>('a' + (i + round) % 26)) + std::to_string(i) + "-" +
+           std::to_string(round);
+  };
+  constexpr int kFields = 90;
+  for (int round = 0; round < 12; ++round) {
+    for (int i = 0; i < kFields; ++i) {
+      ASSERT_NE(set_field(t.get(), name_of(i), value_of(i, round)), nullptr);
+    }
+    // The first field's value becomes a copy of the last one's, read from the room.
+    const std::string_view last = field_at(*t, 7 + kFields - 1)->value;
+    ASSERT_NE(set_field(t.get(), name_of(0), last), nullptr);
+    for (int i = 0; i < kFields; ++i) {
+      const Field* f = field_at(*t, 7 + i);
+      ASSERT_NE(f, nullptr);
+      std::string upper = name_of(i);
+      for (char& c : upper) c = ascii_upper(c);
+      EXPECT_EQ(f->name, upper) << "round " << round << ", field " << i;
+      EXPECT_EQ(f->value, value_of(i == 0 ? kFields - 1 : i, round))
+          << "round " << round << ", field " << i;
+    }
+  }
+  const std::string defaults = "NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;";
+  EXPECT_EQ(dump(*t).substr(0, defaults.size()), defaults);
+}
+
+// A value given as a text of the room itself, at the moment the room is
+// full: the compaction moves that text (the values before it have grown),
+// and the new value must still be the old text.
+TEST(FieldTable, AValueCopiedFromTheRoomAsItIsCompacted) {
+  CapturedMessages m;
+  TableRef t = fresh_template();
+  auto name_of = [](int i) { return std::string("n").append(std::to_string(100 + i)); };
+  const std::string kept = std::string("kept:").append(95, 'k');
+  for (int i = 0; i < 89; ++i) set_field(t.get(), name_of(i), "short");
+  set_field(t.get(), name_of(89), kept);
+  for (int i = 0; t->room_used + 100 <= sizeof t->room; i = (i + 1) % 89) {
+    set_field(t.get(), name_of(i), std::string(100, static_cast<char>('a' + i % 26)));
+  }
+  const Field* source = find_field(t.get(), name_of(89));
+  ASSERT_EQ(source->value, kept);
+  const Field* copy = set_field(t.get(), name_of(0), source->value);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->value, kept);
+  EXPECT_EQ(find_field(t.get(), name_of(89))->value, kept);
+  EXPECT_LT(t->room_used, sizeof t->room / 2);  // it was compacted
+}
+
 TEST(FieldTable, CopyEdgeCases) {
   CapturedMessages m;
   TableRef t = fresh_template();
@@ -196,7 +252,8 @@ TEST(FieldTable, NameLists) {
     EXPECT_TRUE(classify(known).known) << known;
     EXPECT_FALSE(classify(known).forbidden) << known;
   }
-  for (const char* unknown : {"FOO", "scan", "desc", "DESCX", "SCANX", "LO"}) {
+  for (const char* unknown :
+       {"FOO", "scan", "desc", "DESCX", "SCANX", "LO", "READONL", "READONLX"}) {
     EXPECT_FALSE(classify(unknown).known) << unknown;
     EXPECT_FALSE(classify(unknown).forbidden) << unknown;
   }

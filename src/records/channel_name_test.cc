@@ -38,6 +38,7 @@ TEST(DeriveChannelName, Table) {
        "WARNING: EPICS channel name (K2VAC_PUMP_SPEED_SETPOINT_RAMP) too long by 2.\n", 0},
       {"_K2VAC_PUMP", "K2:VAC-OTHER", "K2:VAC-OTHER", "", 1},
       {"K2VAC_PUMP", "pump speed", "pump speed", kPrefix + "K2VAC_PUMP.\n", 1},
+      {"X1ABC_PUMP", "X1:ABC-", "X1:ABC-", "", 1},  // the prefix alone
       {"x1abc_a_b", "", "X1:ABC-A_B", "", 1},
       {"X1ABC-PUMP", "", "X1:ABC-PUMP", "", 1},
       {"X1ABC_PU-MP", "", "X1:ABC-PU-MP",

@@ -341,6 +341,12 @@ TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
   EXPECT_TRUE(channel_type(names, "X1:ABC-N200000").empty());
   EXPECT_TRUE(channel_type(names, "X1:ABC-Z").empty());
   EXPECT_TRUE(channel_type(names, "X1:ABC-N").empty());
+  // A name's length must fit its entry's one byte.
+  const std::string longest(255, 'L');
+  remember_channel(names, longest, "ai");
+  remember_channel(names, longest + "L", "ai");
+  EXPECT_EQ(channel_type(names, longest), "ai");
+  EXPECT_TRUE(channel_type(names, longest + "L").empty());
 }
 
 }  // namespace

@@ -107,6 +107,30 @@ TEST(Scanner, Declarations) {
       {"zero byte ends the text", std::string("X1ABC_A : BOOL;") + '\0' + kOpc, "", ""},
       {"carriage returns", "X1ABC_A : BOOL;\r\n" + kOpc + "\r\nEND_VAR\r\n",
        "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"no type text", "X1ABC_A :;" + kOpc, "ao X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"no variable name after a semicolon", "X1ABC_A : BOOL;:INT;" + kOpc, "",
+       prefix_warning("") + "ERROR: EPICS channel name of  is empty.\n"
+                            "ERROR: Unable to write EPICS dB record for ().\n"},
+      {"a type that begins with AT", "X1ABC_A : ATOM;" + kOpc,
+       "ao X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"an initial value holding :=", "X1ABC_S : STRING := 'a:=b';" + kOpc,
+       "stringout X1:ABC-S DOL opc.X1ABC_S" + kDefault + "\n", ""},
+      {"a comment glued to a word hides a declaration",
+       "X1ABC_A : BOOL; X1ABC_B(* : REAL; *)" + kOpc,
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      // The last record is neither written again nor named by a message.
+      {"OPC comment inside the next declaration",
+       "X1ABC_A : BOOL; X1ABC_B : (*~ (FOO:1:x) *) BOOL;", "", ""},
+      // The type text "X1abc_pump" lies inside the variable name
+      // "ATX1abc_pump", which reads its raised letters.
+      {"type text overlapping the name", ";ATX1abc_pump:=5;" + kOpc,
+       "ao AT:X1ABC_PUMP DOL opc.ATX1ABC_PUMP" + kDefault + "\n", prefix_warning("ATX1ABC_PUMP")},
+      // The variable name is still open when the comment's first colon ends it.
+      {"a name glued to an OPC comment ends at its colon", ";ATX1ABC_A(*~(OPC:1:x)*):=5;" + kOpc,
+       "",
+       prefix_warning("ATX1ABC_A(*~(OPC") +
+           "WARNING: Illegale character in EPICS channel name ATX1ABC_A(*~(OPC.\n"
+           "ERROR: Unable to write EPICS dB record for (ATX1ABC_A(*~(OPC).\n"},
   });
 }
 
@@ -115,6 +139,8 @@ TEST(Scanner, Comments) {
       {"plain comment skipped", "(* X1ABC_A : BOOL; *) X1ABC_B : BOOL;" + kOpc,
        "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
       {"plain comment ends at its first close", "(* a (* b *) c *) X1ABC_B : BOOL;" + kOpc,
+       "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
+      {"plain comment closed glued to a word", "(* note*) X1ABC_B : BOOL;" + kOpc,
        "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
       {"plain comment keeps the record pending", "X1ABC_A : BOOL;" + kOpc + " (* note *)",
        "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
@@ -194,6 +220,11 @@ TEST(Scanner, OpcGroups) {
        "WARNING: Unrecognized OPC property OPC_PROP[4294967301] for X1ABC_V.\n"},
       {"one colon sets nothing", decl + "(OPC_PROP[0100] : mm) *)", ao + kDefault + "\n", ""},
       {"four colons", decl + "(OPC_PROP[0100] : mm : a : b) *)", ao + kDefault + " EGU=mm\n", ""},
+      {"four colons, one warning", decl + "(FOO : 5 : a : b) *)", ao + kDefault + "\n",
+       "WARNING: Unrecognized OPC command FOO for X1ABC_V.\n"},
+      {"two values of several words",
+       decl + "(OPC_PROP[0101] : Tank temperature : t) (OPC_PROP[0106] : Pump on : t) *)",
+       ao + kDefault + " DESC=Tank temperature ONAM=Pump on\n", ""},
       {"value read once", decl + "(OPC_PROP[0101] : a;b 5*3 (x : t) *)",
        ao + kDefault + " DESC=a;b 5*3 (x\n", ""},
       {"a ')' in a value closes the group", decl + "(OPC_PROP[0101] : Temp (C) : t) *)",
@@ -275,6 +306,8 @@ TEST(Scanner, RecordAttributeComments) {
        bo + kDefault + " DESC=b\n", ""},
       {"two comments, two records", pump + "(*& DESC:one *) (*& DESC:two *)",
        bo + kDefault + " DESC=one\n" + bo + kDefault + " DESC=two\n", ""},
+      {"a name without a value is not taken into the next comment", pump + "(*& DESC *) (*&:x *)",
+       bo + kDefault + "\n" + bo + kDefault + "\n", ""},
       {"**) writes nothing", pump + "(*& DESC:one **)", "", ""},
       {"**) glued to a value", pump + "(*& DESC:one**) END_VAR", "", ""},
       {"fields before the OPC comment are lost", "X1ABC_Pump : BOOL; (*& DESC:lost *)" + kOpc,
@@ -325,6 +358,9 @@ TEST(Scanner, RecordAttributeComments) {
        "WARNING: Unusual EPICS database field FOO.\n"},
       {"colon without a name", pump + "(*& :x DESC:d *)", bo + kDefault + " DESC=d\n", ""},
       {"value with a lone star", pump + "(*& PREC:5*3 *)", bo + kDefault + " PREC=5\n", ""},
+      // The cut after an empty value passes over the star; the name stays.
+      {"empty value before a lone star", pump + "(*& DESC:*x:1 *)", bo + kDefault + " DESC=1\n",
+       ""},
       {"unknown record type", pump + "(*& TYPE:real *)", "",
        "ERROR: Unknown or unsupported EPICS record type real in X1:ABC-PUMP.\n"
        "ERROR: Unable to write EPICS dB record for (X1ABC_Pump).\n"},
@@ -373,6 +409,9 @@ TEST(Scanner, Settings) {
        ""},
       {"quotes end a server name", a + "(*& _DEFOPC:\"my \\\"srv\" *)",
        "bo X1:ABC-A DOL my \\.X1ABC_A" + kDefault + "\n", ""},
+      {"a server name of two words outlasts the next quoted value",
+       a + "(*& _DEFOPC:\"PLC one\" DESC:\"Main pump\" *)",
+       "bo X1:ABC-A DOL PLC one.X1ABC_A" + kDefault + " DESC=Main pump\n", ""},
   });
 }
 
