@@ -90,8 +90,4 @@ FieldNameClass classify_field_name(std::string_view upper_name) {
   return it != kList.end() && it->key == key ? it->cls : FieldNameClass{};
 }
 
-FieldNameClass known_name(std::string_view upper_name) {
-  return classify_field_name(upper_name);
-}
-
 }  // namespace gvl2db

@@ -22,10 +22,6 @@ FieldNameClass classify_field_name(std::string_view upper_name);
 // How many names the lists hold (the forbidden and the known ones).
 inline constexpr int kListedNames = 91;
 
-// The class of a name the generator itself sets (READONLY, EGU ...), found
-// once: `known_name("EGU")`.
-FieldNameClass known_name(std::string_view upper_name);
-
 // The fields whose values must be numerical, in the order of their warnings.
 inline constexpr int kNumericFieldCount = 33;
 inline constexpr std::string_view kNumericFields[kNumericFieldCount] = {

@@ -170,10 +170,11 @@ int init_record_template(TableRef& table, std::string_view type_text,
     FieldNameClass name;
     std::string_view value;
   };
-  static const Default defaults[] = {{known_name("NAME"), ""},      {known_name("TYPE"), ""},
-                                     {known_name("READONLY"), "0"}, {known_name("OPC"), ""},
-                                     {known_name("DTYP"), "opc"},   {known_name("TSE"), "-2"},
-                                     {known_name("PINI"), "0"}};
+  static const Default defaults[] = {
+      {classify_field_name("NAME"), ""},      {classify_field_name("TYPE"), ""},
+      {classify_field_name("READONLY"), "0"}, {classify_field_name("OPC"), ""},
+      {classify_field_name("DTYP"), "opc"},   {classify_field_name("TSE"), "-2"},
+      {classify_field_name("PINI"), "0"}};
   for (const Default& d : defaults) {
     Field* f = append_field(t, d.name.listed, d.name);
     f->value = d.value;

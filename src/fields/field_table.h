@@ -72,7 +72,7 @@ inline const Field* field_at(const FieldTable& t, int slot) {
 // The field of that name (any letter case, cut to 100 characters), or none.
 Field* find_field(FieldTable* table, std::string_view name);
 
-// The field of a listed name (`known` from known_name), or none.
+// The field of a listed name (`known` from classify_field_name), or none.
 Field* find_known_field(FieldTable& table, const FieldNameClass& known);
 
 // Sets a field: the name is cut to 100 characters and raised to upper case;
@@ -84,7 +84,7 @@ Field* set_field(FieldTable* table, std::string_view name, std::string_view valu
                  Texts texts = Texts::kCopy);
 
 // Sets a field of a listed name (the scanner's own fields: `known` comes
-// from known_name), without the name checks and their messages.
+// from classify_field_name), without the name checks and their messages.
 Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::string_view value,
                        Texts texts = Texts::kCopy);
 

@@ -16,8 +16,8 @@ namespace {
 constexpr size_t kMaxDesc = 28;
 constexpr size_t kMaxEgu = 15;
 
-const FieldNameClass kDesc = known_name("DESC");
-const FieldNameClass kEgu = known_name("EGU");
+const FieldNameClass kDesc = classify_field_name("DESC");
+const FieldNameClass kEgu = classify_field_name("EGU");
 
 // The value of DESC or EGU when it is longer than `limit`, else none.
 const Field* too_long(FieldTable& t, const FieldNameClass& field, size_t limit) {

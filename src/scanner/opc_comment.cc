@@ -20,11 +20,12 @@ namespace {
 
 // The fields set by properties 100 to 107, in number order, and the two set
 // by the access right.
-const FieldNameClass kProperties[] = {known_name("EGU"),  known_name("DESC"), known_name("HOPR"),
-                                      known_name("LOPR"), known_name("DRVH"), known_name("DRVL"),
-                                      known_name("ONAM"), known_name("ZNAM")};
-const FieldNameClass kReadonly = known_name("READONLY");
-const FieldNameClass kPini = known_name("PINI");
+const FieldNameClass kProperties[] = {classify_field_name("EGU"),  classify_field_name("DESC"),
+                                      classify_field_name("HOPR"), classify_field_name("LOPR"),
+                                      classify_field_name("DRVH"), classify_field_name("DRVL"),
+                                      classify_field_name("ONAM"), classify_field_name("ZNAM")};
+const FieldNameClass kReadonly = classify_field_name("READONLY");
+const FieldNameClass kPini = classify_field_name("PINI");
 
 // The value lasts when it is a slice of the input.
 Texts texts_of(const BoundedText& t) {

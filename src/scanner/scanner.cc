@@ -17,7 +17,7 @@
 namespace gvl2db {
 namespace {
 
-const FieldNameClass kTse = known_name("TSE");
+const FieldNameClass kTse = classify_field_name("TSE");
 
 void prepare_record_instance(ScannerState& s) {
   s.instance_held = copy_field_table(&s.instance, s.record_template.get()) == 1;
