@@ -110,7 +110,10 @@ TEST_P(Fixture, MatchesExpectedFiles) {
   EXPECT_EQ(r.status, status.empty() ? 0 : std::atoi(status.c_str()));
   EXPECT_EQ(has_db, fs::exists(dir / "expected.db"));
   EXPECT_EQ(db, expected("expected.db"));
-  if (r.err.find("Generated ") != std::string::npos) expect_well_formed(has_db ? db : r.out, r.err);
+  // A run that failed wrote no database of its own.
+  if (r.status == 0 && r.err.find("Generated ") != std::string::npos) {
+    expect_well_formed(has_db ? db : r.out, r.err);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fixture, ::testing::ValuesIn(case_names()),
@@ -293,14 +296,25 @@ TEST(Driver, TruncatesAt16MiB) {
   write_file(tmp.path / "longer.gvl", longer);
   r = run_in(tmp.path, "\"$GVL2DB\" longer.gvl out.db");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err,
-            "WARNING: Input file length 16777217 larger than maximum allowed (16777216). "
-            "Truncated.\nGenerated 0 EPICS datbase records.\n");
+  const std::string cut_comment =
+      "WARNING: Input file length 16777217 larger than maximum allowed (16777216). "
+      "Truncated.\nWARNING: Comment opened at line 1 of TwinCAT global variables file ";
+  EXPECT_EQ(r.err, cut_comment + "longer.gvl is not closed.\nGenerated 0 EPICS datbase records.\n");
   EXPECT_EQ(read_file(tmp.path / "out.db"), "");
   r = run_in(tmp.path, "cat longer.gvl | \"$GVL2DB\" - out.db");
-  EXPECT_EQ(r.err,
-            "WARNING: Input file length 16777217 larger than maximum allowed (16777216). "
-            "Truncated.\nGenerated 0 EPICS datbase records.\n");
+  EXPECT_EQ(r.err, cut_comment + "- is not closed.\nGenerated 0 EPICS datbase records.\n");
+
+  // Declarations past the cap are lost: a --strict run fails, and the
+  // database file stays as it was.
+  write_file(tmp.path / "lost.gvl",
+             kRecordText + std::string(limit - kRecordText.size(), ' ') + kRecordText);
+  r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links lost.gvl out.db");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "WARNING: Input file length " + std::to_string(limit + kRecordText.size()) +
+                       " larger than maximum allowed (16777216). Truncated.\n"
+                       "Generated 1 EPICS datbase records.\n"
+                       "ERROR: Strict run failed (records refused: 0, check warnings: 1).\n");
+  EXPECT_EQ(read_file(tmp.path / "out.db"), "");
 }
 
 TEST(Driver, SparseThreeGiBFileReportsItsTrueLength) {
@@ -400,7 +414,8 @@ TEST(Driver, Utf16IsConvertedBeforeTheCapApplies) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "WARNING: Input file length 16777217 larger than maximum allowed (16777216). "
-            "Truncated.\nGenerated 0 EPICS datbase records.\n");
+            "Truncated.\nWARNING: Comment opened at line 1 of TwinCAT global variables file - is "
+            "not closed.\nGenerated 0 EPICS datbase records.\n");
 
   // A lone surrogate past the cap still refuses the input, by its offset.
   std::string bad = utf16le(kRecordText + std::string(limit, ' ')) + std::string("\x00\xdc", 2);
@@ -566,29 +581,34 @@ TEST(OutputFile, LinksAreFollowedToTheFileThatIsReplaced) {
 }
 
 // A --strict run that fails is no database for a build: an existing file
-// stays as it was and a new one is not made, while what goes to the standard
-// output is written all the same. A clean --strict run replaces the file.
+// stays as it was, a new one is not made, and nothing goes to the standard
+// output. A clean --strict run replaces the file.
 TEST(OutputFile, AFailedStrictRunLeavesTheDatabaseFileAsItWas) {
   TempDir tmp;
   write_file(tmp.path / "bad.gvl", "K1VAC_Run : BOOL; (*~ (OPC_PROP[0100] : mA : unit) *)\n");
   write_file(tmp.path / "good.gvl", "K1VAC_Run : BOOL; (*~ (OPC : 1 : x) *)\n");
   write_file(tmp.path / "plant.db", "the old database\n");
-  RunResult r = run_in(tmp.path, "\"$GVL2DB\" --strict bad.gvl plant.db");
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links bad.gvl plant.db");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("ERROR: Strict run failed (records refused: 0, check warnings: 1).\n"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(read_file(tmp.path / "plant.db"), "the old database\n");
-  r = run_in(tmp.path, "\"$GVL2DB\" --strict bad.gvl new.db");
+  r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links bad.gvl new.db");
   EXPECT_EQ(r.status, 2);
   EXPECT_FALSE(fs::exists(tmp.path / "new.db"));
-  r = run_in(tmp.path, "\"$GVL2DB\" --strict bad.gvl -");
+  // To the standard output, the database is held until the run has passed:
+  // a shell's redirection is left empty, not with a database that failed.
+  r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links bad.gvl -");
   EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links good.gvl");
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("record(bo,\"K1:VAC-RUN\")"), std::string::npos) << r.out;
   size_t entries = 0;
   for (const auto& e : fs::directory_iterator(tmp.path)) entries += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(entries, 3u);  // the two inputs and plant.db: no temporary file left
-  r = run_in(tmp.path, "\"$GVL2DB\" --strict good.gvl plant.db");
+  r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links good.gvl plant.db");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(read_file(tmp.path / "plant.db").find("record(bo,\"K1:VAC-RUN\")"), std::string::npos);
 }

@@ -301,8 +301,11 @@ TEST(EpicsLoader, FieldChecksAgreeWithTheLoader) {
   ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
   TempDir tmp;
   tmp.write("checks.gvl", differential_input(d));
-  RunResult r = run_in(tmp.path, "\"$GVL2DB\" --strict checks.gvl - >checks.db");
-  ASSERT_EQ(r.status, 2) << r.err.substr(0, 2000);
+  // The embedded definitions, through --dbd: a run that only warns, and
+  // writes its database.
+  tmp.write("embedded.dbd", std::string(embedded_dbd_text()));
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" --dbd embedded.dbd checks.gvl checks.db");
+  ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
 
   static const std::regex kWarned(R"(WARNING: EPICS field ([A-Z0-9_]+) in ([^ ]+): )");
   std::set<std::string> warned;
@@ -343,14 +346,40 @@ TEST(EpicsLoader, DbdOptionWarnsAsTheEmbeddedDefinitions) {
   ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
   TempDir tmp;
   tmp.write("checks.gvl", differential_input(d));
-  RunResult embedded = run_in(tmp.path, "\"$GVL2DB\" --strict checks.gvl - >a.db");
+  RunResult embedded = run_in(tmp.path, "\"$GVL2DB\" --strict checks.gvl a.db");
+  EXPECT_EQ(embedded.status, 2);
+  EXPECT_FALSE(fs::exists(tmp.path / "a.db"));
   RunResult site =
       run_in(tmp.path, "\"$GVL2DB\" --dbd " + shell_quote(full.string()) + " checks.gvl b.db");
   EXPECT_EQ(site.status, 0);
   const size_t last_line = embedded.err.rfind("ERROR: Strict run failed");
   ASSERT_NE(last_line, std::string::npos);
   EXPECT_EQ(site.err, embedded.err.substr(0, last_line));
+  // The checks tell; they do not change the database.
+  run_in(tmp.path, "\"$GVL2DB\" checks.gvl a.db");
   EXPECT_EQ(read_file(tmp.path / "a.db"), read_file(tmp.path / "b.db"));
+}
+
+// The records whose DOL the checks warn about are the records iocInit
+// refuses, and --out-links initialises them all.
+TEST(EpicsLoader, DolWarningsNameTheRecordsIocInitRefuses) {
+  SKIP_WITHOUT_LOADER();
+  const fs::path full = kEpics / "epics-7.0-opc.dbd";
+  TempDir tmp;
+  const std::string plant = shell_quote((kSource / "examples" / "plant.gvl").string());
+  RunResult r =
+      run_in(tmp.path, "\"$GVL2DB\" --dbd " + shell_quote(full.string()) + " " + plant + " dol.db");
+  ASSERT_EQ(r.status, 0) << r.err;
+  static const std::regex kWarned(R"(WARNING: EPICS record ([^ ]+): EPICS 7's iocInit refuses)");
+  std::set<std::string> warned;
+  for (std::sregex_iterator i(r.err.begin(), r.err.end(), kWarned), end; i != end; ++i) {
+    warned.insert((*i)[1].str() + ".DOL");
+  }
+  RunResult loaded = load(tmp.path / "dol.db", "");
+  EXPECT_NE(loaded.status, 0);
+  static const std::regex kRefused(R"(ERROR: ([^ .]+)\.([A-Z]+): can't initialize link type)");
+  EXPECT_EQ(fields_named(loaded.err, kRefused), warned) << loaded.err;
+  EXPECT_EQ(warned.size(), 6u);
 }
 
 }  // namespace

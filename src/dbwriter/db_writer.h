@@ -31,6 +31,11 @@ struct WriteOptions {
   int refused = 0;                   // records check_record refused
 };
 
+// Counts one more warning that fails a --strict run, in a run with checks.
+inline void count_check_warning(WriteOptions* options) {
+  if (options != nullptr && options->checks != nullptr) ++options->checks->warnings;
+}
+
 // Checks the instance (check_record) and writes its block, its link naming
 // the OPC server `server`. Gives 1 when the block was written, 0 when
 // nothing was. With `names`, the written channel name is remembered there;

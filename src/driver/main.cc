@@ -149,6 +149,7 @@ int run(int argc, char** argv) {
   if (input.truncated) {
     report("WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
            input.full_length, static_cast<int>(kMaxInputBytes));
+    count_check_warning(&write);
   }
 
   if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
@@ -156,26 +157,44 @@ int run(int argc, char** argv) {
         "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the text "
         "after it is not scanned.\n",
         zero.line, zero.offset, input_path);
+    count_check_warning(&write);
   }
 
   if (output_path == nullptr) report("WARNING: No output file specified, writing to stdout\n");
   OutputFile target;
   DbOutput output;
-  output.file = open_output_file(output_path != nullptr ? output_path : "-", target);
-  if (output.file == nullptr) {
+  std::FILE* stream = open_output_file(output_path != nullptr ? output_path : "-", target);
+  if (stream == nullptr) {
     report("%s %s %s", "ERROR: Output file", output_path, "does not exist. Aborting.\n");
     return 1;
   }
+  // A --strict run holds a database for the standard output in memory and
+  // writes it only once the run has passed.
+  const bool held = options.strict && target.standard_output;
+  output.file = held ? nullptr : stream;
 
   const bool any_option = write.out_links || write.checks != nullptr;
+  ScanEnd end;
   int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
-                                  any_option ? &write : nullptr);
+                                  any_option ? &write : nullptr, &end);
+  if (end.open_comment >= 0) {
+    report(
+        "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not closed.\n",
+        line_at(input.text.get(), end.open_comment), input_path);
+    count_check_warning(&write);
+  }
+  if (options.strict && written == 0) {
+    report("WARNING: No EPICS record written from TwinCAT global variables file %s.\n", input_path);
+    count_check_warning(&write);
+  }
   const bool strict_failed = strict_run_failed(options, write);
+  if (held && !strict_failed) output.file = stream;
 
   flush_output(output);
   bool failed = output.failed;
-  // A failed --strict run leaves a database file as it was; what went to a
-  // device, a pipe or the standard output is written all the same.
+  // A failed --strict run leaves a database file as it was, and writes
+  // nothing to the standard output; what went to a device or a pipe named as
+  // the output is written all the same.
   if (failed || (strict_failed && !target.temp_path.empty())) {
     abandon_output_file(target);
   } else {

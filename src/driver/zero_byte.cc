@@ -1,4 +1,4 @@
-// Finding the first zero byte and counting the lines before it.
+// Finding the first zero byte, and counting the lines before a byte.
 #include "driver/zero_byte.h"
 
 #include <algorithm>
@@ -13,8 +13,12 @@ ZeroByte find_zero_byte(const char* text, size_t length) {
   const char* zero = static_cast<const char*>(at);
   z.found = true;
   z.offset = zero - text;
-  z.line = 1 + static_cast<int>(std::count(text, zero, '\n'));
+  z.line = line_at(text, z.offset);
   return z;
+}
+
+int line_at(const char* text, long long offset) {
+  return 1 + static_cast<int>(std::count(text, text + offset, '\n'));
 }
 
 }  // namespace gvl2db

@@ -1,5 +1,6 @@
 // The first zero byte of the input text, which ends the text that is
-// scanned: where it stands, so that the run can say so.
+// scanned: where it stands, so that the run can say so; and the line of any
+// byte of the text, for the messages that name one.
 #pragma once
 
 #include <cstddef>
@@ -13,5 +14,8 @@ struct ZeroByte {
 };
 
 ZeroByte find_zero_byte(const char* text, size_t length);
+
+// The line of the byte at `offset` of `text`: 1 + the line feeds before it.
+int line_at(const char* text, long long offset);
 
 }  // namespace gvl2db

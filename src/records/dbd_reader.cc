@@ -312,7 +312,7 @@ bool read_definition(Reader& r, Source& s, const Token& keyword, Scope scope) {
     }
     return true;
   }
-  DbdRecordType type{name, {}};
+  DbdRecordType type{name, {}, {}};
   if (!read_items(r, s, scope, Target{nullptr, &type}, true)) return false;
   std::stable_sort(type.fields.begin(), type.fields.end(),
                    [](const DbdField& a, const DbdField& b) { return a.name < b.name; });
@@ -339,10 +339,27 @@ bool skip_breaktable(Reader& r, Source& s, const Token& keyword) {
   }
 }
 
+// device(TYPE, LINK, DSET, "CHOICE"): a DTYP choice of a record type
+// defined before it, as EPICS requires.
+bool read_device(Reader& r, Source& s, const Token& keyword) {
+  std::vector<std::string_view> values;
+  if (!read_values(r, s, keyword, values, 4, 4)) return false;
+  auto found = r.types.find(std::string(values[0]));
+  if (found == r.types.end()) {
+    return fail(r, s, keyword.line,
+                "device " + shown(values[3]) + " is for record type " + shown(values[0]) +
+                    ", which is not defined");
+  }
+  r.definitions.record_types[static_cast<size_t>(found->second)].devices.emplace_back(values[3]);
+  r.definitions.any_device = true;
+  return true;
+}
+
 bool read_statement(Reader& r, Source& s, const Token& t) {
   if (t.kind != Token::kWord) return unexpected(r, s, t);
   const std::string_view k = t.text;
   if (k == "menu") return read_definition(r, s, t, Scope::kMenu);
+  if (k == "device") return read_device(r, s, t);
   if (k == "recordtype") return read_definition(r, s, t, Scope::kRecordType);
   if (k == "breaktable") return skip_breaktable(r, s, t);
   if (k == "path" || k == "addpath") {
@@ -354,9 +371,11 @@ bool read_statement(Reader& r, Source& s, const Token& t) {
     std::string_view keyword;
     size_t least, most;
   };
-  static constexpr Arity kPassedOver[] = {{"device", 4, 4},   {"driver", 1, 1},
-                                          {"link", 2, 2},     {"registrar", 1, 1},
-                                          {"function", 1, 1}, {"variable", 1, 2}};
+  static constexpr Arity kPassedOver[] = {{"driver", 1, 1},
+                                          {"link", 2, 2},
+                                          {"registrar", 1, 1},
+                                          {"function", 1, 1},
+                                          {"variable", 1, 2}};
   std::vector<std::string_view> values;
   for (const Arity& a : kPassedOver) {
     if (k == a.keyword) return read_values(r, s, t, values, a.least, a.most);
@@ -411,7 +430,12 @@ bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& defi
     r.types.emplace(definitions.record_types[i].name, static_cast<int>(i));
   }
   Source s{text, name, 0};
-  return read_items(r, s, Scope::kTop, Target{}, false);
+  const bool ok = read_items(r, s, Scope::kTop, Target{}, false);
+  for (DbdRecordType& t : definitions.record_types) {
+    std::sort(t.devices.begin(), t.devices.end());
+    t.devices.erase(std::unique(t.devices.begin(), t.devices.end()), t.devices.end());
+  }
+  return ok;
 }
 
 bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error) {
@@ -434,6 +458,10 @@ const DbdField* find_dbd_field(const DbdRecordType& type, std::string_view name)
   auto at = std::lower_bound(type.fields.begin(), type.fields.end(), name,
                              [](const DbdField& f, std::string_view n) { return f.name < n; });
   return at != type.fields.end() && at->name == name ? &*at : nullptr;
+}
+
+bool has_device_choice(const DbdRecordType& type, std::string_view choice) {
+  return std::binary_search(type.devices.begin(), type.devices.end(), choice);
 }
 
 const char* dbf_type_name(DbfType type) {

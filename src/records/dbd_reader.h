@@ -5,10 +5,12 @@
 // The reader takes what an IOC application's build writes to dbd/APP.dbd:
 // menu(...) { choice(...) }, recordtype(...) { field(NAME, DBF_...) { size(...)
 // menu(...) ... } } with '%' lines, '#' comments and include "..." (resolved
-// relative to the including file, also inside a menu or record type). The
-// other statements (device, driver, link, registrar, variable, function,
-// breaktable, path, addpath) are read and passed over. As in EPICS, the first
-// definition of a menu or record type counts and a later one is ignored.
+// relative to the including file, also inside a menu or record type), and
+// device(TYPE, LINK, DSET, "CHOICE") lines, whose choices are the DTYP values
+// of that record type. The other statements (driver, link, registrar,
+// variable, function, breaktable, path, addpath) are read and passed over. As
+// in EPICS, the first definition of a menu or record type counts and a later
+// one is ignored, and a device line must follow its record type.
 #pragma once
 
 #include <cstdint>
@@ -53,12 +55,14 @@ struct DbdField {
 
 struct DbdRecordType {
   std::string name;
-  std::vector<DbdField> fields;  // sorted by name
+  std::vector<DbdField> fields;      // sorted by name
+  std::vector<std::string> devices;  // the choices of its device() lines, sorted
 };
 
 struct DbdDefinitions {
   std::vector<DbdMenu> menus;
   std::vector<DbdRecordType> record_types;
+  bool any_device = false;  // some device() line was read
 };
 
 // Reads the file at `path` into `definitions`. Gives false, with one
@@ -74,6 +78,10 @@ bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& defi
 // The record type or field of that name, or nullptr.
 const DbdRecordType* find_record_type(const DbdDefinitions& definitions, std::string_view name);
 const DbdField* find_dbd_field(const DbdRecordType& type, std::string_view name);
+
+// Whether a device() line gives record type `type` the DTYP choice `choice`,
+// letter for letter.
+bool has_device_choice(const DbdRecordType& type, std::string_view choice);
 
 // "DBF_SHORT" and so on.
 const char* dbf_type_name(DbfType type);

@@ -50,6 +50,8 @@ recordtype(xy) {
     field(ONLY, DBF_LONG) { prompt("a second xy is dropped") }
 }
 device(xy, CONSTANT, devXySoft, "Soft Channel")
+device(xy, INST_IO, devXyOpc, "opc")
+device(xy, CONSTANT, devXySoftAgain, "Soft Channel")
 driver(drvXy)
 link(calc, lnkCalcIf)
 registrar(xyRegistrar)
@@ -94,6 +96,11 @@ TEST(DbdReader, KeepsMenusAndRecordTypes) {
     EXPECT_EQ(f->size, w.size) << w.name;
     EXPECT_EQ(f->menu, w.menu) << w.name;
   }
+  EXPECT_TRUE(d.any_device);
+  EXPECT_EQ(xy->devices, (std::vector<std::string>{"Soft Channel", "opc"}));
+  EXPECT_TRUE(has_device_choice(*xy, "opc"));
+  EXPECT_FALSE(has_device_choice(*xy, "OPC"));
+  EXPECT_FALSE(has_device_choice(*xy, "Soft"));
   EXPECT_EQ(find_dbd_field(*xy, "ONLY"), nullptr);
   EXPECT_EQ(find_dbd_field(*xy, "FLA"), nullptr);
   EXPECT_STREQ(dbf_type_name(DbfType::kUint64), "DBF_UINT64");
@@ -133,6 +140,8 @@ TEST(DbdReader, BadTextsGiveOneLineWithFileAndLine) {
       {"variable(v\x01)", "1: character '\\x01' not allowed"},
       {"variable(a, b, c)", "1: variable takes 1 or 2 values"},
       {"device(ai, CONSTANT, devAiSoft)", "1: device takes 4 values"},
+      {"device(ai, INST_IO, devAiOpc, \"opc\")\nrecordtype(ai) { field(A, DBF_SHORT) { size(1) } }",
+       "1: device opc is for record type ai, which is not defined"},
       {"registrar()", "1: unexpected ')'"},
       {"function(f) { }", "1: unexpected '{'"},
       {"breaktable(b) { 1 2 ( }", "1: unexpected '('"},
@@ -216,6 +225,10 @@ TEST(EmbeddedDbd, DefinesTheTwelveRecordTypes) {
       EXPECT_NE(find_dbd_field(*t, field), nullptr) << name << "." << field;
     }
   }
+  for (const char* name : kWrittenTypes) {
+    EXPECT_EQ(find_record_type(d, name)->devices, (std::vector<std::string>{"opc", "opcRaw"}))
+        << name;
+  }
   const DbdField* onam = find_dbd_field(*find_record_type(d, "bo"), "ONAM");
   ASSERT_NE(onam, nullptr);
   EXPECT_EQ(onam->size, 26);
@@ -237,6 +250,9 @@ TEST(EmbeddedDbd, MatchesEpicsBase) {
   for (const DbdRecordType& t : embedded.record_types) {
     const DbdRecordType* b = find_record_type(base, t.name);
     ASSERT_NE(b, nullptr) << t.name;
+    for (const std::string& device : t.devices) {
+      EXPECT_TRUE(has_device_choice(*b, device)) << t.name << " " << device;
+    }
     ASSERT_EQ(t.fields.size(), b->fields.size()) << t.name;
     for (size_t i = 0; i < t.fields.size(); ++i) {
       const DbdField& e = t.fields[i];

@@ -68,6 +68,25 @@ int check_field(const DbdDefinitions& d, const DbdRecordType& type, const EpicsR
   }
   if (f.value[0] == '\0' || holds_macro_reference(f.value)) return 0;
   switch (field->type) {
+    case DbfType::kDevice:
+      if (d.any_device && !has_device_choice(type, f.value)) {
+        report(
+            "WARNING: EPICS field %s in %s: no device() line of the EPICS database definitions "
+            "provides it for record type %s (%s).\n",
+            f.name, r.channel, r.type, f.value);
+        return 1;
+      }
+      return 0;
+    case DbfType::kInlink:
+      // iocInit converts DOL as a plain link, never as the device's address.
+      if (f.value[0] == '@' && std::strcmp(f.name, "DOL") == 0) {
+        report(
+            "WARNING: EPICS record %s: EPICS 7's iocInit refuses the device address in DOL "
+            "(%s); --out-links writes it in OUT.\n",
+            r.channel, f.value);
+        return 1;
+      }
+      return 0;
     case DbfType::kString:
       if (field->size > 0 && std::strlen(f.value) >= static_cast<size_t>(field->size)) {
         report("WARNING: EPICS field %s in %s: longer than the %d characters it holds (%s).\n",

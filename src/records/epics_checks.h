@@ -9,7 +9,10 @@
 // number EPICS would not read for the field's type. Empty values, and values
 // that hold a macro reference ($(P), ${P=x}), are taken as EPICS takes them:
 // the empty value always, a reference after the loader has expanded it.
-// Link fields, DBF_DEVICE and DBF_ENUM values are left alone. For the record
+// A DTYP (DBF_DEVICE) that no device() line gives the record type, when the
+// definitions hold device lines at all; a device address ("@...") in DOL,
+// which iocInit refuses. Other link fields and DBF_ENUM values are left
+// alone. For the record
 // as a whole: a record type the definitions lack, an IEC type without an
 // EPICS counterpart written with the record type gvl2db's mapping gave it,
 // and a channel name written again with the same record type.

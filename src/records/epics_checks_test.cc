@@ -185,7 +185,7 @@ TEST(CheckEpicsRecord, FieldWarnings) {
     return warnings_for({"ai", fields, "REAL", "ao"}, embedded());
   };
   EXPECT_EQ(bo({{"SCAN", "Passive"},
-                {"DOL", "@opc.X1ABC_Pump"},
+                {"OUT", "@opc.X1ABC_Pump"},
                 {"DTYP", "opc"},
                 {"TSE", "-2"},
                 {"PINI", "0"},
@@ -225,9 +225,52 @@ TEST(CheckEpicsRecord, FieldWarnings) {
             "(1.5).\n"
             "WARNING: EPICS field HOPR in X1:ABC-PUMP: not a value EPICS reads as DBF_DOUBLE "
             "(1,5).\n");
-  // Empty values and macro references pass; links and DTYP are left alone.
+  // Empty values and macro references pass; other links are left alone.
   EXPECT_EQ(ai({{"PREC", ""}, {"PINI", ""}, {"HOPR", "$(HOPR=10)"}, {"DESC", "${D}"}}), "");
-  EXPECT_EQ(ai({{"INP", "@opc.x y"}, {"FLNK", "a b c"}, {"DTYP", "nonesuch"}}), "");
+  EXPECT_EQ(ai({{"INP", "@opc.x y"}, {"FLNK", "a b c"}, {"DTYP", ""}}), "");
+}
+
+// DTYP against the definitions' device lines (measured: EPICS refuses a
+// choice no device line gives, letter for letter: "no such device
+// support"), and a device address in DOL (iocInit: "can't initialize link
+// type CONSTANT").
+TEST(CheckEpicsRecord, DeviceSupportAndDeviceAddress) {
+  auto bo = [](std::vector<EpicsField> fields, const DbdDefinitions& d) {
+    return warnings_for({"bo", fields}, d);
+  };
+  EXPECT_EQ(bo({{"DTYP", "opc"}}, embedded()), "");
+  EXPECT_EQ(bo({{"DTYP", "opcRaw"}}, embedded()), "");
+  for (const char* dtyp : {"OPC", "Soft Channel", "opcraw", "opc "}) {
+    EXPECT_EQ(bo({{"DTYP", dtyp}}, embedded()),
+              std::string("WARNING: EPICS field DTYP in X1:ABC-PUMP: no device() line of the EPICS "
+                          "database definitions provides it for record type bo (") +
+                  dtyp + ").\n");
+  }
+  // Definitions without any device line judge no DTYP; with one, a record
+  // type without a device line of that name warns.
+  DbdDefinitions bare, one;
+  std::string error;
+  const std::string types =
+      "recordtype(bo) { field(DTYP, DBF_DEVICE) { prompt(\"d\") } }\n"
+      "recordtype(ai) { field(DTYP, DBF_DEVICE) { prompt(\"d\") } }\n";
+  ASSERT_TRUE(read_dbd_text(types, "bare.dbd", bare, error)) << error;
+  ASSERT_TRUE(
+      read_dbd_text(types + "device(ai, INST_IO, devAiOpc, \"opc\")\n", "one.dbd", one, error))
+      << error;
+  EXPECT_EQ(bo({{"DTYP", "opc"}}, bare), "");
+  EXPECT_EQ(warnings_for({"ai", {{"DTYP", "opc"}}, "REAL", "ao"}, one), "");
+  EXPECT_EQ(bo({{"DTYP", "opc"}}, one),
+            "WARNING: EPICS field DTYP in X1:ABC-PUMP: no device() line of the EPICS database "
+            "definitions provides it for record type bo (opc).\n");
+
+  int count = 0;
+  EXPECT_EQ(
+      warnings_for({"bo", {{"DOL", "@PLC1.K1VAC_PumpRun"}, {"DTYP", "opc"}}}, embedded(), &count),
+      "WARNING: EPICS record X1:ABC-PUMP: EPICS 7's iocInit refuses the device address in "
+      "DOL (@PLC1.K1VAC_PumpRun); --out-links writes it in OUT.\n");
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(bo({{"OUT", "@PLC1.K1VAC_PumpRun"}, {"DOL", "K1:VAC-OTHER"}}, embedded()), "");
+  EXPECT_EQ(warnings_for({"ai", {{"INP", "@PLC1.x"}}, "REAL", "ao"}, embedded()), "");
 }
 
 TEST(CheckEpicsRecord, RecordWarnings) {

@@ -1,4 +1,5 @@
-// The declared IEC type, and the two checks of --strict alone.
+// The declared IEC type, the names of a declaration of several, and the two
+// checks of --strict alone.
 #include "scanner/check_hooks.h"
 
 #include "base/ascii.h"
@@ -34,6 +35,47 @@ const char* past_comment(const char* p, const char* end) {
   return end;
 }
 
+// The words of [begin, end) joined by one blank, comments left out.
+void join_words(const char* begin, const char* end, BoundedText& out) {
+  clear_text(out);
+  for (const char* p = begin; p < end;) {
+    if (has_class(*p, kDelimiter)) {
+      ++p;
+      continue;
+    }
+    if (starts_comment(p, end)) {
+      p = past_comment(p, end);
+      continue;
+    }
+    const char* word = p;
+    while (p < end && !has_class(*p, kDelimiter) && !starts_comment(p, end)) ++p;
+    if (!out.empty()) append_text(out, " ");
+    append_text(out, std::string_view(word, static_cast<size_t>(p - word)));
+  }
+}
+
+// Where the names of a declaration begin: the variable name, or the first of
+// the names that commas join to it ("a, b : REAL"), looking back no further
+// than `from`. Comments between them do not count.
+const char* names_start(const char* from, const HeldText& variable) {
+  const char* chain = nullptr;  // the first word of the last run of words joined by commas
+  bool comma = false;           // the last word ended with a comma
+  for (const char* p = from; p < variable.start;) {
+    if (has_class(*p, kDelimiter)) {
+      ++p;
+    } else if (starts_comment(p, variable.start)) {
+      p = past_comment(p, variable.start);
+    } else {
+      const char* word = p;
+      while (p < variable.start && !has_class(*p, kDelimiter) && !starts_comment(p, variable.start))
+        ++p;
+      if (chain == nullptr || !(comma || *word == ',')) chain = word;
+      comma = p[-1] == ',';
+    }
+  }
+  return chain != nullptr && (comma || *variable.start == ',') ? chain : variable.start;
+}
+
 }  // namespace
 
 void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type) {
@@ -55,26 +97,28 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
     }
   }
   // Its words, one blank between them; comments among them are left out.
-  BoundedText& out = s.notes.declared_type;
-  clear_text(out);
-  for (const char* p = begin; p < end;) {
-    if (has_class(*p, kDelimiter)) {
-      ++p;
-      continue;
-    }
-    if (starts_comment(p, end)) {
-      p = past_comment(p, end);
-      continue;
-    }
-    const char* word = p;
-    while (p < end && !has_class(*p, kDelimiter) && !starts_comment(p, end)) ++p;
-    if (!out.empty()) append_text(out, " ");
-    append_text(out, std::string_view(word, static_cast<size_t>(p - word)));
+  join_words(begin, end, s.notes.declared_type);
+  // A declaration of several names gives a record for the last one only.
+  const char* names =
+      names_start(s.notes.since != nullptr ? s.notes.since : variable.start, variable);
+  const std::string_view name = variable.view();
+  clear_text(s.notes.several_names);
+  if (names != variable.start || name.find(',') != name.npos) {
+    join_words(names, variable.end, s.notes.several_names);
   }
+  s.notes.since = s.cursor + 1;
   s.notes.mapped_type = select_record_type(type.view()).type;
   s.options->variable = variable.view();
   s.options->iec_type = s.notes.declared_type.view();
   s.options->iec_mapped_type = s.notes.mapped_type;
+}
+
+void note_opc_comment_opened(ScannerState& s) {
+  if (s.options->checks == nullptr || !s.declaration_complete || s.opc_seen) return;
+  if (s.notes.several_names.empty() || !s.record_name_held) return;
+  report("WARNING: Declaration of several variables (%s): only %s is published.\n",
+         s.notes.several_names.view(), s.record_name);
+  count_check_warning(s.options);
 }
 
 void note_comment_opened(ScannerState& s) {
@@ -99,7 +143,7 @@ void note_attribute_pair(ScannerState& s, bool setting) {
   if (defines_tse && !is_integer_text(value)) {
     report("WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n", value,
            s.settings.default_tse);
-    ++s.options->checks->warnings;
+    count_check_warning(s.options);
   }
 }
 
@@ -111,7 +155,7 @@ void note_suppressing_close(ScannerState& s) {
         "WARNING: Record attribute comment with only settings, closed with **), suppresses the "
         "record of %s.\n",
         s.record_name);
-    ++s.options->checks->warnings;
+    count_check_warning(s.options);
   }
 }
 

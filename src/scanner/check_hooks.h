@@ -1,6 +1,7 @@
 // What the scan tells the checks of a --strict or --dbd run: the IEC type of
-// each declaration as written, for the EPICS checks, and the two checks of
-// --strict alone:
+// each declaration as written, for the EPICS checks; a published declaration
+// of several names ("a, b : REAL;"), which gives a record for the last name
+// only; and the two checks of --strict alone:
 // - a record attribute comment that holds only settings and closes with
 //   "**)" right after a published declaration: it suppresses that
 //   declaration's record (a settings comment placed between variables);
@@ -15,8 +16,13 @@ namespace gvl2db {
 
 // At a complete declaration's ";": its IEC type as written (from the
 // colon after the name or the location up to the ";" or ":=", comments left
-// out, the words joined by one blank) goes to the options.
+// out, the words joined by one blank) goes to the options, and the names
+// of a declaration of several are kept.
 void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type);
+
+// When an OPC attribute comment opens, before it marks the declaration as
+// published: the first one after a declaration of several names warns.
+void note_opc_comment_opened(ScannerState& s);
 
 // When a record attribute comment opens, before a pending record is
 // cancelled.

@@ -1,5 +1,6 @@
 // What the scan tells the checks: the IEC type of each declaration as
-// written, whatever its form, and the two checks of --strict alone.
+// written, whatever its form, declarations of several names, and the two
+// checks of --strict alone.
 #include "scanner/check_hooks.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ ChecksRun scan_with_checks(const std::string& text, bool strict) {
   }();
   EpicsChecks checks{&definitions, 0};
   WriteOptions options;
+  options.out_links = true;
   options.strict = strict;
   options.checks = &checks;
   DbOutput out;
@@ -66,6 +68,44 @@ TEST(CheckHooks, DeclaredTypesAsWritten) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scan_with_checks(c.text, false).messages, c.messages) << c.text;
+  }
+}
+
+// A published declaration of several names gives a record for the last
+// one only: a warning in every run with checks, counted.
+TEST(CheckHooks, DeclarationsOfSeveralNames) {
+  const std::string opc = " (*~ (OPC : 1 : x) *)\n";
+  auto several = [](const char* names, const char* last) {
+    return std::string("WARNING: Declaration of several variables (") + names + "): only " + last +
+           " is published.\n";
+  };
+  struct Case {
+    std::string text;
+    std::string first_message;  // the first line of what the scan says
+  } cases[] = {
+      {"K1VAC_A, K1VAC_B : REAL;" + opc, several("K1VAC_A, K1VAC_B", "K1VAC_B")},
+      {"VAR_GLOBAL\n  K1VAC_A,\n  K1VAC_B ,K1VAC_C AT %I* : REAL;" + opc,
+       several("K1VAC_A, K1VAC_B ,K1VAC_C", ",K1VAC_C")},
+      {"K1VAC_A, (* the second *) K1VAC_B : REAL;" + opc + "(*~ (OPC : 1 : again) *)",
+       several("K1VAC_A, K1VAC_B", "K1VAC_B")},
+      {"K1VAC_A,K1VAC_B : REAL;" + opc, several("K1VAC_A,K1VAC_B", "K1VAC_A,K1VAC_B")},
+      {"K1VAC_X : INT;" + opc + "K1VAC_A, K1VAC_B : REAL;" + opc + "(*& DESC:x *)",
+       several("K1VAC_A, K1VAC_B", "K1VAC_B")},
+      // One name: commas in comments, in initial values, in an earlier
+      // declaration that is not published.
+      {"K1VAC_X : INT; (*~ (OPC_PROP[0101] : a, b : d) *) K1VAC_A : REAL;" + opc, ""},
+      {"K1VAC_A : ARRAY[1..2] OF INT := [1, 2];" + opc + "K1VAC_B : INT;" + opc,
+       no_counterpart("K1:VAC-A", "ARRAY[1..2] OF INT", "K1VAC_A", "longout")},
+      {"K1VAC_A, K1VAC_B : REAL; K1VAC_C : REAL;" + opc, ""},
+      {"K1VAC_A, K1VAC_B : REAL; (*& DESC:x *)", ""},
+  };
+  for (const Case& c : cases) {
+    for (bool strict : {true, false}) {
+      ChecksRun run = scan_with_checks(c.text, strict);
+      EXPECT_EQ(run.messages.substr(0, run.messages.find('\n') + 1), c.first_message) << c.text;
+      const bool warned = c.first_message.starts_with("WARNING: Declaration");
+      EXPECT_EQ(run.warnings, warned ? 1 : c.first_message.empty() ? 0 : 1) << c.text;
+    }
   }
 }
 

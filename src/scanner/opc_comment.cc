@@ -14,6 +14,7 @@
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
+#include "dbwriter/db_writer.h"
 
 namespace gvl2db {
 namespace {
@@ -42,8 +43,10 @@ void apply_access_right(ScannerState& s) {
   const std::string_view name = s.record_name;
   if (named && n == 2) {
     report("WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
+    count_check_warning(s.options);
   } else if (named && n != 1 && n != 3) {
     report("WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", value, name);
+    count_check_warning(s.options);
   }
   if (set_known_field(t, kReadonly, flag, Texts::kLasting) == nullptr && named) {
     report("ERROR: Unable to add in/out type for %s.\n", name);
@@ -86,6 +89,7 @@ void apply_opc_group(ScannerState& s) {
   if (bracket == command.npos) {
     if (named) {
       report("WARNING: Unrecognized OPC command %s for %s.\n", raised(command).view, s.record_name);
+      count_check_warning(s.options);
     }
     return;
   }
@@ -101,6 +105,7 @@ void apply_opc_group(ScannerState& s) {
     }
   } else if (named) {
     report("WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view, s.record_name);
+    count_check_warning(s.options);
   }
 }
 

@@ -41,6 +41,8 @@ struct CheckNotes {
   bool after_published = false;  // the open record attribute comment cancelled a pending record
   int settings = 0;              // its pairs that were settings
   int fields = 0;                // and those that were not
+  const char* since = nullptr;   // where the text of the next declaration may begin
+  BoundedText several_names;     // the names of the last declaration of several, as written
 };
 
 struct ScannerState {
@@ -59,6 +61,7 @@ struct ScannerState {
   std::string record_name_copy;
 
   CommentKind comment_kind = CommentKind::kNone;
+  const char* comment_start = nullptr;  // the "(*" of the comment opened last
   bool declaration_complete = false;
   bool opc_seen = false;
   bool record_pending = false;

@@ -133,7 +133,9 @@ void take_location(ScannerState& s) {
 }
 
 void open_opc_comment(ScannerState& s) {
+  if (s.options != nullptr) note_opc_comment_opened(s);
   s.comment_kind = CommentKind::kOpc;
+  s.comment_start = s.cursor;
   s.opc_seen = true;
   s.group_level = 0;
   s.last_piece = HeldText{s.cursor, nullptr};
@@ -148,6 +150,7 @@ void open_record_comment(ScannerState& s) {
   prepare_record_instance(s);
   s.instance_ready = s.instance_held;
   s.comment_kind = CommentKind::kRecord;
+  s.comment_start = s.cursor;
   s.attribute_state = AttributeState::kReadingName;
   s.last_piece = HeldText{s.cursor, nullptr};
   take_chars(s, 3);
@@ -155,6 +158,7 @@ void open_record_comment(ScannerState& s) {
 
 void open_plain_comment(ScannerState& s) {
   s.comment_kind = CommentKind::kPlain;
+  s.comment_start = s.cursor;
   s.last_piece = HeldText{s.cursor, nullptr};
   take_chars(s, 2);
 }
@@ -214,7 +218,8 @@ void read_comment_piece(ScannerState& s) {
 
 }  // namespace
 
-int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options) {
+int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options,
+                      ScanEnd* end) {
   const void* zero = std::memchr(text.data(), '\0', text.size());
   if (zero != nullptr)
     text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
@@ -222,6 +227,7 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   s.output = &output;
   s.options = options;
   s.text_end = text.data() + text.size();
+  s.notes.since = text.data();
   s.token_end = text.data();
   advance_token(s);
   while (s.cursor != nullptr) {
@@ -237,6 +243,9 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
     }
   }
   if (s.record_pending) complete_pending_record(s);
+  if (end != nullptr && s.comment_kind != CommentKind::kNone) {
+    end->open_comment = s.comment_start - text.data();
+  }
   return s.records_written;
 }
 

@@ -31,9 +31,16 @@ namespace gvl2db {
 
 struct WriteOptions;
 
+// How the text ended: where the comment still open at its end (if any)
+// opened, as the offset of its "(*" in the text.
+struct ScanEnd {
+  long long open_comment = -1;  // -1: every comment was closed
+};
+
 // Scans `text` up to its first zero byte and writes the records to
 // `output`, as `options` ask when given. Gives the number of records
-// written.
-int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options = nullptr);
+// written; with `end`, also says how the text ended.
+int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options = nullptr,
+                      ScanEnd* end = nullptr);
 
 }  // namespace gvl2db
