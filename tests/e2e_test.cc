@@ -3,8 +3,8 @@
 //
 // Each folder in tests/cases is one case:
 //   args             the command line; IN stands for input.gvl, OUT for out.db
-//   input.gvl        the input (optional); any other file (a .dbd) is
-//                    copied beside it
+//   input.gvl        the input (optional); any other file (a .dbd, an
+//                    out.db that a failed run must keep) is copied beside it
 //   expected.stdout  expected.stderr  expected.status  expected.db
 // A missing expected file means empty output, status 0, and no out.db.
 // GVL2DB_UPDATE=1 rewrites the expected files from what the binary does,

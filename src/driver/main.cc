@@ -46,7 +46,7 @@ const char kHelp[] =
     "Options:\n"
     "  --strict      check every record against EPICS base 7.0's record\n"
     "                definitions, and fail the run (exit status 2) when a record\n"
-    "                was refused or a check warned\n"
+    "                was refused, a check warned or records were lost\n"
     "  --dbd FILE    check against FILE, an expanded record definition such as\n"
     "                an IOC application's dbd/APP.dbd, instead; without --strict\n"
     "                the checks only warn\n"
@@ -60,7 +60,7 @@ const char kHelp[] =
     "1 when the input or the record definitions cannot be read, the input is the\n"
     "output, the output cannot be opened or written, or the arguments are wrong;\n"
     "2 when a --strict run refused a record or a check warned (a database file\n"
-    "is then left as it was).\n"
+    "is then left as it was, and nothing goes to the standard output).\n"
     "\n"
     "See gvl2db(1) for the input conventions, the EPICS checks and every message.\n";
 
