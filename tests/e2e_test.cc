@@ -222,6 +222,20 @@ TEST(Driver, ReportsAnAllocationThatFails) {
   EXPECT_EQ(r.err,
             "ERROR: Not enough memory to read TwinCAT global variables file big.gvl. Aborting.\n");
   EXPECT_FALSE(fs::exists(tmp.path / "out.db"));
+  // A --strict run holds its database for the standard output in memory:
+  // when that runs out, it says so and writes nothing (a plain run, which
+  // writes as it goes, needs no more memory than before).
+  write_file(tmp.path / "many.gvl", numbered_records(60000).input);
+  r = run_in(tmp.path, "ulimit -v 30000 && \"$GVL2DB\" --strict --out-links many.gvl >many.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "WARNING: No output file specified, writing to stdout\n"
+            "ERROR: Not enough memory to hold the EPICS database for the standard output. "
+            "Aborting.\n");
+  EXPECT_EQ(read_file(tmp.path / "many.db"), "");
+  r = run_in(tmp.path, "ulimit -v 30000 && \"$GVL2DB\" many.gvl - >many.db");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(read_file(tmp.path / "many.db") == numbered_records(60000).database);
 }
 
 // The large database reaches a file, a pipe and a standard output

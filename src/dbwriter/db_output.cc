@@ -2,6 +2,7 @@
 #include "dbwriter/db_output.h"
 
 #include <cstring>
+#include <new>
 
 #include "base/char_class.h"
 
@@ -17,7 +18,12 @@ char* reserve_output(DbOutput& out, size_t bytes) {
   if (out.capacity - out.size < bytes) {
     size_t capacity = out.capacity == 0 ? kBlockBytes : out.capacity;
     while (capacity - out.size < bytes) capacity *= 2;
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    std::unique_ptr<char[]> grown(new (std::nothrow) char[capacity]);
+    if (grown == nullptr) {
+      out.failed = true;
+      out.out_of_memory = true;
+      return nullptr;
+    }
     if (out.size != 0) std::memcpy(grown.get(), out.data.get(), out.size);
     out.data = std::move(grown);
     out.capacity = capacity;

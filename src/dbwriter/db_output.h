@@ -18,11 +18,14 @@ struct DbOutput {
   std::unique_ptr<char[]> data;
   size_t size = 0;
   size_t capacity = 0;
-  bool failed = false;  // a write to `file` failed
+  bool failed = false;         // a write to `file` failed, or memory ran out
+  bool out_of_memory = false;  // the text held in memory could not grow
 };
 
 // Gives a pointer to at least `bytes` free bytes at the end of the output;
-// commit_output then takes the bytes up to `end` as written.
+// commit_output then takes the bytes up to `end` as written. Gives null,
+// with `out_of_memory` and `failed` set, when the room cannot be allocated
+// (only the text held in memory grows: with a FILE, it is flushed first).
 char* reserve_output(DbOutput& out, size_t bytes);
 inline void commit_output(DbOutput& out, char* end) {
   out.size = static_cast<size_t>(end - out.data.get());

@@ -42,6 +42,7 @@ int write_record(DbOutput& out, FieldTable* instance, std::string_view server, C
                                                                            : "DOL";
 
   char* p = reserve_output(out, kMaxBlockBytes);
+  if (p == nullptr) return 0;  // memory ran out: the output as a whole has failed
   p = put(p, "record(");
   p = put(p, t.fields[kSlotType].value);
   p = put(p, ",\"");

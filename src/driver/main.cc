@@ -188,7 +188,7 @@ int run(int argc, char** argv) {
     count_check_warning(&write);
   }
   const bool strict_failed = strict_run_failed(options, write);
-  if (held && !strict_failed) output.file = stream;
+  if (held && !strict_failed && !output.failed) output.file = stream;
 
   flush_output(output);
   bool failed = output.failed;
@@ -201,6 +201,12 @@ int run(int argc, char** argv) {
     failed = !commit_output_file(target);
   }
   input.text.reset();
+  if (output.out_of_memory) {
+    report(
+        "ERROR: Not enough memory to hold the EPICS database for the standard output. "
+        "Aborting.\n");
+    return 1;
+  }
   if (failed) {
     if (target.standard_output) {
       report("ERROR: Unable to write EPICS database to the standard output.\n");

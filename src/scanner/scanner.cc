@@ -36,7 +36,7 @@ void emit_record(ScannerState& s) {
   if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
                    s.settings.default_opc_server.view(), &s.channel_names, s.options)) {
     ++s.records_written;
-  } else if (s.record_name_held) {
+  } else if (s.record_name_held && !s.output->out_of_memory) {
     report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
   }
 }
