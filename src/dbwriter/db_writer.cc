@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dbwriter/written_checks.h"
+#include "records/channel_name.h"
 #include "records/record_checks.h"
 
 namespace gvl2db {
@@ -12,6 +13,10 @@ namespace {
 // The largest block: a header and two lines with texts of at most 100
 // characters (four bytes each when escaped), and 96 field lines.
 constexpr size_t kMaxBlockBytes = 1024 + 96 * (16 + 100 + 4 * 100);
+// The alias lines (an alias that passed holds at most 60 characters, written
+// as it is), the info lines (name and value together at most 100, the value
+// escaped) and the closing line.
+constexpr size_t kMaxExtrasBytes = kMaxAliases * (16 + 100) + kMaxInfoTags * (16 + 4 * 100) + 16;
 
 char* put(char* p, std::string_view text) {
   std::memcpy(p, text.data(), text.size());
@@ -23,6 +28,36 @@ template <size_t N>
 char* put(char* p, const char (&literal)[N]) {
   std::memcpy(p, literal, N - 1);
   return p + N - 1;
+}
+
+// The alias and info lines: every alias that check_alias passes, each
+// remembered with the record's type, then every info tag. Gives where the
+// closing line goes, with room for it.
+char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteOptions* options) {
+  const RecordExtras& e = t.extras;
+  const std::string_view channel = t.fields[kSlotName].value;
+  bool passed[kMaxAliases];
+  for (int i = 0; i < e.alias_count; ++i) {
+    const std::string_view alias = e.aliases[i].view();
+    passed[i] = check_alias(alias, channel, names) == 1;
+    if (!passed[i] && options != nullptr) ++options->refused;
+    if (passed[i] && names != nullptr) remember_channel(*names, alias, t.fields[kSlotType].value);
+  }
+  char* p = reserve_output(out, kMaxExtrasBytes);
+  for (int i = 0; i < e.alias_count; ++i) {
+    if (!passed[i]) continue;
+    p = put(p, "\talias(\"");
+    p = put(p, e.aliases[i].view());
+    p = put(p, "\")\n");
+  }
+  for (int i = 0; i < e.info.count; ++i) {
+    p = put(p, "\tinfo(");
+    p = put(p, e.info.tags[i].name());
+    p = put(p, ",\"");
+    p = put_quoted_text(p, e.info.tags[i].value());
+    p = put(p, "\")\n");
+  }
+  return p;
 }
 
 }  // namespace
@@ -62,8 +97,6 @@ int write_record(DbOutput& out, FieldTable* instance, std::string_view server, C
     p = put_quoted_text(p, t.fields[slot].value);
     p = put(p, "\")\n");
   }
-  p = put(p, "}\n");
-  commit_output(out, p);
   if (options != nullptr && options->checks != nullptr) {
     const bool repeated =
         names != nullptr && !channel_type(*names, t.fields[kSlotName].value).empty();
@@ -72,6 +105,12 @@ int write_record(DbOutput& out, FieldTable* instance, std::string_view server, C
   if (names != nullptr) {
     remember_channel(*names, t.fields[kSlotName].value, t.fields[kSlotType].value);
   }
+  if (has_extras(t.extras)) {
+    commit_output(out, p);
+    p = put_extras(out, t, names, options);
+  }
+  p = put(p, "}\n");
+  commit_output(out, p);
   return 1;
 }
 
