@@ -112,6 +112,11 @@ bool valid_field_name(const std::string& name) {
   });
 }
 
+const std::set<std::string> kLoaderKeywords = {
+    "include", "path",   "addpath", "menu",     "choice",     "recordtype",
+    "field",   "device", "driver",  "link",     "breaktable", "record",
+    "grecord", "alias",  "info",    "function", "variable",   "registrar"};
+
 bool valid_tag_name(const std::string& name) {
   if (name.empty()) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
@@ -174,11 +179,16 @@ bool read_record(Reader& r, ParsedRecord& rec) {
   std::set<std::string> tags;
   while (r.peek("\tinfo(")) {
     ParsedField f;
-    if (!r.literal("\tinfo(") || !r.until(',', f.name) || !r.literal("\"") || !r.quoted(f.value) ||
-        !r.literal(")\n")) {
-      return false;
-    }
+    if (!r.literal("\tinfo(")) return false;
+    const bool quoted = r.peek("\"");
+    const bool named =
+        quoted ? r.literal("\"") && r.until('"', f.name) && r.literal(",") : r.until(',', f.name);
+    if (!named || !r.literal("\"") || !r.quoted(f.value) || !r.literal(")\n")) return false;
     if (!valid_tag_name(f.name)) return r.fail("bad info tag name " + f.name);
+    // The loader's keywords must be quoted, and only they are.
+    if (quoted != (kLoaderKeywords.count(f.name) != 0)) {
+      return r.fail("info tag name " + f.name + (quoted ? " quoted" : " unquoted"));
+    }
     if (!tags.insert(f.name).second) return r.fail("info tag " + f.name + " twice");
     if (f.name.size() + f.value.size() > 100) return r.fail("info tag " + f.name + " too long");
     rec.info.push_back(std::move(f));

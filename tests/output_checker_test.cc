@@ -97,11 +97,13 @@ TEST(OutputChecker, AliasAndInfoLines) {
       "\talias(\"X1:OLD-PUMP\")\n"
       "\talias(\"$(P)ABC-PUMP\")\n"
       "\tinfo(autosaveFields,\"DESC \\\"x\\\"\")\n"
-      "\tinfo(Q:group.a-b_1,\"\")\n";
+      "\tinfo(Q:group.a-b_1,\"\")\n"
+      "\tinfo(\"path\",\"p\")\n";
   DatabaseCheck c = check_database(ending(lines));
   ASSERT_TRUE(c.ok) << c.error;
   EXPECT_EQ(c.records[0].aliases, (std::vector<std::string>{"X1:OLD-PUMP", "$(P)ABC-PUMP"}));
-  ASSERT_EQ(c.records[0].info.size(), 2u);
+  ASSERT_EQ(c.records[0].info.size(), 3u);
+  EXPECT_EQ(c.records[0].info[2].name, "path");
   EXPECT_EQ(c.records[0].info[0].value, "DESC \"x\"");
   EXPECT_EQ(c.records[0].info[1].name, "Q:group.a-b_1");
   // A later record may take an alias's name with its type: EPICS merges them.
@@ -123,6 +125,9 @@ TEST(OutputChecker, AliasAndInfoLines) {
       ending("\tinfo(a,\"1\")\n\tinfo(a,\"2\")\n"),           // one name twice
       ending("\tinfo(a,\"1\")\n" + alias),                    // alias after an info line
       ending(alias + "\tfield(PREC,\"1\")\n"),                // field after an alias
+      ending("\tinfo(path,\"1\")\n"),                         // a keyword unquoted
+      ending("\tinfo(\"paths\",\"1\")\n"),                    // quoted, no keyword
+      ending("\tinfo(\"path,\"1\")\n"),                       // quote not closed
       ending("\tinfo(a,\"\f\")\n"),                           // raw control byte
       ending("\tinfo(a," + std::string(100, 'v') + "\")\n"),  // over 100 characters
   };

@@ -13,10 +13,6 @@ namespace {
 // The largest block: a header and two lines with texts of at most 100
 // characters (four bytes each when escaped), and 96 field lines.
 constexpr size_t kMaxBlockBytes = 1024 + 96 * (16 + 100 + 4 * 100);
-// The alias lines (an alias that passed holds at most 60 characters, written
-// as it is), the info lines (name and value together at most 100, the value
-// escaped) and the closing line.
-constexpr size_t kMaxExtrasBytes = kMaxAliases * (16 + 100) + kMaxInfoTags * (16 + 4 * 100) + 16;
 
 char* put(char* p, std::string_view text) {
   std::memcpy(p, text.data(), text.size());
@@ -30,9 +26,25 @@ char* put(char* p, const char (&literal)[N]) {
   return p + N - 1;
 }
 
+// The words EPICS's database loader reads as its own keywords wherever they
+// stand (an info tag named path is a syntax error, and the rest of the file
+// is lost): an info tag of such a name is written in quotes, which the loader
+// takes off again.
+bool loader_keyword(std::string_view name) {
+  static constexpr std::string_view kKeywords[] = {
+      "include", "path",   "addpath", "menu",     "choice",     "recordtype",
+      "field",   "device", "driver",  "link",     "breaktable", "record",
+      "grecord", "alias",  "info",    "function", "variable",   "registrar"};
+  for (std::string_view k : kKeywords) {
+    if (name == k) return true;
+  }
+  return false;
+}
+
 // The alias and info lines: every alias that check_alias passes, each
 // remembered with the record's type, then every info tag. Gives where the
-// closing line goes, with room for it.
+// closing line goes, with room for it (each line's room is reckoned from its
+// texts, every byte of a value escaped in four at the most).
 char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteOptions* options) {
   const RecordExtras& e = t.extras;
   const std::string_view channel = t.fields[kSlotName].value;
@@ -43,7 +55,10 @@ char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteO
     if (!passed[i] && options != nullptr) ++options->refused;
     if (passed[i] && names != nullptr) remember_channel(*names, alias, t.fields[kSlotType].value);
   }
-  char* p = reserve_output(out, kMaxExtrasBytes);
+  size_t bytes = 16;  // the closing line
+  for (int i = 0; i < e.alias_count; ++i) bytes += 16 + e.aliases[i].length;
+  for (int i = 0; i < e.info.count; ++i) bytes += 18 + 4 * e.info.tags[i].text.length;
+  char* p = reserve_output(out, bytes);
   for (int i = 0; i < e.alias_count; ++i) {
     if (!passed[i]) continue;
     p = put(p, "\talias(\"");
@@ -51,9 +66,11 @@ char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteO
     p = put(p, "\")\n");
   }
   for (int i = 0; i < e.info.count; ++i) {
-    p = put(p, "\tinfo(");
-    p = put(p, e.info.tags[i].name());
-    p = put(p, ",\"");
+    const std::string_view name = e.info.tags[i].name();
+    const bool quoted = loader_keyword(name);
+    p = put(p, quoted ? std::string_view("\tinfo(\"") : std::string_view("\tinfo("));
+    p = put(p, name);
+    p = put(p, quoted ? std::string_view("\",\"") : std::string_view(",\""));
     p = put_quoted_text(p, e.info.tags[i].value());
     p = put(p, "\")\n");
   }

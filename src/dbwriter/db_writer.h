@@ -6,7 +6,8 @@
 //   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM") (OUT with out_links)
 //   <tab>field(NAME,"VALUE")        for slots 4 up to the last filled one
 //   <tab>alias("OTHER:NAME")        for each alias, in the order given
-//   <tab>info(NAME,"VALUE")         for each info tag
+//   <tab>info(NAME,"VALUE")         for each info tag (NAME in quotes when it is
+//                                   one of the loader's keywords)
 //   }
 // Text inside double quotes is escaped (\" \\ \xNN) so the loader reads back
 // the original bytes; the record name, aliases and info tag names are written
