@@ -22,21 +22,23 @@ TableRef pump(const char* readonly) {
   return t;
 }
 
+// The block of pump("0") up to its closing line.
+const std::string kPumpBlock =
+    "record(bo,\"X1:ABC-PUMP\") {\n"
+    "\tfield(SCAN,\"Passive\")\n"
+    "\tfield(DOL,\"@opc.X1ABC_Pump\")\n"
+    "\tfield(DTYP,\"opc\")\n"
+    "\tfield(TSE,\"-2\")\n"
+    "\tfield(PINI,\"0\")\n"
+    "\tfield(DESC,\"Main pump\")\n"
+    "\tfield(ZNAM,\"Off\")\n"
+    "\tfield(ONAM,\"On\")\n";
+
 TEST(WriteRecord, OutputRecord) {
   DbOutput out;
   TableRef t = pump("0");
   ASSERT_EQ(write_record(out, t.get(), "opc", nullptr), 1);
-  EXPECT_EQ(std::string(output_text(out)),
-            "record(bo,\"X1:ABC-PUMP\") {\n"
-            "\tfield(SCAN,\"Passive\")\n"
-            "\tfield(DOL,\"@opc.X1ABC_Pump\")\n"
-            "\tfield(DTYP,\"opc\")\n"
-            "\tfield(TSE,\"-2\")\n"
-            "\tfield(PINI,\"0\")\n"
-            "\tfield(DESC,\"Main pump\")\n"
-            "\tfield(ZNAM,\"Off\")\n"
-            "\tfield(ONAM,\"On\")\n"
-            "}\n");
+  EXPECT_EQ(std::string(output_text(out)), kPumpBlock + "}\n");
 }
 
 TEST(WriteRecord, InputRecordWithServer) {
@@ -130,22 +132,14 @@ TEST(WriteRecord, AliasAndInfoLinesEndTheBlock) {
   set_info_tag(t->extras.info, "aliases", "none", true);
   ASSERT_EQ(write_record(out, t.get(), "opc", &names, &options), 1);
   EXPECT_EQ(std::string(output_text(out)),
-            "record(bo,\"X1:ABC-PUMP\") {\n"
-            "\tfield(SCAN,\"Passive\")\n"
-            "\tfield(DOL,\"@opc.X1ABC_Pump\")\n"
-            "\tfield(DTYP,\"opc\")\n"
-            "\tfield(TSE,\"-2\")\n"
-            "\tfield(PINI,\"0\")\n"
-            "\tfield(DESC,\"Main pump\")\n"
-            "\tfield(ZNAM,\"Off\")\n"
-            "\tfield(ONAM,\"On\")\n"
-            "\talias(\"X1:OLD-PUMP\")\n"
-            "\talias(\"$(P)ABC-PUMP\")\n"
-            "\tinfo(autosaveFields,\"DESC \\\"x\\\" \\\\ \\x0c\")\n"
-            "\tinfo(archive,\"\")\n"
-            "\tinfo(\"alias\",\"a keyword of the loader\")\n"
-            "\tinfo(aliases,\"none\")\n"
-            "}\n");
+            kPumpBlock +
+                "\talias(\"X1:OLD-PUMP\")\n"
+                "\talias(\"$(P)ABC-PUMP\")\n"
+                "\tinfo(autosaveFields,\"DESC \\\"x\\\" \\\\ \\x0c\")\n"
+                "\tinfo(archive,\"\")\n"
+                "\tinfo(\"alias\",\"a keyword of the loader\")\n"
+                "\tinfo(aliases,\"none\")\n"
+                "}\n");
   EXPECT_EQ(
       m.take(),
       "ERROR: Character ' ' is not allowed in alias X1:OLD PUMP of EPICS record "
@@ -170,7 +164,7 @@ TEST(WriteRecord, TheLargestAliasAndInfoLinesFit) {
   DbOutput out;
   TableRef t = pump("0");
   for (int i = 0; t->count < kMaxFields; ++i) {
-    set_field(t.get(), "F" + std::to_string(i), std::string(100, '\x01'));
+    set_field(t.get(), std::string("F").append(std::to_string(i)), std::string(100, '\x01'));
   }
   reserve_output(out, 1);
   commit_output(out, out.data.get() + out.capacity - 60000);
@@ -183,7 +177,7 @@ TEST(WriteRecord, TheLargestAliasAndInfoLinesFit) {
     expected += "\talias(\"" + alias + "\")\n";
   }
   for (int i = 0; i < kMaxInfoTags; ++i) {
-    const std::string name = "t" + std::to_string(i);
+    const std::string name = std::string("t").append(std::to_string(i));
     ASSERT_NE(set_info_tag(t->extras.info, name, std::string(100, '\x01'), true), nullptr);
     std::string escaped;
     for (size_t k = name.size(); k < 100; ++k) escaped += "\\x01";
