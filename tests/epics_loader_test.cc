@@ -206,7 +206,8 @@ TEST(EpicsLoader, AliasesNameTheirRecordsAndInfoTagsLoad) {
     const DatabaseCheck check = check_database(text);
     const bool tagged =
         text.find("\talias(") != std::string::npos || text.find("\tinfo(") != std::string::npos;
-    if (!check.ok || !tagged) continue;
+    if (!tagged) continue;
+    EXPECT_TRUE(check.ok) << source << ": " << check.error;
     const fs::path db = tmp.path / "tags.db";
     tmp.write("tags.db", text);
     RunResult loaded = load(db, "--strict --no-link-check");
