@@ -43,9 +43,10 @@ const char kMacros[] = "P=K1:,HOPR=10";
   }                                                                           \
   static_assert(true)
 
-RunResult load(const fs::path& db, const std::string& flags) {
+RunResult load(const fs::path& db, const std::string& flags, const std::string& more_files = "") {
   return run_in(db.parent_path(), shell_quote(kLoader.string()) + " " + flags + " --macros " +
-                                      kMacros + " " + shell_quote(db.filename().string()));
+                                      kMacros + " " + shell_quote(db.filename().string()) +
+                                      more_files);
 }
 
 // The names of the records the loader printed, one JSON object a line.
@@ -59,14 +60,23 @@ std::set<std::string> loaded_names(const std::string& json) {
   return names;
 }
 
-// The record names of a database as the loader reads them, after kMacros.
+// A name as the loader reads it, after kMacros.
+std::string expanded(const std::string& name) {
+  static const std::regex kReference(R"(\$[({]P(=[^)}]*)?[)}])");
+  return std::regex_replace(name, kReference, "K1:");
+}
+
+// The record names of a database as the loader reads them. A record named
+// like an earlier record's alias is that record: the loader merges the two.
 std::set<std::string> written_names(const std::string& db) {
   DatabaseCheck check = check_database(db);
   EXPECT_TRUE(check.ok) << check.error;
-  static const std::regex kReference(R"(\$[({]P(=[^)}]*)?[)}])");
   std::set<std::string> names;
-  for (const ParsedRecord& r : check.records)
-    names.insert(std::regex_replace(r.name, kReference, "K1:"));
+  std::set<std::string> aliases;
+  for (const ParsedRecord& r : check.records) {
+    if (aliases.count(expanded(r.name)) == 0) names.insert(expanded(r.name));
+    for (const std::string& a : r.aliases) aliases.insert(expanded(a));
+  }
   return names;
 }
 
@@ -177,6 +187,52 @@ TEST(EpicsLoader, OutLinksInitialiseWhatStrictPassed) {
                                                          << read_file(db.string() + ".err");
   }
   EXPECT_GE(passed.size(), 4u);
+}
+
+// Every fixture database with aliases or info tags loads without an error or
+// a warning, and each alias names its record: a second file that sets DESC
+// through the alias changes that record and adds none. (The loader prints no
+// info tags; that they load, escapes and quoted names included, is what it
+// can tell of them.)
+TEST(EpicsLoader, AliasesNameTheirRecordsAndInfoTagsLoad) {
+  SKIP_WITHOUT_LOADER();
+  TempDir tmp;
+  std::vector<fs::path> sources = fixture_files("expected.db");
+  for (const fs::path& f : fixture_files("expected.stdout")) sources.push_back(f);
+  size_t aliases = 0;
+  size_t tags = 0;
+  for (const fs::path& source : sources) {
+    const std::string text = read_file(source);
+    const DatabaseCheck check = check_database(text);
+    const bool tagged =
+        text.find("\talias(") != std::string::npos || text.find("\tinfo(") != std::string::npos;
+    if (!tagged) continue;
+    EXPECT_TRUE(check.ok) << source << ": " << check.error;
+    const fs::path db = tmp.path / "tags.db";
+    tmp.write("tags.db", text);
+    RunResult loaded = load(db, "--strict --no-link-check");
+    EXPECT_EQ(loaded.status, 0) << source << "\n" << loaded.err;
+    for (const ParsedRecord& r : check.records) {
+      tags += r.info.size();
+      for (const std::string& alias : r.aliases) {
+        const std::string desc = "via alias " + std::to_string(++aliases);
+        tmp.write("via.db", "record(" + r.type + ",\"" + alias + "\") {\n\tfield(DESC,\"" + desc +
+                                "\")\n}\n");
+        loaded = load(db, "--strict --no-link-check", " via.db");
+        EXPECT_EQ(loaded.status, 0) << source << " " << alias << "\n" << loaded.err;
+        EXPECT_EQ(loaded_names(loaded.out), written_names(text)) << source << " " << alias;
+        const std::string head = "{\"name\": \"" + expanded(r.name) + "\"";
+        const size_t at = loaded.out.find(head);
+        ASSERT_NE(at, std::string::npos) << source << " " << r.name;
+        const std::string line = loaded.out.substr(at, loaded.out.find('\n', at) - at);
+        EXPECT_NE(line.find("\"DESC\": \"" + desc + "\""), std::string::npos)
+            << source << " " << alias << "\n"
+            << line;
+      }
+    }
+  }
+  EXPECT_GE(aliases, 7u);
+  EXPECT_GE(tags, 10u);
 }
 
 // ---- The checks against the loader ----

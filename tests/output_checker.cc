@@ -112,6 +112,19 @@ bool valid_field_name(const std::string& name) {
   });
 }
 
+const std::set<std::string> kLoaderKeywords = {
+    "include", "path",   "addpath", "menu",     "choice",     "recordtype",
+    "field",   "device", "driver",  "link",     "breaktable", "record",
+    "grecord", "alias",  "info",    "function", "variable",   "registrar"};
+
+bool valid_tag_name(const std::string& name) {
+  if (name.empty()) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '-' ||
+           c == '.';
+  });
+}
+
 bool read_record(Reader& r, ParsedRecord& rec) {
   if (!r.literal("record(") || !r.until(',', rec.type)) return false;
   if (std::find(std::begin(kRecordTypes), std::end(kRecordTypes), rec.type) ==
@@ -138,7 +151,7 @@ bool read_record(Reader& r, ParsedRecord& rec) {
   if (!r.literal("@") || !r.quoted(rec.link) || !r.literal(")\n")) return false;
   if (rec.link.find('.') == std::string::npos) return r.fail("link without server and item");
   std::set<std::string> seen;
-  while (!r.peek("}\n")) {
+  while (!r.peek("}\n") && !r.peek("\talias(") && !r.peek("\tinfo(")) {
     ParsedField f;
     if (!r.literal("\tfield(") || !r.until(',', f.name) || !r.literal("\"") || !r.quoted(f.value) ||
         !r.literal(")\n")) {
@@ -156,7 +169,32 @@ bool read_record(Reader& r, ParsedRecord& rec) {
     rec.fields.push_back(std::move(f));
     if (rec.fields.size() > 96) return r.fail("more than 96 field lines");
   }
-  r.literal("}\n");
+  while (r.peek("\talias(")) {
+    std::string alias;
+    if (!r.literal("\talias(\"") || !r.until('"', alias) || !r.literal(")\n")) return false;
+    if (!valid_channel_name(alias)) return r.fail("alias EPICS cannot create: " + alias);
+    rec.aliases.push_back(alias);
+    if (rec.aliases.size() > 100) return r.fail("more than 100 aliases");
+  }
+  std::set<std::string> tags;
+  while (r.peek("\tinfo(")) {
+    ParsedField f;
+    if (!r.literal("\tinfo(")) return false;
+    const bool quoted = r.peek("\"");
+    const bool named =
+        quoted ? r.literal("\"") && r.until('"', f.name) && r.literal(",") : r.until(',', f.name);
+    if (!named || !r.literal("\"") || !r.quoted(f.value) || !r.literal(")\n")) return false;
+    if (!valid_tag_name(f.name)) return r.fail("bad info tag name " + f.name);
+    // The loader's keywords must be quoted, and only they are.
+    if (quoted != (kLoaderKeywords.count(f.name) != 0)) {
+      return r.fail("info tag name " + f.name + (quoted ? " quoted" : " unquoted"));
+    }
+    if (!tags.insert(f.name).second) return r.fail("info tag " + f.name + " twice");
+    if (f.name.size() + f.value.size() > 100) return r.fail("info tag " + f.name + " too long");
+    rec.info.push_back(std::move(f));
+    if (rec.info.size() > 100) return r.fail("more than 100 info tags");
+  }
+  if (!r.literal("}\n")) return false;
   static const char* const kFirst[] = {"DTYP", "TSE", "PINI"};
   for (size_t i = 0; i < 3; ++i) {
     if (rec.fields.size() <= i || rec.fields[i].name != kFirst[i]) {
@@ -184,6 +222,11 @@ DatabaseCheck check_database(std::string_view text) {
       r.fail("record " + rec.name + " defined as " + it->second + " and " + rec.type);
       break;
     }
+    // An alias is a name of its own: no record or alias had it before.
+    for (const std::string& alias : rec.aliases) {
+      if (!type_of.emplace(alias, rec.type).second) r.fail("alias " + alias + " already a name");
+    }
+    if (!r.error.empty()) break;
     result.records.push_back(std::move(rec));
   }
   result.ok = r.error.empty();

@@ -6,7 +6,10 @@
 // types, DTYP opc or opcRaw, no field the generator must not write, at most
 // 96 field lines, record names EPICS can create (once its loader has expanded
 // the macro references $(P) and ${P=X1:} in them) and a client can type (no
-// control bytes), and no name defined with two record types. It
+// control bytes), and no name defined with two record types. After the
+// fields a block may hold alias lines, then info lines: each alias a name
+// EPICS can create that no record or alias before it (nor its own record)
+// has, each info tag name of letters, digits and _ : - . once per block. It
 // deliberately shares no code with the writer.
 #pragma once
 
@@ -28,6 +31,8 @@ struct ParsedRecord {
   std::string link_field;  // INP, DOL or OUT
   std::string link;        // escapes resolved, without the '@'
   std::vector<ParsedField> fields;
+  std::vector<std::string> aliases;  // alias("NAME") lines, in order
+  std::vector<ParsedField> info;     // info(NAME,"VALUE") lines, in order
 };
 
 struct DatabaseCheck {

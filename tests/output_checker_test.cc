@@ -85,5 +85,54 @@ TEST(OutputChecker, RefusesEachFault) {
   EXPECT_FALSE(check_database(many).ok);  // 97 field lines
 }
 
+// The block of kGood with these lines before its closing line.
+std::string ending(const std::string& lines, const std::string& name = "X1:ABC-PUMP") {
+  std::string text = with("X1:ABC-PUMP", name);
+  text.insert(text.size() - 2, lines);
+  return text;
+}
+
+TEST(OutputChecker, AliasAndInfoLines) {
+  const std::string lines =
+      "\talias(\"X1:OLD-PUMP\")\n"
+      "\talias(\"$(P)ABC-PUMP\")\n"
+      "\tinfo(autosaveFields,\"DESC \\\"x\\\"\")\n"
+      "\tinfo(Q:group.a-b_1,\"\")\n"
+      "\tinfo(\"path\",\"p\")\n";
+  DatabaseCheck c = check_database(ending(lines));
+  ASSERT_TRUE(c.ok) << c.error;
+  EXPECT_EQ(c.records[0].aliases, (std::vector<std::string>{"X1:OLD-PUMP", "$(P)ABC-PUMP"}));
+  ASSERT_EQ(c.records[0].info.size(), 3u);
+  EXPECT_EQ(c.records[0].info[2].name, "path");
+  EXPECT_EQ(c.records[0].info[0].value, "DESC \"x\"");
+  EXPECT_EQ(c.records[0].info[1].name, "Q:group.a-b_1");
+  // A later record may take an alias's name with its type: EPICS merges them.
+  c = check_database(ending("\talias(\"X1:OLD-PUMP\")\n") + with("X1:ABC-PUMP", "X1:OLD-PUMP"));
+  EXPECT_TRUE(c.ok) << c.error;
+
+  const std::string alias = "\talias(\"X1:OLD-PUMP\")\n";
+  const std::string faults[] = {
+      ending("\talias(\"X1:OLD PUMP\")\n"),                        // blank in an alias
+      ending("\talias(\"\")\n"),                                   // empty alias
+      ending("\talias(\"" + std::string(61, 'A') + "\")\n"),       // alias too long
+      ending("\talias(\"X1:ABC-PUMP\")\n"),                        // its own record's name
+      ending(alias + alias),                                       // one alias twice
+      kGood + ending("\talias(\"X1:ABC-PUMP\")\n", "X1:ABC-TWO"),  // an earlier record's name
+      ending(alias) + ending(alias, "X1:ABC-TWO"),                 // an earlier alias
+      ending(alias) + with("record(bo,\"X1:ABC-PUMP", "record(ao,\"X1:OLD-PUMP"),
+      ending("\tinfo(a/b,\"1\")\n"),                          // info tag name
+      ending("\tinfo(,\"1\")\n"),                             // no name
+      ending("\tinfo(a,\"1\")\n\tinfo(a,\"2\")\n"),           // one name twice
+      ending("\tinfo(a,\"1\")\n" + alias),                    // alias after an info line
+      ending(alias + "\tfield(PREC,\"1\")\n"),                // field after an alias
+      ending("\tinfo(path,\"1\")\n"),                         // a keyword unquoted
+      ending("\tinfo(\"paths\",\"1\")\n"),                    // quoted, no keyword
+      ending("\tinfo(\"path,\"1\")\n"),                       // quote not closed
+      ending("\tinfo(a,\"\f\")\n"),                           // raw control byte
+      ending("\tinfo(a," + std::string(100, 'v') + "\")\n"),  // over 100 characters
+  };
+  for (const std::string& f : faults) EXPECT_FALSE(check_database(f).ok) << f;
+}
+
 }  // namespace
 }  // namespace gvl2db

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dbwriter/written_checks.h"
+#include "records/channel_name.h"
 #include "records/record_checks.h"
 
 namespace gvl2db {
@@ -23,6 +24,57 @@ template <size_t N>
 char* put(char* p, const char (&literal)[N]) {
   std::memcpy(p, literal, N - 1);
   return p + N - 1;
+}
+
+// The words EPICS's database loader reads as its own keywords wherever they
+// stand (an info tag named path is a syntax error, and the rest of the file
+// is lost): an info tag of such a name is written in quotes, which the loader
+// takes off again.
+bool loader_keyword(std::string_view name) {
+  static constexpr std::string_view kKeywords[] = {
+      "include", "path",   "addpath", "menu",     "choice",     "recordtype",
+      "field",   "device", "driver",  "link",     "breaktable", "record",
+      "grecord", "alias",  "info",    "function", "variable",   "registrar"};
+  for (std::string_view k : kKeywords) {
+    if (name == k) return true;
+  }
+  return false;
+}
+
+// The alias and info lines: every alias that check_alias passes, each
+// remembered with the record's type, then every info tag. Gives where the
+// closing line goes, with room for it (each line's room is reckoned from its
+// texts, every byte of a value escaped in four at the most).
+char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteOptions* options) {
+  const RecordExtras& e = t.extras;
+  const std::string_view channel = t.fields[kSlotName].value;
+  bool passed[kMaxAliases];
+  for (int i = 0; i < e.alias_count; ++i) {
+    const std::string_view alias = e.aliases[i].view();
+    passed[i] = check_alias(alias, channel, names) == 1;
+    if (!passed[i] && options != nullptr) ++options->refused;
+    if (passed[i] && names != nullptr) remember_channel(*names, alias, t.fields[kSlotType].value);
+  }
+  size_t bytes = 16;  // the closing line
+  for (int i = 0; i < e.alias_count; ++i) bytes += 16 + e.aliases[i].length;
+  for (int i = 0; i < e.info.count; ++i) bytes += 18 + 4 * e.info.tags[i].text.length;
+  char* p = reserve_output(out, bytes);
+  for (int i = 0; i < e.alias_count; ++i) {
+    if (!passed[i]) continue;
+    p = put(p, "\talias(\"");
+    p = put(p, e.aliases[i].view());
+    p = put(p, "\")\n");
+  }
+  for (int i = 0; i < e.info.count; ++i) {
+    const std::string_view name = e.info.tags[i].name();
+    const bool quoted = loader_keyword(name);
+    p = put(p, quoted ? std::string_view("\tinfo(\"") : std::string_view("\tinfo("));
+    p = put(p, name);
+    p = put(p, quoted ? std::string_view("\",\"") : std::string_view(",\""));
+    p = put_quoted_text(p, e.info.tags[i].value());
+    p = put(p, "\")\n");
+  }
+  return p;
 }
 
 }  // namespace
@@ -63,8 +115,6 @@ int write_record(DbOutput& out, FieldTable* instance, std::string_view server, C
     p = put_quoted_text(p, t.fields[slot].value);
     p = put(p, "\")\n");
   }
-  p = put(p, "}\n");
-  commit_output(out, p);
   if (options != nullptr && options->checks != nullptr) {
     const bool repeated =
         names != nullptr && !channel_type(*names, t.fields[kSlotName].value).empty();
@@ -73,6 +123,12 @@ int write_record(DbOutput& out, FieldTable* instance, std::string_view server, C
   if (names != nullptr) {
     remember_channel(*names, t.fields[kSlotName].value, t.fields[kSlotType].value);
   }
+  if (has_extras(t.extras)) {
+    commit_output(out, p);
+    p = put_extras(out, t, names, options);
+  }
+  p = put(p, "}\n");
+  commit_output(out, p);
   return 1;
 }
 

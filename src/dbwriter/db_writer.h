@@ -5,9 +5,13 @@
 //   <tab>field(SCAN,"I/O Intr")     or  field(SCAN,"Passive")
 //   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM") (OUT with out_links)
 //   <tab>field(NAME,"VALUE")        for slots 4 up to the last filled one
+//   <tab>alias("OTHER:NAME")        for each alias, in the order given
+//   <tab>info(NAME,"VALUE")         for each info tag (NAME in quotes when it is
+//                                   one of the loader's keywords)
 //   }
 // Text inside double quotes is escaped (\" \\ \xNN) so the loader reads back
-// the original bytes; the record name is written as it is.
+// the original bytes; the record name, aliases and info tag names are written
+// as they are (their checks leave nothing to escape).
 #pragma once
 
 #include <string_view>
@@ -28,7 +32,7 @@ struct WriteOptions {
   std::string_view variable;         // the declaration's variable name
   std::string_view iec_type;         // its IEC type as written
   std::string_view iec_mapped_type;  // the record type the mapping gives that type
-  int refused = 0;                   // records check_record refused
+  int refused = 0;                   // records check_record refused, aliases and info tags refused
 };
 
 // Counts one more warning that fails a --strict run, in a run with checks.
@@ -39,7 +43,10 @@ inline void count_check_warning(WriteOptions* options) {
 // Checks the instance (check_record) and writes its block, its link naming
 // the OPC server `server`. Gives 1 when the block was written, 0 when
 // nothing was. With `names`, the written channel name is remembered there;
-// with `options`, the record is linked and checked as they ask.
+// with `options`, the record is linked and checked as they ask. Each alias is
+// checked (check_alias) against the names, the record's own and its earlier
+// aliases included: a refused one is left out of the block, which is written
+// all the same.
 int write_record(DbOutput& out, FieldTable* instance, std::string_view server, ChannelNames* names,
                  WriteOptions* options = nullptr);
 

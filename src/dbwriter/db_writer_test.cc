@@ -22,21 +22,23 @@ TableRef pump(const char* readonly) {
   return t;
 }
 
+// The block of pump("0") up to its closing line.
+const std::string kPumpBlock =
+    "record(bo,\"X1:ABC-PUMP\") {\n"
+    "\tfield(SCAN,\"Passive\")\n"
+    "\tfield(DOL,\"@opc.X1ABC_Pump\")\n"
+    "\tfield(DTYP,\"opc\")\n"
+    "\tfield(TSE,\"-2\")\n"
+    "\tfield(PINI,\"0\")\n"
+    "\tfield(DESC,\"Main pump\")\n"
+    "\tfield(ZNAM,\"Off\")\n"
+    "\tfield(ONAM,\"On\")\n";
+
 TEST(WriteRecord, OutputRecord) {
   DbOutput out;
   TableRef t = pump("0");
   ASSERT_EQ(write_record(out, t.get(), "opc", nullptr), 1);
-  EXPECT_EQ(std::string(output_text(out)),
-            "record(bo,\"X1:ABC-PUMP\") {\n"
-            "\tfield(SCAN,\"Passive\")\n"
-            "\tfield(DOL,\"@opc.X1ABC_Pump\")\n"
-            "\tfield(DTYP,\"opc\")\n"
-            "\tfield(TSE,\"-2\")\n"
-            "\tfield(PINI,\"0\")\n"
-            "\tfield(DESC,\"Main pump\")\n"
-            "\tfield(ZNAM,\"Off\")\n"
-            "\tfield(ONAM,\"On\")\n"
-            "}\n");
+  EXPECT_EQ(std::string(output_text(out)), kPumpBlock + "}\n");
 }
 
 TEST(WriteRecord, InputRecordWithServer) {
@@ -112,6 +114,80 @@ TEST(WriteRecord, RemembersTheChannelName) {
   EXPECT_EQ(write_record(out, c.get(), "opc", &names), 1);
   EXPECT_EQ(names.count, 1u);
   EXPECT_EQ(channel_type(names, "X1:ABC-PUMP"), "bo");
+}
+
+TEST(WriteRecord, AliasAndInfoLinesEndTheBlock) {
+  CapturedMessages m;
+  DbOutput out;
+  ChannelNames names;
+  WriteOptions options;
+  TableRef t = pump("0");
+  add_alias(t->extras, "X1:OLD-PUMP");
+  add_alias(t->extras, "X1:OLD PUMP");  // refused: the other lines stay
+  add_alias(t->extras, "$(P)ABC-PUMP");
+  add_alias(t->extras, "X1:OLD-PUMP");  // refused: the record has it already
+  set_info_tag(t->extras.info, "autosaveFields", "DESC \"x\" \\ \f", true);
+  set_info_tag(t->extras.info, "archive", "", true);
+  set_info_tag(t->extras.info, "alias", "a keyword of the loader", true);
+  set_info_tag(t->extras.info, "aliases", "none", true);
+  ASSERT_EQ(write_record(out, t.get(), "opc", &names, &options), 1);
+  EXPECT_EQ(std::string(output_text(out)),
+            kPumpBlock +
+                "\talias(\"X1:OLD-PUMP\")\n"
+                "\talias(\"$(P)ABC-PUMP\")\n"
+                "\tinfo(autosaveFields,\"DESC \\\"x\\\" \\\\ \\x0c\")\n"
+                "\tinfo(archive,\"\")\n"
+                "\tinfo(\"alias\",\"a keyword of the loader\")\n"
+                "\tinfo(aliases,\"none\")\n"
+                "}\n");
+  EXPECT_EQ(
+      m.take(),
+      "ERROR: Character ' ' is not allowed in alias X1:OLD PUMP of EPICS record "
+      "X1:ABC-PUMP.\n"
+      "ERROR: Alias X1:OLD-PUMP of EPICS record X1:ABC-PUMP is already used by a bo record.\n");
+  EXPECT_EQ(options.refused, 2);
+  // The aliases written are names of the record's type: an input record of
+  // such a name is refused.
+  EXPECT_EQ(channel_type(names, "$(P)ABC-PUMP"), "bo");
+  TableRef other = pump("1");
+  set_slot_value(*other, kSlotName, "X1:OLD-PUMP");
+  EXPECT_EQ(write_record(out, other.get(), "opc", &names, &options), 0);
+  EXPECT_EQ(m.take(), "ERROR: EPICS channel name X1:OLD-PUMP is already used by a bo record.\n");
+  EXPECT_EQ(options.refused, 3);
+}
+
+// 100 aliases of 60 characters and 100 info tags whose every value byte is
+// escaped in four, after 96 fields as large: the largest block, written
+// where the output has little room left, so that it must grow for them.
+TEST(WriteRecord, TheLargestAliasAndInfoLinesFit) {
+  CapturedMessages m;
+  DbOutput out;
+  TableRef t = pump("0");
+  for (int i = 0; t->count < kMaxFields; ++i) {
+    set_field(t.get(), std::string("F").append(std::to_string(i)), std::string(100, '\x01'));
+  }
+  reserve_output(out, 1);
+  commit_output(out, out.data.get() + out.capacity - 60000);
+  std::string expected;
+  for (int i = 0; i < kMaxAliases; ++i) {
+    char n[8];
+    std::snprintf(n, sizeof n, "%03d", i);
+    const std::string alias = "X1:ABC-" + std::string(50, 'A') + n;
+    ASSERT_TRUE(add_alias(t->extras, alias));
+    expected += "\talias(\"" + alias + "\")\n";
+  }
+  for (int i = 0; i < kMaxInfoTags; ++i) {
+    const std::string name = std::string("t").append(std::to_string(i));
+    ASSERT_NE(set_info_tag(t->extras.info, name, std::string(100, '\x01'), true), nullptr);
+    std::string escaped;
+    for (size_t k = name.size(); k < 100; ++k) escaped += "\\x01";
+    expected += "\tinfo(" + name + ",\"" + escaped + "\")\n";
+  }
+  expected += "}\n";
+  ASSERT_EQ(write_record(out, t.get(), "opc", nullptr), 1);
+  const std::string text(output_text(out));
+  ASSERT_GE(text.size(), expected.size());
+  EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ int init_record_template(TableRef& table, std::string_view type_text,
   FieldTable& t = *table;
   t.count = 0;
   t.room_used = 0;
+  clear_extras(t.extras);
   std::fill(std::begin(t.listed_slot), std::end(t.listed_slot), int8_t{-1});
   struct Default {
     FieldNameClass name;
@@ -196,6 +197,7 @@ int copy_field_table(TableRef* destination, const FieldTable* source) {
   FieldTable& d = **destination;
   d.count = source->count;
   d.room_used = 0;
+  clear_extras(d.extras);
   std::copy(source->fields, source->fields + source->count, d.fields);
   std::copy(std::begin(source->listed_slot), std::end(source->listed_slot), d.listed_slot);
   return 1;

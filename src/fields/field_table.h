@@ -13,6 +13,9 @@
 // An instance is a copy of its template's slices: it stays valid while the
 // template is not changed, which the scanner guarantees (a template changes
 // only between the records made from it).
+//
+// Beside the fields, a table holds the record's aliases and info tags
+// (record_extras.h); a fresh template and a fresh copy have none.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,7 @@
 
 #include "base/bounded_text.h"
 #include "fields/field_names.h"
+#include "fields/record_extras.h"
 
 namespace gvl2db {
 
@@ -53,6 +57,7 @@ struct FieldTable {
   // 100 values).
   size_t room_used = 0;
   char room[4 * kMaxFields * kMaxText];
+  RecordExtras extras;  // the alias and info lines after the fields
 };
 
 using TableRef = std::unique_ptr<FieldTable>;

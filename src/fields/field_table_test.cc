@@ -265,5 +265,40 @@ TEST(FieldTable, NameLists) {
   EXPECT_EQ(classify("PINI").numeric, -1);
 }
 
+TEST(FieldTable, AliasesAndInfoTags) {
+  TableRef t;
+  init_record_template(t, "BOOL", "X1ABC_Pump");
+  InfoTags& info = t->extras.info;
+  ASSERT_NE(set_info_tag(info, "a", "1", false), nullptr);
+  ASSERT_NE(set_info_tag(info, "b", "2", false), nullptr);
+  ASSERT_NE(set_info_tag(info, "c", "3", false), nullptr);
+  ASSERT_NE(set_info_tag(info, "e", "5", false), nullptr);
+  InfoTag* a = set_info_tag(info, "a", "4", true);  // in its place
+  ASSERT_EQ(a, &info.tags[0]);
+  EXPECT_EQ(a->value(), "4");
+  EXPECT_TRUE(a->own);
+  EXPECT_TRUE(remove_info_tag(info, "b"));
+  EXPECT_FALSE(remove_info_tag(info, "b"));
+  ASSERT_EQ(info.count, 3);  // the others keep their order
+  EXPECT_EQ(info.tags[1].name(), "c");
+  EXPECT_EQ(info.tags[1].value(), "3");
+  EXPECT_EQ(info.tags[2].name(), "e");
+  // Name and value together keep 100 characters.
+  InfoTag* d = set_info_tag(info, std::string(60, 'd'), std::string(60, 'v'), true);
+  EXPECT_EQ(d->name(), std::string(60, 'd'));
+  EXPECT_EQ(d->value(), std::string(40, 'v'));
+  EXPECT_TRUE(add_alias(t->extras, "X1:OLD-PUMP"));
+  // A copy of the table starts without them; a copy of tags takes them as defaults.
+  TableRef copy;
+  copy_field_table(&copy, t.get());
+  EXPECT_FALSE(has_extras(copy->extras));
+  copy_info_tags(copy->extras.info, info);
+  ASSERT_EQ(copy->extras.info.count, 4);
+  EXPECT_EQ(copy->extras.info.tags[0].value(), "4");
+  EXPECT_FALSE(copy->extras.info.tags[0].own);
+  init_record_template(t, "BOOL", "X1ABC_Pump");
+  EXPECT_FALSE(has_extras(t->extras));
+}
+
 }  // namespace
 }  // namespace gvl2db

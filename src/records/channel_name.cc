@@ -43,6 +43,19 @@ std::string shown(std::string_view text) {
   return s;
 }
 
+// The first character of `name` that a channel name may not hold, or none.
+// A '$' that starts a complete macro reference passes (the loader expands it
+// first); the reference's other characters are checked like the rest.
+const char* refused_character(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (has_class(c, kChannelBad) && (c != '$' || macro_reference_length(name.substr(i)) == 0)) {
+      return name.data() + i;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int derive_channel_name(FieldTable& record) {
@@ -91,18 +104,37 @@ int check_channel_name(const FieldTable& record) {
     report("ERROR: EPICS channel name of %s is empty.\n", variable);
     return 0;
   }
-  // A '$' that starts a complete macro reference passes (the loader expands
-  // it first); the reference's other characters are checked like the rest.
-  for (size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    if (has_class(c, kChannelBad) && (c != '$' || macro_reference_length(name.substr(i)) == 0)) {
-      report("ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
-             std::string_view(shown(std::string_view(&c, 1))), std::string_view(shown(name)));
-      return 0;
-    }
+  if (const char* c = refused_character(name)) {
+    report("ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
+           std::string_view(shown(std::string_view(c, 1))), std::string_view(shown(name)));
+    return 0;
   }
   if (name.size() > kMaxChannelName) {
     report("ERROR: EPICS channel name %s is longer than 60 characters.\n", name);
+    return 0;
+  }
+  return 1;
+}
+
+int check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names) {
+  if (alias.empty()) {
+    report("ERROR: Alias of EPICS record %s is empty.\n", channel);
+    return 0;
+  }
+  if (const char* c = refused_character(alias)) {
+    report("ERROR: Character '%s' is not allowed in alias %s of EPICS record %s.\n",
+           std::string_view(shown(std::string_view(c, 1))), std::string_view(shown(alias)),
+           channel);
+    return 0;
+  }
+  if (alias.size() > kMaxChannelName) {
+    report("ERROR: Alias %s of EPICS record %s is longer than 60 characters.\n", alias, channel);
+    return 0;
+  }
+  const std::string_view used = names != nullptr ? channel_type(*names, alias) : std::string_view();
+  if (!used.empty()) {
+    report("ERROR: Alias %s of EPICS record %s is already used by a %s record.\n", alias, channel,
+           used);
     return 0;
   }
   return 1;

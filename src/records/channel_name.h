@@ -1,8 +1,11 @@
 // Channel names: X1ABC_Rest becomes X1:ABC-REST, the naming convention
-// checks, and the names EPICS cannot create.
+// checks, and the names (channel names and aliases) EPICS cannot create.
 #pragma once
 
+#include <string_view>
+
 #include "fields/field_table.h"
+#include "records/channel_names.h"
 
 namespace gvl2db {
 
@@ -14,5 +17,11 @@ int derive_channel_name(FieldTable& record);
 // Refuses, each with its own error, a channel name that is empty, holds a
 // character the loader refuses, or is longer than 60 characters.
 int check_channel_name(const FieldTable& record);
+
+// Checks an alias of the record `channel` as a channel name is checked (the
+// characters, macro references allowed, 60 characters), and against the
+// channel names and aliases in `names` (unless it is null): each refusal has
+// its own error naming the alias and the record. Gives 0 when refused.
+int check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names);
 
 }  // namespace gvl2db

@@ -65,5 +65,42 @@ TEST(DeriveChannelName, LongNames) {
   EXPECT_EQ(m.take(), "WARNING: EPICS channel name (" + variable + ") too long by 72.\n");
 }
 
+TEST(CheckAlias, AsAChannelNameAndOnceInARun) {
+  ChannelNames names;
+  remember_channel(names, "K1:VAC-PUMP", "bo");
+  remember_channel(names, "K1:VAC-OLD", "ai");
+  const std::string of = " of EPICS record K1:VAC-NEW";
+  const std::string sixty = "K1:VAC-" + std::string(53, 'A');
+  struct Case {
+    std::string alias;
+    std::string messages;  // none: passed
+  } cases[] = {
+      {"K1:VAC-OLDER", ""},
+      {"$(P)VAC-X", ""},
+      {"${P=K1:}VAC-X", ""},
+      {sixty, ""},
+      {"", "ERROR: Alias of EPICS record K1:VAC-NEW is empty.\n"},
+      {sixty + "B", "ERROR: Alias " + sixty + "B" + of + " is longer than 60 characters.\n"},
+      {"K1:VAC OLD", "ERROR: Character ' ' is not allowed in alias K1:VAC OLD" + of + ".\n"},
+      {"K1:VAC.OLD", "ERROR: Character '.' is not allowed in alias K1:VAC.OLD" + of + ".\n"},
+      {"K1:VAC\"OLD", "ERROR: Character '\"' is not allowed in alias K1:VAC\"OLD" + of + ".\n"},
+      {"K1:VAC'OLD", "ERROR: Character ''' is not allowed in alias K1:VAC'OLD" + of + ".\n"},
+      {"K1:VAC\\OLD", "ERROR: Character '\\' is not allowed in alias K1:VAC\\OLD" + of + ".\n"},
+      {"K1:$P-OLD", "ERROR: Character '$' is not allowed in alias K1:$P-OLD" + of + ".\n"},
+      {"K1:VAC\fOLD",
+       "ERROR: Character '\\x0c' is not allowed in alias K1:VAC\\x0cOLD" + of + ".\n"},
+      {"K1:VAC-PUMP", "ERROR: Alias K1:VAC-PUMP" + of + " is already used by a bo record.\n"},
+      {"K1:VAC-OLD", "ERROR: Alias K1:VAC-OLD" + of + " is already used by a ai record.\n"},
+  };
+  for (const Case& c : cases) {
+    CapturedMessages m;
+    EXPECT_EQ(check_alias(c.alias, "K1:VAC-NEW", &names), c.messages.empty() ? 1 : 0) << c.alias;
+    EXPECT_EQ(m.text, c.messages) << c.alias;
+  }
+  // Without the names, only the name itself is judged.
+  CapturedMessages m;
+  EXPECT_EQ(check_alias("K1:VAC-PUMP", "K1:VAC-NEW", nullptr), 1);
+}
+
 }  // namespace
 }  // namespace gvl2db

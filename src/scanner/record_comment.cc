@@ -7,6 +7,7 @@
 #include "scanner/record_comment.h"
 
 #include "base/messages.h"
+#include "scanner/alias_info_pairs.h"
 #include "scanner/check_hooks.h"
 
 namespace gvl2db {
@@ -15,9 +16,11 @@ namespace {
 void apply_attribute_pair(ScannerState& s) {
   const std::string_view name = s.attribute_name.view();
   const std::string_view value = s.attribute_value.view();
-  const bool setting = apply_setting(&s.settings, name, value) == 1;
+  const TagPair tag = apply_alias_or_info_pair(s);
+  const bool setting = tag == TagPair::kSetting ||
+                       (tag == TagPair::kNone && apply_setting(&s.settings, name, value) == 1);
   if (s.options != nullptr) note_attribute_pair(s, setting);
-  if (setting) return;
+  if (setting || tag != TagPair::kNone) return;
   FieldTable* instance = s.instance_held ? s.instance.get() : nullptr;
   const Texts texts =
       s.attribute_name.owned || s.attribute_value.owned ? Texts::kCopy : Texts::kLasting;

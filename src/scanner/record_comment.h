@@ -1,5 +1,6 @@
 // Record attribute comments: pairs NAME:value or NAME:"quoted value" that set
-// fields of the record instance or change the run-wide settings.
+// fields of the record instance, add its aliases and info tags
+// (alias_info_pairs.h), or change the run-wide settings.
 #pragma once
 
 #include "scanner/scan_state.h"

@@ -26,6 +26,7 @@ void prepare_record_instance(ScannerState& s) {
     char tse[16];
     const auto end = std::to_chars(tse, tse + sizeof tse, s.settings.default_tse).ptr;
     set_known_field(&t, kTse, std::string_view(tse, static_cast<size_t>(end - tse)));
+    copy_info_tags(t.extras.info, s.settings.default_info);
     set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
                    Texts::kLasting);
   }

@@ -32,6 +32,8 @@ ScanResult scan(const std::string& text) {
   for (const ParsedRecord& rec : check.records) {
     r.records += rec.type + " " + rec.name + (rec.input ? " INP " : " DOL ") + rec.link;
     for (const ParsedField& f : rec.fields) r.records += " " + f.name + "=" + f.value;
+    for (const std::string& a : rec.aliases) r.records += " alias=" + a;
+    for (const ParsedField& f : rec.info) r.records += " info:" + f.name + "=" + f.value;
     r.records += "\n";
   }
   return r;
@@ -418,6 +420,87 @@ TEST(Scanner, Settings) {
 // Every byte a value can hold reaches the database so that the loader reads
 // it back: the checker accepts the block (no raw control byte, no needless
 // escape) and gives back the very bytes.
+TEST(Scanner, AliasesAndInfoTags) {
+  const std::string a = "X1ABC_A : BOOL;" + kOpc + " ";
+  const std::string b = "X1ABC_B : BOOL;" + kOpc + " ";
+  const std::string a_record = "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault;
+  const std::string b_record = "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault;
+  run_cases({
+      {"aliases in the order given, after the fields, any letter case",
+       a + "(*& ALIAS:X1:OLD-A DESC:d alias:\"$(P)ABC-A\" Alias:X1:OLD-A2 *)",
+       a_record + " DESC=d alias=X1:OLD-A alias=$(P)ABC-A alias=X1:OLD-A2\n", ""},
+      {"info tags: the first word names it, the rest after the blanks is the value",
+       a + "(*& INFO:\"autosaveFields  DESC HIGH\" info:Q:group INFO:\"archive \" *)",
+       a_record + " info:autosaveFields=DESC HIGH info:Q:group= info:archive=\n", ""},
+      {"info tags after the aliases, whatever the order of the pairs",
+       a + "(*& INFO:\"k v\" ALIAS:X1:OLD-A *)", a_record + " alias=X1:OLD-A info:k=v\n", ""},
+      {"the same info tag twice: the later stands in the place of the first",
+       a + "(*& INFO:\"k 1\" INFO:\"m 2\" INFO:\"k 3\" *)", a_record + " info:k=3 info:m=2\n",
+       "WARNING: Info tag k given twice for X1ABC_A: the later value stands.\n"},
+      {"names are compared with their letter case", a + "(*& INFO:\"k 1\" INFO:\"K 2\" *)",
+       a_record + " info:k=1 info:K=2\n", ""},
+      {"a refused info tag name", a + "(*& INFO:\"a/b 1\" INFO:\"ok 2\" INFO:\"\" *)",
+       a_record + " info:ok=2\n",
+       "ERROR: Info tag name a/b for X1ABC_A is not allowed: only letters, digits and _ : - . may "
+       "form it.\n"
+       "ERROR: Info tag without a name for X1ABC_A.\n"},
+      {"each record its own", a + "(*& ALIAS:X1:OLD-A INFO:\"k 1\" *) " + b,
+       a_record + " alias=X1:OLD-A info:k=1\n" + b_record + "\n", ""},
+      {"a suppressed record takes its aliases with it", a + "(*& ALIAS:X1:OLD-A **) " + b,
+       b_record + "\n", ""},
+      {"no record yet: dropped without a word", "(*& ALIAS:X1:OLD-A INFO:\"a/b 1\" **) " + b,
+       b_record + "\n", ""},
+      {"defaults for the records prepared afterwards",
+       a + "(*& _DEFINFO:\"archive Monitor 1\" *) " + b + "(*& DESC:d *)",
+       a_record + "\n" + b_record + " DESC=d info:archive=Monitor 1\n", ""},
+      {"an own tag overrides a default in its place, without a warning",
+       "(*& _DEFINFO:\"k 1\" _DEFINFO:\"m 2\" **) " + a + "(*& INFO:\"n 3\" INFO:\"m 4\" *)",
+       a_record + " info:k=1 info:m=4 info:n=3\n", ""},
+      {"a default set again keeps its place; one without a value is removed",
+       "(*& _DEFINFO:\"k 1\" _DEFINFO:\"m 2\" _definfo:\"k 3\" **) " + a +
+           "(*& *) (*& _DEFINFO:m **) " + b,
+       a_record + " info:k=3 info:m=2\n" + b_record + " info:k=3\n", ""},
+      {"a refused default", "(*& _DEFINFO:\"a,b 1\" _DEFINFO:\"\" **) " + a, a_record + "\n",
+       "ERROR: Info tag name a,b for _DEFINFO is not allowed: only letters, digits and _ : - . "
+       "may form it.\n"
+       "ERROR: Info tag without a name for _DEFINFO.\n"},
+      {"a refused alias leaves the record and its other aliases",
+       a + "(*& ALIAS:\"X1:OLD A\" ALIAS:X1:OLD-A ALIAS:X1:OLD-A ALIAS:X1:ABC-A *) " + b +
+           "(*& ALIAS:X1:OLD-A *)",
+       a_record + " alias=X1:OLD-A\n" + b_record + "\n",
+       "ERROR: Character ' ' is not allowed in alias X1:OLD A of EPICS record X1:ABC-A.\n"
+       "ERROR: Alias X1:OLD-A of EPICS record X1:ABC-A is already used by a bo record.\n"
+       "ERROR: Alias X1:ABC-A of EPICS record X1:ABC-A is already used by a bo record.\n"
+       "ERROR: Alias X1:OLD-A of EPICS record X1:ABC-B is already used by a bo record.\n"},
+      {"a record named like an earlier alias is judged as if by an earlier record",
+       a + "(*& ALIAS:X1:OLD-A *) X1ABC_C : REAL;" + kOpc + " (*& NAME:X1:OLD-A *)",
+       a_record + " alias=X1:OLD-A\n",
+       "ERROR: EPICS channel name X1:OLD-A is already used by a bo record.\n"
+       "ERROR: Unable to write EPICS dB record for (X1ABC_C).\n"},
+  });
+}
+
+TEST(Scanner, AliasesAndInfoTagsAreLimitedTo100) {
+  std::string pairs;
+  std::string aliases;
+  std::string tags;
+  for (int i = 0; i < 101; ++i) {
+    const std::string n = std::to_string(i);
+    pairs += " ALIAS:X1:OLD-" + n + " INFO:\"t" + n + " v\" _DEFINFO:\"d" + n + " w\"";
+    if (i < 100) aliases += " alias=X1:OLD-" + n;
+    if (i < 100) tags += " info:t" + n + "=v";
+  }
+  ScanResult r = scan("X1ABC_A : BOOL;" + kOpc + " (*&" + pairs + " *) X1ABC_B : BOOL;" + kOpc);
+  EXPECT_EQ(r.records.substr(0, r.records.find('\n')),
+            "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + aliases + tags);
+  EXPECT_EQ(r.messages,
+            "ERROR: Unable to add ALIAS:X1:OLD-100 for X1ABC_A.\n"
+            "ERROR: Unable to add INFO:t100 v for X1ABC_A.\n"
+            "ERROR: Unable to add _DEFINFO:d100 w: 100 default info tags are set already.\n");
+  // The next record has the 100 defaults, d0 to d99.
+  EXPECT_NE(r.records.find(" info:d99=w\n"), std::string::npos);
+}
+
 TEST(Scanner, EveryByteOfAValueIsWrittenSoItReadsBack) {
   std::string bytes;  // all but the zero byte and those that end an unquoted value
   for (int c = 1; c < 256; ++c) {
