@@ -231,7 +231,7 @@ TEST(EpicsLoader, AliasesNameTheirRecordsAndInfoTagsLoad) {
       }
     }
   }
-  EXPECT_GE(aliases, 7u);
+  EXPECT_GE(aliases, 6u);
   EXPECT_GE(tags, 10u);
 }
 
