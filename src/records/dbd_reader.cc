@@ -2,6 +2,8 @@
 // the statements, and the bodies of menus, record types and fields.
 #include "records/dbd_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -39,11 +41,16 @@ struct Target {
   DbdRecordType* type = nullptr;
 };
 
+struct FileId {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileId&) const = default;
+};
+
 struct Reader {
   DbdDefinitions& definitions;
   std::string& error;
-  std::unordered_map<std::string, int> menus;  // name: index into definitions.menus
-  std::unordered_map<std::string, int> types;
+  std::vector<FileId> read;  // the files read so far (few: a linear search)
 };
 
 // The characters of an unquoted word, as the EPICS lexer takes them.
@@ -52,16 +59,10 @@ bool is_word_char(char c) {
          std::string_view("_-+:.[]<>;").find(c) != std::string_view::npos;
 }
 
-bool fail(Reader& r, const Source& s, int line, const std::string& what) {
-  r.error = "ERROR: EPICS database definition file " + s.name + " line " + std::to_string(line) +
-            ": " + what + ".\n";
-  return false;
-}
-
-std::string shown(std::string_view text) {
-  constexpr size_t kMost = 40;
+// The text with every byte outside printable ASCII written as \xNN.
+std::string escaped(std::string_view text) {
   std::string out;
-  for (char c : text.substr(0, kMost)) {
+  for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 || u >= 0x7f) {
       static const char kHex[] = "0123456789abcdef";
@@ -72,8 +73,19 @@ std::string shown(std::string_view text) {
       out += c;
     }
   }
-  if (text.size() > kMost) out += "...";
   return out;
+}
+
+// A text quoted in a message: escaped, and cut after 40 bytes.
+std::string shown(std::string_view text) {
+  constexpr size_t kMost = 40;
+  return escaped(text.substr(0, kMost)) + (text.size() > kMost ? "..." : "");
+}
+
+bool fail(Reader& r, const Source& s, int line, const std::string& what) {
+  r.error = "ERROR: EPICS database definition file " + escaped(s.name) + " line " +
+            std::to_string(line) + ": " + what + ".\n";
+  return false;
 }
 
 std::string describe(const Token& t) {
@@ -196,9 +208,22 @@ bool read_values(Reader& r, Source& s, const Token& keyword, std::vector<std::st
 
 bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces);
 
-bool read_file_text(const std::string& path, std::string& text) {
+enum class FileRead { kRead, kReadBefore, kFailed };
+
+// Reads the file at `path` unless it is one read before (by any path).
+FileRead read_file_text(Reader& r, const std::string& path, std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
+  if (f == nullptr) return FileRead::kFailed;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) {
+    std::fclose(f);
+    return FileRead::kFailed;
+  }
+  const FileId id{st.st_dev, st.st_ino};
+  if (std::find(r.read.begin(), r.read.end(), id) != r.read.end()) {
+    std::fclose(f);
+    return FileRead::kReadBefore;
+  }
   char chunk[64 * 1024];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= kMaxFileBytes) {
@@ -206,7 +231,20 @@ bool read_file_text(const std::string& path, std::string& text) {
   }
   const bool ok = !std::ferror(f) && text.size() <= kMaxFileBytes;
   std::fclose(f);
-  return ok;
+  if (!ok) return FileRead::kFailed;
+  r.read.push_back(id);
+  r.definitions.files.push_back(path);
+  return FileRead::kRead;
+}
+
+// The items of a whole file, which must hold no zero byte.
+bool read_source(Reader& r, Source& s, Scope scope, Target target) {
+  if (size_t zero = s.text.find('\0'); zero != std::string_view::npos) {
+    const auto head = s.text.substr(0, zero);
+    const int line = 1 + static_cast<int>(std::count(head.begin(), head.end(), '\n'));
+    return fail(r, s, line, "zero byte (byte " + std::to_string(zero) + ")");
+  }
+  return read_items(r, s, scope, target, false);
 }
 
 bool read_include(Reader& r, Source& s, Scope scope, Target target) {
@@ -224,11 +262,16 @@ bool read_include(Reader& r, Source& s, Scope scope, Target target) {
                     shown(path));
   }
   std::string text;
-  if (!read_file_text(path, text)) {
-    return fail(r, s, t.line, "cannot read include file " + shown(path));
+  switch (read_file_text(r, path, text)) {
+    case FileRead::kRead:
+      break;
+    case FileRead::kReadBefore:
+      return true;
+    case FileRead::kFailed:
+      return fail(r, s, t.line, "cannot read include file " + shown(path));
   }
   Source included{text, path, s.depth + 1};
-  return read_items(r, included, scope, target, false);
+  return read_source(r, included, scope, target);
 }
 
 constexpr struct {
@@ -286,8 +329,8 @@ bool read_field(Reader& r, Source& s, const Token& keyword, DbdRecordType& type)
       return fail(r, s, t.line, "size " + shown(values[0]) + " is not a non-negative integer");
     }
     if (t.text == "menu") {
-      auto found = r.menus.find(std::string(values[0]));
-      if (found == r.menus.end()) {
+      auto found = r.definitions.menu_index.find(std::string(values[0]));
+      if (found == r.definitions.menu_index.end()) {
         return fail(r, s, t.line, "menu " + shown(values[0]) + " is not defined");
       }
       field.menu = found->second;
@@ -305,10 +348,11 @@ bool read_definition(Reader& r, Source& s, const Token& keyword, Scope scope) {
   if (!expect_punct(r, s, '{')) return false;
   std::string name(values[0]);
   if (scope == Scope::kMenu) {
-    DbdMenu menu{name, {}};
+    DbdMenu menu{name, {}, {}};
     if (!read_items(r, s, scope, Target{&menu, nullptr}, true)) return false;
-    if (r.menus.emplace(name, static_cast<int>(r.definitions.menus.size())).second) {
-      r.definitions.menus.push_back(std::move(menu));
+    DbdDefinitions& d = r.definitions;
+    if (d.menu_index.emplace(name, static_cast<int>(d.menus.size())).second) {
+      d.menus.push_back(make_dbd_menu(std::move(menu.name), std::move(menu.choices)));
     }
     return true;
   }
@@ -318,7 +362,8 @@ bool read_definition(Reader& r, Source& s, const Token& keyword, Scope scope) {
                    [](const DbdField& a, const DbdField& b) { return a.name < b.name; });
   auto same = [](const DbdField& a, const DbdField& b) { return a.name == b.name; };
   type.fields.erase(std::unique(type.fields.begin(), type.fields.end(), same), type.fields.end());
-  if (r.types.emplace(name, static_cast<int>(r.definitions.record_types.size())).second) {
+  if (r.definitions.type_index.emplace(name, static_cast<int>(r.definitions.record_types.size()))
+          .second) {
     r.definitions.record_types.push_back(std::move(type));
   }
   return true;
@@ -403,31 +448,41 @@ bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces
 
 bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& definitions,
                    std::string& error) {
-  Reader r{definitions, error, {}, {}};
-  for (size_t i = 0; i < definitions.menus.size(); ++i) {
-    r.menus.emplace(definitions.menus[i].name, static_cast<int>(i));
-  }
-  for (size_t i = 0; i < definitions.record_types.size(); ++i) {
-    r.types.emplace(definitions.record_types[i].name, static_cast<int>(i));
-  }
+  Reader r{definitions, error, {}};
   Source s{text, name, 0};
-  return read_items(r, s, Scope::kTop, Target{}, false);
+  return read_source(r, s, Scope::kTop, Target{});
 }
 
 bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error) {
+  Reader r{definitions, error, {}};
   std::string text;
-  if (!read_file_text(path, text)) {
-    error = std::string("ERROR: EPICS database definition file ") + path + " cannot be read.\n";
+  if (read_file_text(r, path, text) != FileRead::kRead) {
+    error = "ERROR: EPICS database definition file " + escaped(path) + " cannot be read.\n";
     return false;
   }
-  return read_dbd_text(text, path, definitions, error);
+  Source s{text, path, 0};
+  return read_source(r, s, Scope::kTop, Target{});
+}
+
+DbdMenu make_dbd_menu(std::string name, std::vector<std::string> choices) {
+  DbdMenu menu{std::move(name), std::move(choices), {}};
+  menu.sorted.resize(menu.choices.size());
+  for (size_t i = 0; i < menu.sorted.size(); ++i) menu.sorted[i] = static_cast<uint32_t>(i);
+  std::sort(menu.sorted.begin(), menu.sorted.end(),
+            [&](uint32_t a, uint32_t b) { return menu.choices[a] < menu.choices[b]; });
+  return menu;
+}
+
+bool is_dbd_choice(const DbdMenu& menu, std::string_view text) {
+  auto at = std::lower_bound(
+      menu.sorted.begin(), menu.sorted.end(), text,
+      [&](uint32_t i, std::string_view t) { return std::string_view(menu.choices[i]) < t; });
+  return at != menu.sorted.end() && menu.choices[*at] == text;
 }
 
 const DbdRecordType* find_record_type(const DbdDefinitions& definitions, std::string_view name) {
-  for (const DbdRecordType& t : definitions.record_types) {
-    if (t.name == name) return &t;
-  }
-  return nullptr;
+  auto found = definitions.type_index.find(std::string(name));
+  return found != definitions.type_index.end() ? &definitions.record_types[found->second] : nullptr;
 }
 
 const DbdField* find_dbd_field(const DbdRecordType& type, std::string_view name) {

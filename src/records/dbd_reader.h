@@ -8,12 +8,18 @@
 // relative to the including file, also inside a menu or record type). The
 // other statements (device, driver, link, registrar, variable, function,
 // breaktable, path, addpath) are read and passed over. As in EPICS, the first
-// definition of a menu or record type counts and a later one is ignored.
+// definition of a menu or record type counts and a later one is ignored. A
+// file is read once: an include of a file already read (by any path) is
+// passed over. A zero byte anywhere in a file is an error.
+//
+// Menus, their choices and record types are found through indexes, so that
+// a menu of many choices or many record types cost no more per record.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace gvl2db {
@@ -42,7 +48,14 @@ enum class DbfType : uint8_t {
 struct DbdMenu {
   std::string name;
   std::vector<std::string> choices;  // as written between the quotes
+  std::vector<uint32_t> sorted;      // indexes into choices, in the order of the texts
 };
+
+// The menu with its index of choices.
+DbdMenu make_dbd_menu(std::string name, std::vector<std::string> choices);
+
+// Whether `text` is one of the menu's choices.
+bool is_dbd_choice(const DbdMenu& menu, std::string_view text);
 
 struct DbdField {
   std::string name;
@@ -59,11 +72,15 @@ struct DbdRecordType {
 struct DbdDefinitions {
   std::vector<DbdMenu> menus;
   std::vector<DbdRecordType> record_types;
+  std::unordered_map<std::string, int> menu_index;  // name: index into menus
+  std::unordered_map<std::string, int> type_index;  // name: index into record_types
+  std::vector<std::string> files;                   // every file read, each once, as named
 };
 
 // Reads the file at `path` into `definitions`. Gives false, with one
-// "ERROR: " line naming the file and line in `error`, when the file or one
-// it includes cannot be read or parsed.
+// "ERROR: " line naming the file and line in `error` (control bytes of
+// names shown as \xNN), when the file or one it includes cannot be read or
+// parsed.
 bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error);
 
 // Reads `text`, called `name` in messages; its includes are relative to the

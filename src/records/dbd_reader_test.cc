@@ -9,12 +9,21 @@
 #include <string>
 
 #include "records/embedded_dbd.h"
+#include "run_command.h"
 #include "temp_dir.h"
 
 namespace gvl2db {
 namespace {
 
 namespace fs = std::filesystem;
+
+// `stem` followed by the number `n` and `tail` ("f" 3 ".dbd": "f3.dbd").
+std::string numbered(const char* stem, int n, const char* tail = "") {
+  std::string s = stem;
+  s += std::to_string(n);
+  s += tail;
+  return s;
+}
 
 const char kGood[] = R"(# A site's definitions, as an application build expands them
 menu(menuYesNo) {
@@ -192,12 +201,101 @@ TEST(DbdReader, FilesThatCannotBeRead) {
   EXPECT_FALSE(read_dbd_file(tmp.path.c_str(), d, error));
   EXPECT_EQ(error,
             "ERROR: EPICS database definition file " + tmp.path.string() + " cannot be read.\n");
-  // A file that includes itself ends at the nesting limit, not in a loop.
-  tmp.write("self.dbd", "include \"self.dbd\"\n");
-  const std::string self = (tmp.path / "self.dbd").string();
-  EXPECT_FALSE(read_dbd_file(self.c_str(), d, error));
-  EXPECT_EQ(error, "ERROR: EPICS database definition file " + self +
-                       " line 1: includes nested more than 32 deep at " + self + ".\n");
+  // Includes nested deeper than 32 files end there.
+  for (int i = 0; i <= 33; ++i) {
+    tmp.write(numbered("n", i, ".dbd"), numbered("include \"n", i + 1, ".dbd\"\n"));
+  }
+  const std::string top = (tmp.path / "n0.dbd").string();
+  EXPECT_FALSE(read_dbd_file(top.c_str(), d, error));
+  EXPECT_EQ(error, "ERROR: EPICS database definition file " + (tmp.path / "n32.dbd").string() +
+                       " line 1: includes nested more than 32 deep at " +
+                       (tmp.path / "n33.dbd").string() + ".\n");
+}
+
+// A file is read once, however often and by whatever path it is included:
+// twenty files that each include the next twice are twenty reads, not a
+// million; a file that includes itself is no loop.
+TEST(DbdReader, AFileIncludedAgainIsNotReadAgain) {
+  TempDir tmp;
+  constexpr int kFiles = 20;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string next = numbered("f", i + 1, ".dbd");
+    tmp.write(numbered("f", i, ".dbd"), "include \"" + next + "\"\ninclude \"./" + next + "\"\n");
+  }
+  tmp.write(numbered("f", kFiles, ".dbd"), "include \"f20.dbd\"\nmenu(m) { choice(m0, \"A\") }\n");
+  DbdDefinitions d;
+  std::string error;
+  ASSERT_TRUE(read_dbd_file((tmp.path / "f0.dbd").c_str(), d, error)) << error;
+  EXPECT_EQ(d.files.size(), size_t{kFiles + 1});
+  EXPECT_EQ(d.files.front(), (tmp.path / "f0.dbd").string());
+  EXPECT_EQ(d.files.back(), (tmp.path / "f20.dbd").string());
+  ASSERT_EQ(d.menus.size(), 1u);
+  EXPECT_EQ(d.menus[0].choices, std::vector<std::string>{"A"});
+}
+
+// A zero byte anywhere (in a comment, a quoted text, an include path) is an
+// error on its line; names are shown with their control bytes escaped.
+TEST(DbdReader, AZeroByteIsAnErrorOnItsLine) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    const char* message;  // after "ERROR: EPICS database definition file t.dbd line "
+  } cases[] = {
+      {"\0"s, "1: zero byte (byte 0)"},
+      {"# a comment \0 ends\n"s, "1: zero byte (byte 12)"},
+      {"menu(a) {\n choice(a0, \"x\0y\")\n}"s, "2: zero byte (byte 24)"},
+      {"\n\ninclude \"t.dbd\0/etc/passwd\"\n"s, "3: zero byte (byte 16)"},
+  };
+  for (const Case& c : cases) {
+    DbdDefinitions d;
+    std::string error;
+    EXPECT_FALSE(read_dbd_text(c.text, "t.dbd", d, error));
+    EXPECT_EQ(error,
+              std::string("ERROR: EPICS database definition file t.dbd line ") + c.message + ".\n");
+  }
+  TempDir tmp;
+  tmp.write("in.dbd", "menu(a) { choice(a0, \"A\") }\ninclude \"zero.dbd\"\n");
+  tmp.write("zero.dbd", "\nmenu(b) {\0}\n"s);
+  DbdDefinitions d;
+  std::string error;
+  EXPECT_FALSE(read_dbd_file((tmp.path / "in.dbd").c_str(), d, error));
+  EXPECT_EQ(error, "ERROR: EPICS database definition file " + (tmp.path / "zero.dbd").string() +
+                       " line 2: zero byte (byte 10).\n");
+  DbdDefinitions e;
+  EXPECT_FALSE(read_dbd_text("include \"a\x01\x1b[2J.dbd\"", "t\n.dbd", e, error));
+  EXPECT_EQ(error,
+            "ERROR: EPICS database definition file t\\x0a.dbd line 1: cannot read include "
+            "file a\\x01\\x1b[2J.dbd.\n");
+}
+
+// Choices and record types are found by their index, the first definition
+// winning as before.
+TEST(DbdReader, ChoicesAndRecordTypesAreFoundByName) {
+  std::string text = "menu(big) {\n";
+  for (int i = 0; i < 1000; ++i) {
+    text += numbered("  choice(c", i, ", ") + numbered("\"C", 999 - i, "\")\n");
+  }
+  text += "}\n";
+  for (int i = 0; i < 300; ++i) text += numbered("recordtype(t", i, ") {\n%x\n}\n");
+  text += "recordtype(t7) { field(VAL, DBF_LONG) { size(1) } }\n";
+  DbdDefinitions d;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text(text, "t.dbd", d, error)) << error;
+  ASSERT_EQ(d.menus.size(), 1u);
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_TRUE(is_dbd_choice(d.menus[0], numbered("C", i))) << i;
+  }
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], "C1000"));
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], "c5"));
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], ""));
+  for (int i = 0; i < 300; ++i) {
+    const DbdRecordType* t = find_record_type(d, numbered("t", i));
+    ASSERT_NE(t, nullptr) << i;
+    EXPECT_EQ(t->name, numbered("t", i));
+    EXPECT_TRUE(t->fields.empty());
+  }
+  EXPECT_EQ(find_record_type(d, "t300"), nullptr);
+  EXPECT_EQ(find_record_type(d, "t"), nullptr);
 }
 
 const char* const kWrittenTypes[] = {"ai",         "ao",         "bi",       "bo",
@@ -225,10 +323,11 @@ TEST(EmbeddedDbd, DefinesTheTwelveRecordTypes) {
 // The embedded text is EPICS base's own: every record type and menu it
 // holds is the same in the expanded file an IOC loads.
 TEST(EmbeddedDbd, MatchesEpicsBase) {
-  const fs::path full =
-      fs::path(GVL2DB_SOURCE_DIR) / ".." / "shared" / "epics" / "epics-7.0-opc.dbd";
-  if (!fs::exists(full))
-    GTEST_SKIP() << full << " is absent: EPICS base's definitions not compared";
+  const fs::path full = epics_loader().parent_path() / "epics-7.0-opc.dbd";
+  if (!fs::exists(full)) {
+    GTEST_SKIP() << full << " is absent (set EPICS_DBCHECK to the dbcheck program beside it): "
+                 << "EPICS base's definitions not compared";
+  }
   DbdDefinitions embedded, base;
   std::string error;
   ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, embedded, error)) << error;
