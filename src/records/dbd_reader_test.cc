@@ -287,6 +287,8 @@ TEST(DbdReader, ChoicesAndRecordTypesAreFoundByName) {
   }
   EXPECT_FALSE(is_dbd_choice(d.menus[0], "C1000"));
   EXPECT_FALSE(is_dbd_choice(d.menus[0], "c5"));
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], "C"));
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], "C99 "));
   EXPECT_FALSE(is_dbd_choice(d.menus[0], ""));
   for (int i = 0; i < 300; ++i) {
     const DbdRecordType* t = find_record_type(d, numbered("t", i));
