@@ -1,9 +1,10 @@
 // The .dbd reader on bytes in memory, and the property shared by its fuzzer
 // and the regression tests: a refusal is one "ERROR: " line without a raw
-// control byte (nor any byte outside printable ASCII); a second read of the same bytes gives the
-// same definitions (or the same refusal); and includes cost one read per file, however they fan
-// out. Includes resolve in a folder of a few definition files that include one another, each of
-// them more than once.
+// control byte (nor any byte outside printable ASCII); a second read of the
+// same bytes gives the same definitions (or the same refusal); and includes
+// cost one read from the disk per file, however they fan out. Includes
+// resolve in a folder of a few definition files that include one another,
+// each of them more than once.
 #pragma once
 
 #include <string>

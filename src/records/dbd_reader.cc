@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
 
 #include "base/char_class.h"
 
@@ -17,6 +20,9 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 32;
 constexpr size_t kMaxFileBytes = size_t{64} << 20;
+// The included text read in all, each file counted once per body (or once
+// at the top) it is read into.
+constexpr size_t kMaxIncludedBytes = size_t{256} << 20;
 
 struct Token {
   enum Kind { kEnd, kWord, kString, kPunct, kPercent } kind = kEnd;
@@ -39,18 +45,18 @@ enum class Scope { kTop, kMenu, kRecordType };
 struct Target {
   DbdMenu* menu = nullptr;
   DbdRecordType* type = nullptr;
+  int body = 0;  // the body's number; 0 for the top
 };
 
-struct FileId {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileId&) const = default;
-};
+using FileId = std::pair<dev_t, ino_t>;
 
 struct Reader {
   DbdDefinitions& definitions;
   std::string& error;
-  std::vector<FileId> read;  // the files read so far (few: a linear search)
+  std::map<FileId, std::unique_ptr<std::string>> texts;  // every file read, once
+  std::set<std::pair<FileId, int>> included;             // each file into each body once
+  int bodies = 0;
+  size_t included_bytes = 0;
 };
 
 // The characters of an unquoted word, as the EPICS lexer takes them.
@@ -208,33 +214,32 @@ bool read_values(Reader& r, Source& s, const Token& keyword, std::vector<std::st
 
 bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces);
 
-enum class FileRead { kRead, kReadBefore, kFailed };
-
-// Reads the file at `path` unless it is one read before (by any path).
-FileRead read_file_text(Reader& r, const std::string& path, std::string& text) {
+// The text of the file at `path`, read from the disk the first time and
+// kept; `id` receives its identity. nullptr when it cannot be read.
+const std::string* file_text(Reader& r, const std::string& path, FileId& id) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return FileRead::kFailed;
+  if (f == nullptr) return nullptr;
   struct stat st;
   if (fstat(fileno(f), &st) != 0) {
     std::fclose(f);
-    return FileRead::kFailed;
+    return nullptr;
   }
-  const FileId id{st.st_dev, st.st_ino};
-  if (std::find(r.read.begin(), r.read.end(), id) != r.read.end()) {
+  id = FileId(st.st_dev, st.st_ino);
+  if (auto kept = r.texts.find(id); kept != r.texts.end()) {
     std::fclose(f);
-    return FileRead::kReadBefore;
+    return kept->second.get();
   }
+  auto text = std::make_unique<std::string>();
   char chunk[64 * 1024];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= kMaxFileBytes) {
-    text.append(chunk, n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text->size() <= kMaxFileBytes) {
+    text->append(chunk, n);
   }
-  const bool ok = !std::ferror(f) && text.size() <= kMaxFileBytes;
+  const bool ok = !std::ferror(f) && text->size() <= kMaxFileBytes;
   std::fclose(f);
-  if (!ok) return FileRead::kFailed;
-  r.read.push_back(id);
+  if (!ok) return nullptr;
   r.definitions.files.push_back(path);
-  return FileRead::kRead;
+  return (r.texts[id] = std::move(text)).get();
 }
 
 // The items of a whole file, which must hold no zero byte.
@@ -261,16 +266,18 @@ bool read_include(Reader& r, Source& s, Scope scope, Target target) {
                 "includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep at " +
                     shown(path));
   }
-  std::string text;
-  switch (read_file_text(r, path, text)) {
-    case FileRead::kRead:
-      break;
-    case FileRead::kReadBefore:
-      return true;
-    case FileRead::kFailed:
-      return fail(r, s, t.line, "cannot read include file " + shown(path));
+  FileId id;
+  const std::string* text = file_text(r, path, id);
+  if (text == nullptr) return fail(r, s, t.line, "cannot read include file " + shown(path));
+  // Included again into the same body (or the top): passed over.
+  if (!r.included.emplace(id, target.body).second) return true;
+  r.included_bytes += text->size();
+  if (r.included_bytes > kMaxIncludedBytes) {
+    return fail(r, s, t.line,
+                "includes hold more than " + std::to_string(kMaxIncludedBytes) +
+                    " bytes in all at " + shown(path));
   }
-  Source included{text, path, s.depth + 1};
+  Source included{*text, path, s.depth + 1};
   return read_source(r, included, scope, target);
 }
 
@@ -349,7 +356,7 @@ bool read_definition(Reader& r, Source& s, const Token& keyword, Scope scope) {
   std::string name(values[0]);
   if (scope == Scope::kMenu) {
     DbdMenu menu{name, {}, {}};
-    if (!read_items(r, s, scope, Target{&menu, nullptr}, true)) return false;
+    if (!read_items(r, s, scope, Target{&menu, nullptr, ++r.bodies}, true)) return false;
     DbdDefinitions& d = r.definitions;
     if (d.menu_index.emplace(name, static_cast<int>(d.menus.size())).second) {
       d.menus.push_back(make_dbd_menu(std::move(menu.name), std::move(menu.choices)));
@@ -357,7 +364,7 @@ bool read_definition(Reader& r, Source& s, const Token& keyword, Scope scope) {
     return true;
   }
   DbdRecordType type{name, {}};
-  if (!read_items(r, s, scope, Target{nullptr, &type}, true)) return false;
+  if (!read_items(r, s, scope, Target{nullptr, &type, ++r.bodies}, true)) return false;
   std::stable_sort(type.fields.begin(), type.fields.end(),
                    [](const DbdField& a, const DbdField& b) { return a.name < b.name; });
   auto same = [](const DbdField& a, const DbdField& b) { return a.name == b.name; };
@@ -448,19 +455,21 @@ bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces
 
 bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& definitions,
                    std::string& error) {
-  Reader r{definitions, error, {}};
+  Reader r{definitions, error, {}, {}, 0, 0};
   Source s{text, name, 0};
   return read_source(r, s, Scope::kTop, Target{});
 }
 
 bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error) {
-  Reader r{definitions, error, {}};
-  std::string text;
-  if (read_file_text(r, path, text) != FileRead::kRead) {
+  Reader r{definitions, error, {}, {}, 0, 0};
+  FileId id;
+  const std::string* text = file_text(r, path, id);
+  if (text == nullptr) {
     error = "ERROR: EPICS database definition file " + escaped(path) + " cannot be read.\n";
     return false;
   }
-  Source s{text, path, 0};
+  r.included.emplace(id, 0);
+  Source s{*text, path, 0};
   return read_source(r, s, Scope::kTop, Target{});
 }
 

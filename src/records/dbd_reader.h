@@ -9,8 +9,12 @@
 // other statements (device, driver, link, registrar, variable, function,
 // breaktable, path, addpath) are read and passed over. As in EPICS, the first
 // definition of a menu or record type counts and a later one is ignored. A
-// file is read once: an include of a file already read (by any path) is
-// passed over. A zero byte anywhere in a file is an error.
+// file is read from the disk once; its text goes once into each place that
+// includes it: once at the top, once into each menu or record type body (so
+// that every record type gets the common fields of an included
+// dbCommon.dbd); a further include of it there, by any path, is passed
+// over. The included text read in all is bounded (256 MiB). A zero byte
+// anywhere in a file is an error.
 //
 // Menus, their choices and record types are found through indexes, so that
 // a menu of many choices or many record types cost no more per record.
@@ -74,7 +78,7 @@ struct DbdDefinitions {
   std::vector<DbdRecordType> record_types;
   std::unordered_map<std::string, int> menu_index;  // name: index into menus
   std::unordered_map<std::string, int> type_index;  // name: index into record_types
-  std::vector<std::string> files;                   // every file read, each once, as named
+  std::vector<std::string> files;  // every file read from the disk, each once, as first named
 };
 
 // Reads the file at `path` into `definitions`. Gives false, with one

@@ -207,30 +207,75 @@ TEST(DbdReader, FilesThatCannotBeRead) {
   }
   const std::string top = (tmp.path / "n0.dbd").string();
   EXPECT_FALSE(read_dbd_file(top.c_str(), d, error));
-  EXPECT_EQ(error, "ERROR: EPICS database definition file " + (tmp.path / "n32.dbd").string() +
-                       " line 1: includes nested more than 32 deep at " +
-                       (tmp.path / "n33.dbd").string() + ".\n");
+  // The path after "at" is cut after 40 bytes, as every quoted text is.
+  const std::string head = "ERROR: EPICS database definition file " +
+                           (tmp.path / "n32.dbd").string() +
+                           " line 1: includes nested more than 32 deep at ";
+  EXPECT_EQ(error.substr(0, head.size()), head);
+  if ((tmp.path / "n33.dbd").string().size() <= 40) {
+    EXPECT_EQ(error, head + (tmp.path / "n33.dbd").string() + ".\n");
+  }
 }
 
-// A file is read once, however often and by whatever path it is included:
-// twenty files that each include the next twice are twenty reads, not a
-// million; a file that includes itself is no loop.
-TEST(DbdReader, AFileIncludedAgainIsNotReadAgain) {
+// A file is read from the disk once, and its text goes once into each place
+// that includes it, by whatever path: twenty files that each include the
+// next twice are twenty reads, not a million, and a file that includes
+// itself is no loop; each record type that includes a file of common fields
+// gets them, once.
+TEST(DbdReader, AFileGoesOnceIntoEachPlaceThatIncludesIt) {
   TempDir tmp;
   constexpr int kFiles = 20;
   for (int i = 0; i < kFiles; ++i) {
     const std::string next = numbered("f", i + 1, ".dbd");
     tmp.write(numbered("f", i, ".dbd"), "include \"" + next + "\"\ninclude \"./" + next + "\"\n");
   }
-  tmp.write(numbered("f", kFiles, ".dbd"), "include \"f20.dbd\"\nmenu(m) { choice(m0, \"A\") }\n");
+  tmp.write(numbered("f", kFiles, ".dbd"),
+            "include \"f20.dbd\"\n"
+            "menu(m) { choice(m0, \"A\") include \"choices.dbd\" include \"./choices.dbd\" }\n"
+            "menu(n) { include \"choices.dbd\" }\n"
+            "recordtype(x) { include \"common.dbd\" include \"common.dbd\" }\n"
+            "recordtype(y) { field(VAL, DBF_LONG) { size(4) } include \"common.dbd\" }\n");
+  tmp.write("choices.dbd", "choice(m1, \"B\")\n");
+  tmp.write("common.dbd",
+            "field(NAME, DBF_STRING) { size(61) }\nfield(DESC, DBF_STRING) { size(41) }\n");
   DbdDefinitions d;
   std::string error;
   ASSERT_TRUE(read_dbd_file((tmp.path / "f0.dbd").c_str(), d, error)) << error;
-  EXPECT_EQ(d.files.size(), size_t{kFiles + 1});
+  ASSERT_EQ(d.files.size(), size_t{kFiles + 3});
   EXPECT_EQ(d.files.front(), (tmp.path / "f0.dbd").string());
-  EXPECT_EQ(d.files.back(), (tmp.path / "f20.dbd").string());
-  ASSERT_EQ(d.menus.size(), 1u);
-  EXPECT_EQ(d.menus[0].choices, std::vector<std::string>{"A"});
+  EXPECT_EQ(d.files[kFiles], (tmp.path / "f20.dbd").string());
+  ASSERT_EQ(d.menus.size(), 2u);
+  EXPECT_EQ(d.menus[0].choices, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(d.menus[1].choices, std::vector<std::string>{"B"});
+  ASSERT_EQ(d.record_types.size(), 2u);
+  for (const char* name : {"x", "y"}) {
+    const DbdRecordType* t = find_record_type(d, name);
+    ASSERT_NE(t, nullptr) << name;
+    ASSERT_NE(find_dbd_field(*t, "NAME"), nullptr) << name;
+    EXPECT_EQ(find_dbd_field(*t, "NAME")->size, 61) << name;
+    EXPECT_NE(find_dbd_field(*t, "DESC"), nullptr) << name;
+  }
+  EXPECT_EQ(find_record_type(d, "x")->fields.size(), 2u);
+  EXPECT_EQ(find_record_type(d, "y")->fields.size(), 3u);
+}
+
+// What includes put into bodies is bounded: a 1 MiB file included into 300
+// bodies is refused at the include that goes past 256 MiB.
+TEST(DbdReader, IncludedTextIsBoundedInAll) {
+  TempDir tmp;
+  tmp.write("big.dbd", "#" + std::string(1 << 20, 'x') + "\n");
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += numbered("recordtype(t", i, ") { include \"big.dbd\" }\n");
+  tmp.write("top.dbd", text);
+  DbdDefinitions d;
+  std::string error;
+  EXPECT_FALSE(read_dbd_file((tmp.path / "top.dbd").c_str(), d, error));
+  // The path is cut after 40 bytes as every quoted text is.
+  const std::string head = "ERROR: EPICS database definition file " +
+                           (tmp.path / "top.dbd").string() +
+                           " line 256: includes hold more than 268435456 bytes in all at ";
+  EXPECT_EQ(error.substr(0, head.size()), head);
+  EXPECT_EQ(d.files.size(), 2u);
 }
 
 // A zero byte anywhere (in a comment, a quoted text, an include path) is an
