@@ -51,9 +51,9 @@ FileId id_of(const fs::path& p) {
   return {st.st_ino, st.st_uid};
 }
 
-// A path that reaches the file of the standard output or error is written
-// through that stream: what the shell wrote before and after stays, the file
-// is the same file (same inode, same owner), nothing is truncated.
+// A path that reaches the file of the standard output or error, or
+// /dev/fd/N of another open descriptor, is written through that descriptor: what the shell wrote
+// before and after stays, the file is the same file (same inode, same owner), nothing is truncated.
 TEST(OutputPaths, TheFileOfTheStandardOutputOrErrorIsWrittenThroughIt) {
   TempDir tmp;
   tmp.write("in.gvl", kInput);
@@ -61,7 +61,7 @@ TEST(OutputPaths, TheFileOfTheStandardOutputOrErrorIsWrittenThroughIt) {
   struct Case {
     const char* path;
     const char* redirect;  // of the group { echo A; gvl2db in.gvl PATH; echo B; }
-    bool to_error;
+    bool to_error;         // the echoes go to the standard error (to 3 with 3>)
   } cases[] = {
       {"/dev/stdout", ">log", false},
       {"/dev/fd/1", ">log", false},
@@ -71,6 +71,8 @@ TEST(OutputPaths, TheFileOfTheStandardOutputOrErrorIsWrittenThroughIt) {
       {"/dev/stderr", "2>log", true},
       {"/dev/fd/2", "2>>log", true},
       {"/proc/self/fd/2", "2>log", true},
+      {"/dev/fd/3", "3>log", false},
+      {"/proc/self/fd/3", "3>>log", false},
   };
   for (const Case& c : cases) {
     const std::string shown = std::string(c.path) + " " + c.redirect;
@@ -80,7 +82,8 @@ TEST(OutputPaths, TheFileOfTheStandardOutputOrErrorIsWrittenThroughIt) {
       ASSERT_EQ(chown((tmp.path / "log").c_str(), 65534, 65534), 0);
     }
     const FileId before = id_of(tmp.path / "log");
-    const std::string echo = c.to_error ? " >&2" : "";
+    const bool fd3 = c.redirect[0] == '3';
+    const std::string echo = c.to_error ? " >&2" : fd3 ? " >&3" : "";
     RunResult r = run_in(tmp.path, std::string("{ echo A") + echo + "; \"$GVL2DB\" in.gvl " +
                                        c.path + "; echo B" + echo + "; } " + c.redirect);
     EXPECT_EQ(r.status, 0) << shown;

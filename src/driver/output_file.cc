@@ -102,12 +102,28 @@ std::FILE* open_directly(const char* path, OutputFile& out) {
   return out.file;
 }
 
-// The standard output or error (in that order) when it writes to the file
-// `st`, else -1.
-int standard_stream_on(const struct stat& st) {
-  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+// N for a path "/dev/fd/N" or "/proc/self/fd/N", else -1.
+int descriptor_named(const char* path) {
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const size_t n = std::strlen(prefix);
+    if (std::strncmp(path, prefix, n) != 0) continue;
+    int fd = 0;
+    const char* digit = path + n;
+    for (; *digit >= '0' && *digit <= '9' && fd < 100000; ++digit) fd = fd * 10 + (*digit - '0');
+    return digit != path + n && *digit == '\0' ? fd : -1;
+  }
+  return -1;
+}
+
+// The descriptor that already writes to the file `st` that `path` names:
+// the standard output or error (in that order), or the descriptor N of
+// /dev/fd/N. -1 when there is none.
+int stream_on(const char* path, const struct stat& st) {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO, descriptor_named(path)}) {
     struct stat s;
-    if (fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino) return fd;
+    if (fd >= 0 && fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino) {
+      return fd;
+    }
   }
   return -1;
 }
@@ -152,9 +168,9 @@ std::FILE* open_output_file(const char* path, OutputFile& out) {
   }
   struct stat st;
   const bool exists = stat(path, &st) == 0;
-  // The file the standard output or error already writes to: replacing it
-  // would lose what was written to it before, and truncating it too.
-  if (int fd = exists ? standard_stream_on(st) : -1; fd >= 0) return open_on_stream(fd, out);
+  // The file a descriptor already writes to: replacing it would lose what
+  // was written to it before, and truncating it too.
+  if (int fd = exists ? stream_on(path, st) : -1; fd >= 0) return open_on_stream(fd, out);
   if (exists ? !S_ISREG(st.st_mode) : errno != ENOENT) return open_directly(path, out);
   // A file the user may not write is not replaced behind its back.
   if (exists && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) return nullptr;

@@ -7,8 +7,9 @@
 // did: the file it points to is the one replaced. Outputs that are not
 // regular files (a device, a FIFO, a terminal) are written directly, and
 // "-" is the standard output. A path to the file the standard output or
-// error writes to (/dev/stdout, /dev/fd/2, the shell's log file) is written
-// through that stream's descriptor, at its offset, and never replaced.
+// error writes to (/dev/stdout, /dev/fd/2, the shell's log file), or
+// /dev/fd/N and /proc/self/fd/N for any open descriptor N, is written
+// through that descriptor, at its offset, and never replaced.
 #pragma once
 
 #include <cstdio>
