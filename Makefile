@@ -57,15 +57,16 @@ check-sanitize-clang:
 	cmake --build $(SAN_CLANG_BUILD) -j $(JOBS)
 	cd $(SAN_CLANG_BUILD) && $(SANITIZER_ENV) $(CTEST)
 
-# Builds everything with the fuzz target (clang, tests on), runs the tests
-# of that build, then the fuzzer for FUZZ_SECONDS (make fuzz
-# FUZZ_SECONDS=3600 for longer).
+# Builds everything with the fuzz targets (clang, tests on), runs the tests
+# of that build, then each fuzzer (the scan's, the .dbd reader's) for
+# FUZZ_SECONDS (make fuzz FUZZ_SECONDS=3600 for longer).
 fuzz:
 	CXX=$(CLANG_CXX) cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGVL2DB_FUZZ=ON \
 	  -DGVL2DB_BENCH=OFF >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && $(CTEST)
 	fuzz/run-fuzzer $(FUZZ_BUILD)/gvl2db_fuzz $(FUZZ_SECONDS)
+	fuzz/run-fuzzer $(FUZZ_BUILD)/gvl2db_dbd_fuzz $(FUZZ_SECONDS)
 
 # Speed and memory against `wc -w` on generated 16 MiB inputs.
 bench: build

@@ -12,7 +12,7 @@
 // left exported by mistake cannot hide a change.
 //
 // Inputs too large or too odd to commit (16 MiB, a sparse 3 GiB file, a
-// pipe, /dev/full) are made by the tests below the table.
+// pipe, a full device) are made by the tests below the table.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -177,13 +177,15 @@ NumberedRecords numbered_records(int count) {
   return r;
 }
 
+// On a full disk: a private full device (1, 7) in the test's folder.
 TEST(Driver, FailedWritesAreFailures) {
   TempDir tmp;
+  if (!tmp.make_device("full", 1, 7)) GTEST_SKIP() << "not root: no full device can be made";
   write_file(tmp.path / "in.gvl", kRecordText);
-  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl /dev/full");
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl full");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database file /dev/full.\n");
-  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl >/dev/full");
+  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database file full.\n");
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl >full");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "WARNING: No output file specified, writing to stdout\n"
@@ -191,9 +193,10 @@ TEST(Driver, FailedWritesAreFailures) {
   // A database larger than the writer's block fails in the writes before
   // the last one, not only when the file is closed.
   write_file(tmp.path / "large.gvl", numbered_records(20000).input);
-  r = run_in(tmp.path, "\"$GVL2DB\" large.gvl /dev/full");
+  r = run_in(tmp.path, "\"$GVL2DB\" large.gvl full");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database file /dev/full.\n");
+  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database file full.\n");
+  EXPECT_TRUE(fs::is_character_file(tmp.path / "full"));
 }
 
 // Whether this build runs under AddressSanitizer (GCC says so with
@@ -639,9 +642,12 @@ TEST(OutputFile, OutputsThatAreNoRegularFilesAreWrittenDirectly) {
   EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"got.db", "in.gvl", "out.fifo"}));
   r = run_in(tmp.path, "\"$GVL2DB\" in.gvl /dev/stdout | cat");
   EXPECT_EQ(r.out, kRecordBlock);
-  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl /dev/null");
+  // A device of the test's own that takes everything (1, 3).
+  if (!tmp.make_device("null", 1, 3)) GTEST_SKIP() << "not root: no device can be made";
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl null");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"got.db", "in.gvl", "out.fifo"}));
+  EXPECT_TRUE(fs::is_character_file(tmp.path / "null"));
+  EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"got.db", "in.gvl", "null", "out.fifo"}));
 }
 
 TEST(OutputFile, NewFilesFollowTheUmaskReplacedOnesKeepTheirBits) {
@@ -668,12 +674,14 @@ TEST(OutputFile, DashIsTheStandardOutput) {
   EXPECT_EQ(r.out, kRecordBlock);
   EXPECT_EQ(r.err, "Generated 1 EPICS datbase records.\n");
   EXPECT_EQ(names_in(tmp.path), std::set<std::string>{"in.gvl"});
-  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl - >/dev/full");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database to the standard output.\n");
   // A file named "-" is still reachable as ./-
   r = run_in(tmp.path, "\"$GVL2DB\" in.gvl ./-");
   EXPECT_EQ(read_file(tmp.path / "-"), kRecordBlock);
+  // A standard output that fails: a full device of the test's own.
+  if (!tmp.make_device("full", 1, 7)) GTEST_SKIP() << "not root: no full device can be made";
+  r = run_in(tmp.path, "\"$GVL2DB\" in.gvl - >full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Unable to write EPICS database to the standard output.\n");
 }
 
 }  // namespace

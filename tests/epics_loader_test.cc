@@ -1,6 +1,7 @@
 // The databases gvl2db writes, loaded by EPICS base's own loader and iocInit
-// (../shared/epics/dbcheck beside the repository; the tests skip, saying so,
-// where it is absent):
+// (the program named by the environment variable EPICS_DBCHECK, else
+// ../shared/epics/dbcheck beside the source tree; the tests skip, saying so,
+// where neither is there, and fail when EPICS_DBCHECK names no program):
 // - every record of every fixture database, of the example and of a larger
 //   generated input loads, with no syntax or record-level failure;
 // - with --out-links, iocInit succeeds for every database --strict passed;
@@ -8,10 +9,12 @@
 //   exactly the fields the checks warned about;
 // - --dbd with EPICS's expanded definitions warns as the embedded ones do.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -31,16 +34,20 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = GVL2DB_SOURCE_DIR;
-const fs::path kEpics = kSource / ".." / "shared" / "epics";
-const fs::path kLoader = kEpics / "dbcheck";
+const bool kLoaderNamed = epics_loader_named();
+const fs::path kLoader = epics_loader();
+// The folder of the loader, which also holds EPICS's expanded definitions.
+const fs::path kEpics = kLoader.parent_path();
 // Macro values for the databases with references in their names.
 const char kMacros[] = "P=K1:,HOPR=10";
 
-#define SKIP_WITHOUT_LOADER()                                                 \
-  if (!fs::exists(kLoader)) {                                                 \
-    GTEST_SKIP() << "EPICS base's loader " << kLoader.string()                \
-                 << " is absent: the databases are not loaded by EPICS here"; \
-  }                                                                           \
+#define SKIP_WITHOUT_LOADER()                                                             \
+  if (access(kLoader.c_str(), X_OK) != 0) {                                               \
+    if (kLoaderNamed) FAIL() << "EPICS_DBCHECK=" << kLoader.string() << " is no program"; \
+    GTEST_SKIP() << "EPICS base's loader " << kLoader.string()                            \
+                 << " is absent (set EPICS_DBCHECK to the dbcheck program to run these "  \
+                    "tests): the databases are not loaded by EPICS here";                 \
+  }                                                                                       \
   static_assert(true)
 
 RunResult load(const fs::path& db, const std::string& flags, const std::string& more_files = "") {

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
+#include "dbd_check.h"
 #include "scan_check.h"
 
 namespace gvl2db {
@@ -51,6 +53,46 @@ TEST(FuzzRegressions, AdversarialShapes) {
       "(*~(*&(*(*~*)*)**)*)",
   };
   for (const std::string& s : shapes) EXPECT_EQ(scan_and_check(s), "") << s.substr(0, 60);
+}
+
+// The .dbd reader's property on its seeds (the embedded definitions, the
+// fixtures' .dbd files, the reader's regressions) and on shapes made to
+// break it: control bytes and zero bytes where names and paths are shown,
+// and includes that fan out.
+TEST(FuzzRegressions, TheDbdReaderKeepsItsProperty) {
+  using namespace std::string_literals;
+  const fs::path top(GVL2DB_SOURCE_DIR);
+  int inputs = 0;
+  auto check = [&](const std::string& bytes, const std::string& what) {
+    EXPECT_EQ(read_dbd_and_check(bytes), "") << what;
+    ++inputs;
+  };
+  check(read_file(top / "src" / "records" / "epics-base-7.0.dbd"), "epics-base-7.0.dbd");
+  for (const auto& entry : fs::recursive_directory_iterator(top / "tests" / "cases")) {
+    if (entry.path().extension() == ".dbd") check(read_file(entry.path()), entry.path());
+  }
+  for (const auto& entry : fs::directory_iterator(top / "fuzz" / "dbd-regressions")) {
+    if (entry.path().filename() != "README") check(read_file(entry.path()), entry.path());
+  }
+  for (const char* name : kDbdCheckFiles) {
+    const std::string include = std::string("include \"") + name + "\"\n";
+    check(include + include + "include \"a.dbd\"\n", name);
+  }
+  const std::string shapes[] = {
+      "include \"a\x01\x1b[31m.dbd\"",
+      "include \"\x7f\"",
+      "include \"a.dbd\0\"\n"s,
+      "menu(m) {\0}"s,
+      "# \0\n"s,
+      "menu(\x80\xff) { choice(a, b) }",
+      "recordtype(r) {\n%\x01\x02\n field(A, DBF_SHORT) { prompt(\"\x1b\") } }",
+      "include \"\"",
+      "include \"..\"",
+      "menu(ma) { include \"d.dbd\" include \"a.dbd\" }",
+      "recordtype(rc) { include \"e.dbd\" }\ninclude \"c.dbd\"",
+  };
+  for (const std::string& s : shapes) check(s, s);
+  EXPECT_GT(inputs, 20);
 }
 
 }  // namespace

@@ -30,6 +30,20 @@ inline std::string shell_quote(const std::string& s) {
   return q + "'";
 }
 
+// Whether the environment variable EPICS_DBCHECK names the EPICS loader.
+inline bool epics_loader_named() {
+  const char* set = std::getenv("EPICS_DBCHECK");
+  return set != nullptr && set[0] != '\0';
+}
+
+// The EPICS loader (EPICS base's dbLoadRecords and iocInit): the program
+// that EPICS_DBCHECK names, else ../shared/epics/dbcheck beside the source
+// tree. EPICS's expanded definitions epics-7.0-opc.dbd lie beside it.
+inline std::filesystem::path epics_loader() {
+  if (epics_loader_named()) return std::getenv("EPICS_DBCHECK");
+  return std::filesystem::path(GVL2DB_SOURCE_DIR) / ".." / "shared" / "epics" / "dbcheck";
+}
+
 struct RunResult {
   std::string out, err;
   int status = -1;

@@ -4,7 +4,9 @@
 #include "dbwriter/db_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -20,31 +22,54 @@ void write_blocks(DbOutput& out, int blocks, size_t bytes) {
   }
 }
 
+// A file-size limit of 0 bytes, with SIGXFSZ ignored, while it lives: every
+// write to a regular file then fails (EFBIG), as on a full disk. No test
+// aims at a real device node.
+struct NoRoomToWrite {
+  struct rlimit before {};
+  void (*handler)(int) = SIG_DFL;
+  bool set = false;
+  NoRoomToWrite() {
+    if (getrlimit(RLIMIT_FSIZE, &before) != 0) return;
+    struct rlimit none = before;
+    none.rlim_cur = 0;
+    handler = std::signal(SIGXFSZ, SIG_IGN);
+    set = setrlimit(RLIMIT_FSIZE, &none) == 0;
+  }
+  ~NoRoomToWrite() {
+    if (set) setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+  }
+};
+
 TEST(DbOutput, RemembersAFailedWrite) {
   for (int blocks : {1, 5}) {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
-    std::setvbuf(full, nullptr, _IONBF, 0);  // every write reaches the device
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::setvbuf(file, nullptr, _IONBF, 0);  // every write reaches the file
+    NoRoomToWrite limit;
+    ASSERT_TRUE(limit.set);
     DbOutput out;
-    out.file = full;
+    out.file = file;
     write_blocks(out, blocks, 600 * 1024);
     EXPECT_EQ(out.failed, blocks > 1) << blocks << " blocks, before the last";
     flush_output(out);
     EXPECT_TRUE(out.failed) << blocks << " blocks";
     EXPECT_EQ(out.size, 0u);
-    std::fclose(full);
+    std::fclose(file);
   }
 }
 
 TEST(DbOutput, AFileThatTakesEveryByteIsNoFailure) {
-  std::FILE* null = std::fopen("/dev/null", "w");
-  if (null == nullptr) GTEST_SKIP() << "no /dev/null";
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
   DbOutput out;
-  out.file = null;
+  out.file = file;
   write_blocks(out, 5, 600 * 1024);
   flush_output(out);
   EXPECT_FALSE(out.failed);
-  std::fclose(null);
+  EXPECT_EQ(std::ftell(file), 5 * 600 * 1024);
+  std::fclose(file);
 }
 
 }  // namespace

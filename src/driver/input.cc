@@ -2,8 +2,13 @@
 // pipes, process substitutions and /proc files report none or 0. The length
 // is 64-bit throughout, so a 3 GiB file reports its true size when cut. A
 // UTF-16 text is converted as it is read, and cut by its converted length.
+// An input that is no regular file may never end (/dev/zero, `yes |`): it
+// is read to at most kMaxCountedBytes, and its length is what was read.
 #include "driver/input.h"
 
+#include <sys/stat.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -29,15 +34,33 @@ long long seek_size(std::FILE* f) {
   return end;
 }
 
-// The true length of a stream of which `read` bytes have been read.
-long long full_length(std::FILE* f, size_t read) {
+// How much of a stream is read at most: all of a regular file, and
+// kMaxCountedBytes of anything else.
+long long read_budget(std::FILE* f) {
+  struct stat st;
+  const bool regular = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  return regular ? LLONG_MAX : kMaxCountedBytes;
+}
+
+// The bytes to read next into a block of `room`, when `done` of `budget`
+// are read.
+size_t next_read(size_t room, long long done, long long budget) {
+  return budget - done < static_cast<long long>(room) ? static_cast<size_t>(budget - done) : room;
+}
+
+// The true length of a stream of which `read` bytes have been read, as far
+// as the budget goes.
+long long full_length(std::FILE* f, size_t read, long long budget) {
   long long seek_end = seek_size(f);
   if (seek_end > static_cast<long long>(read)) return seek_end;
   // Not seekable, or its size is not known that way: count the rest.
   long long total = static_cast<long long>(read);
   char scratch[64 * 1024];
   size_t n;
-  while ((n = std::fread(scratch, 1, sizeof scratch, f)) > 0) total += static_cast<long long>(n);
+  while (total < budget &&
+         (n = std::fread(scratch, 1, next_read(sizeof scratch, total, budget), f)) > 0) {
+    total += static_cast<long long>(n);
+  }
   return total;
 }
 
@@ -96,7 +119,7 @@ bool convert_chunk(Utf16Decoder& decoder, const char* chunk, size_t n, char* scr
 // after the mark, and then the rest of the stream, converted to UTF-8
 // chunk by chunk. The cap applies to the converted text.
 LoadResult read_utf16(std::FILE* f, Utf16Order order, const char* head, size_t head_length,
-                      LoadedInput& input) {
+                      long long budget, LoadedInput& input) {
   Utf16Decoder decoder = start_utf16(order);
   std::unique_ptr<char[]> raw = allocate(kFirstChunk);
   std::unique_ptr<char[]> scratch = allocate(utf8_room(kFirstChunk));
@@ -106,7 +129,11 @@ LoadResult read_utf16(std::FILE* f, Utf16Order order, const char* head, size_t h
     size_t n = head_length - at < kFirstChunk ? head_length - at : kFirstChunk;
     if (!convert_chunk(decoder, head + at, n, scratch.get(), out)) return LoadResult::kNoMemory;
   }
-  for (size_t n; decoder.error_offset < 0 && (n = std::fread(raw.get(), 1, kFirstChunk, f)) > 0;) {
+  long long raw_total = static_cast<long long>(head_length) + 2;  // with the mark
+  for (size_t n;
+       decoder.error_offset < 0 && raw_total < budget &&
+       (n = std::fread(raw.get(), 1, next_read(kFirstChunk, raw_total, budget), f)) > 0;) {
+    raw_total += static_cast<long long>(n);
     if (!convert_chunk(decoder, raw.get(), n, scratch.get(), out)) return LoadResult::kNoMemory;
   }
   if (std::ferror(f)) return LoadResult::kCannotRead;
@@ -121,6 +148,7 @@ LoadResult read_utf16(std::FILE* f, Utf16Order order, const char* head, size_t h
 LoadResult read_stream(std::FILE* f, LoadedInput& input) {
   // One byte beyond the cap tells a file of exactly 16 MiB from a longer one.
   const size_t limit = kMaxInputBytes + 1;
+  const long long budget = read_budget(f);
   long long hint = seek_size(f);
   size_t capacity = hint > 0 ? static_cast<size_t>(hint) + 1 : kFirstChunk;
   if (capacity > limit) capacity = limit;
@@ -128,7 +156,7 @@ LoadResult read_stream(std::FILE* f, LoadedInput& input) {
   if (buffer == nullptr) return LoadResult::kNoMemory;
   size_t length = std::fread(buffer.get(), 1, capacity, f);
   if (Utf16Order order = utf16_order(buffer.get(), length); order != Utf16Order::kNone) {
-    return read_utf16(f, order, buffer.get() + 2, length - 2, input);
+    return read_utf16(f, order, buffer.get() + 2, length - 2, budget, input);
   }
   while (length == capacity && capacity < limit) {
     if (!grow(buffer, capacity, length, capacity * 2 < limit ? capacity * 2 : limit)) {
@@ -137,7 +165,7 @@ LoadResult read_stream(std::FILE* f, LoadedInput& input) {
     length += std::fread(buffer.get() + length, 1, capacity - length, f);
   }
   if (std::ferror(f)) return LoadResult::kCannotRead;
-  long long full = length > kMaxInputBytes ? full_length(f, length) : 0;
+  long long full = length > kMaxInputBytes ? full_length(f, length, budget) : 0;
   return keep_text(std::move(buffer), length, full, input);
 }
 

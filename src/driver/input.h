@@ -7,6 +7,9 @@
 namespace gvl2db {
 
 inline constexpr size_t kMaxInputBytes = 16777216;
+// An input that is no regular file is read to its end or to this many
+// bytes (1 GiB past the cap), whichever comes first.
+inline constexpr long long kMaxCountedBytes = static_cast<long long>(kMaxInputBytes) + (1LL << 30);
 
 struct LoadedInput {
   std::unique_ptr<char[]> text;  // length bytes, a zero byte, then spare room
@@ -18,11 +21,12 @@ struct LoadedInput {
 
 enum class LoadResult { kOk, kCannotRead, kNoMemory, kNotUtf16 };
 
-// Reads `path` ("-" is the standard input) until end of file, keeping at
-// most kMaxInputBytes. A text that begins with a UTF-16 byte order mark is
-// converted to UTF-8 (without the mark) first, and the cap applies to what
-// it becomes; one that is not valid UTF-16 gives kNotUtf16. A file that
-// cannot be opened or read (a directory, a read error) gives kCannotRead.
+// Reads `path` ("-" is the standard input) until end of file (for an input
+// that is no regular file: at most kMaxCountedBytes), keeping at most
+// kMaxInputBytes; full_length is then what was read. A text that begins with a UTF-16 byte order
+// mark is converted to UTF-8 (without the mark) first, and the cap applies to what it becomes; one
+// that is not valid UTF-16 gives kNotUtf16. A file that cannot be opened or read (a directory, a
+// read error) gives kCannotRead.
 LoadResult load_input(const char* path, LoadedInput& input);
 
 }  // namespace gvl2db

@@ -121,11 +121,21 @@ int run(int argc, char** argv) {
     checks.definitions = &definitions;
     write.checks = &checks;
   }
-  if (output_path != nullptr && same_file(input_path, output_path)) {
+  // "-": the standard output, which must not be the input either.
+  const char* database_name = output_path != nullptr ? output_path : "-";
+  if (same_file(input_path, database_name)) {
     report(
         "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
         "Aborting.\n",
-        input_path, output_path);
+        input_path, database_name);
+    return 1;
+  }
+  for (const std::string& dbd : definitions.files) {
+    if (!same_file(dbd.c_str(), database_name)) continue;
+    report(
+        "ERROR: EPICS database definition file %s and EPICS database file %s are the same file. "
+        "Aborting.\n",
+        dbd.c_str(), database_name);
     return 1;
   }
 

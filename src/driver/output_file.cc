@@ -17,15 +17,22 @@ namespace {
 constexpr size_t kMaxTempBase = 200;
 constexpr int kMaxLinks = 40;
 
-// Signals whose default action ends the program; the temporary file is
-// removed before it ends. (SIGKILL cannot be caught.)
-constexpr int kFatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
-                                 SIGPIPE, SIGXFSZ, SIGXCPU, SIGABRT};
-constexpr int kSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
+// Signals whose default action does not end the program (or that cannot be
+// caught); every other one, the real-time signals included, would end it
+// with the temporary file left behind, so it removes the file first.
+constexpr int kHarmlessSignals[] = {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT, SIGTSTP,
+                                    SIGTTIN, SIGTTOU, SIGURG,  SIGWINCH};
 
 std::atomic<const char*> pending_temp{nullptr};
-struct sigaction previous[kSignalCount];
-bool caught[kSignalCount];
+struct sigaction previous[NSIG];
+bool caught[NSIG];
+
+bool ends_the_program(int sig) {
+  for (int harmless : kHarmlessSignals) {
+    if (sig == harmless) return false;
+  }
+  return true;
+}
 
 extern "C" void remove_temp_and_die(int sig) {
   if (const char* temp = pending_temp.load()) unlink(temp);
@@ -35,25 +42,26 @@ extern "C" void remove_temp_and_die(int sig) {
 }
 
 // Catches the fatal signals that are not ignored (a run started with
-// `trap '' XFSZ` gets EFBIG from the write instead).
+// `trap '' XFSZ` gets EFBIG from the write instead). Numbers the C library
+// keeps for itself are refused by sigaction and stay as they are.
 void guard_temp(const char* temp) {
   pending_temp.store(temp);
   struct sigaction action {};
   action.sa_handler = remove_temp_and_die;
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  for (int i = 0; i < kSignalCount; ++i) {
-    caught[i] = false;
-    if (sigaction(kFatalSignals[i], nullptr, &previous[i]) != 0) continue;
-    if (previous[i].sa_handler == SIG_IGN) continue;
-    caught[i] = sigaction(kFatalSignals[i], &action, nullptr) == 0;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    caught[sig] = false;
+    if (!ends_the_program(sig) || sigaction(sig, nullptr, &previous[sig]) != 0) continue;
+    if (previous[sig].sa_handler == SIG_IGN) continue;
+    caught[sig] = sigaction(sig, &action, nullptr) == 0;
   }
 }
 
 void unguard_temp() {
-  for (int i = 0; i < kSignalCount; ++i) {
-    if (caught[i]) sigaction(kFatalSignals[i], &previous[i], nullptr);
-    caught[i] = false;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (caught[sig]) sigaction(sig, &previous[sig], nullptr);
+    caught[sig] = false;
   }
   pending_temp.store(nullptr);
 }
@@ -94,6 +102,53 @@ std::FILE* open_directly(const char* path, OutputFile& out) {
   return out.file;
 }
 
+// N for a path "/dev/fd/N" or "/proc/self/fd/N", else -1.
+int descriptor_named(const char* path) {
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const size_t n = std::strlen(prefix);
+    if (std::strncmp(path, prefix, n) != 0) continue;
+    int fd = 0;
+    const char* digit = path + n;
+    for (; *digit >= '0' && *digit <= '9' && fd < 100000; ++digit) fd = fd * 10 + (*digit - '0');
+    return digit != path + n && *digit == '\0' ? fd : -1;
+  }
+  return -1;
+}
+
+// The descriptor that already writes to the file `st` that `path` names:
+// the standard output or error (in that order), or the descriptor N of
+// /dev/fd/N. -1 when there is none.
+int stream_on(const char* path, const struct stat& st) {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO, descriptor_named(path)}) {
+    struct stat s;
+    if (fd >= 0 && fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// Writes through a copy of the descriptor `fd`: at its offset, or at the end
+// when it appends, as a write to the standard output would; nothing is
+// truncated.
+std::FILE* open_on_stream(int fd, OutputFile& out) {
+  const int copy = dup(fd);
+  if (copy < 0) return nullptr;
+  out.file = fdopen(copy, "w");
+  if (out.file == nullptr) close(copy);
+  return out.file;
+}
+
+// Gives the new file the owner and group of the one it replaces, as far as
+// the process may: both (root), the group alone (a group of the user), or
+// neither.
+void keep_owner(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+      fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Neither may be set: the new file is the user's own.
+  }
+}
+
 }  // namespace
 
 int same_file(const char* input_path, const char* output_path) {
@@ -113,7 +168,12 @@ std::FILE* open_output_file(const char* path, OutputFile& out) {
   }
   struct stat st;
   const bool exists = stat(path, &st) == 0;
+  // The file a descriptor already writes to: replacing it would lose what
+  // was written to it before, and truncating it too.
+  if (int fd = exists ? stream_on(path, st) : -1; fd >= 0) return open_on_stream(fd, out);
   if (exists ? !S_ISREG(st.st_mode) : errno != ENOENT) return open_directly(path, out);
+  // A file the user may not write is not replaced behind its back.
+  if (exists && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) return nullptr;
   std::string target = follow_links(path);
   if (exists) {
     // A path that reaches the file by a way its links do not show (a
@@ -145,6 +205,7 @@ std::FILE* open_output_file(const char* path, OutputFile& out) {
     out = OutputFile{};
     return nullptr;
   }
+  if (exists) keep_owner(fd, st);
   if (fchmod(fd, mode) != 0 || (out.file = fdopen(fd, "w")) == nullptr) {
     close(fd);
     unlink(out.temp_path.c_str());

@@ -6,7 +6,10 @@
 // leaves the old file as it was. A symbolic link keeps pointing where it
 // did: the file it points to is the one replaced. Outputs that are not
 // regular files (a device, a FIFO, a terminal) are written directly, and
-// "-" is the standard output.
+// "-" is the standard output. A path to the file the standard output or
+// error writes to (/dev/stdout, /dev/fd/2, the shell's log file), or
+// /dev/fd/N and /proc/self/fd/N for any open descriptor N, is written
+// through that descriptor, at its offset, and never replaced.
 #pragma once
 
 #include <cstdio>
@@ -27,9 +30,10 @@ struct OutputFile {
 int same_file(const char* input_path, const char* output_path);
 
 // Opens the output for `path` (see above) and gives its stream, or null
-// when it cannot be created or opened. The replaced file's permission bits
-// carry over; a new file gets 0666 less the umask. While a temporary file
-// exists, a signal that ends the program removes it first.
+// when it cannot be created or opened, or is a file the user may not write.
+// The replaced file's permission bits carry over, and its owner and group
+// where the process may set them; a new file gets 0666 less the umask. While
+// a temporary file exists, a signal that ends the program removes it first.
 std::FILE* open_output_file(const char* path, OutputFile& out);
 
 // Closes the stream and puts the temporary file in place of the output.

@@ -3,16 +3,21 @@
 // left behind is seen.
 #include "driver/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace gvl2db {
 namespace {
@@ -148,10 +153,20 @@ TEST(OutputFile, SymbolicLinksKeepPointingAtTheReplacedFile) {
 TEST(OutputFile, OtherOutputsAreWrittenDirectly) {
   Dir d;
   OutputFile out;
-  ASSERT_NE(open_output_file("/dev/null", out), nullptr);
+  // A FIFO, its reader opened first so that the writer does not wait.
+  ASSERT_EQ(mkfifo(d.at("fifo").c_str(), 0644), 0);
+  const int reader = open(d.at("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_NE(open_output_file(d.at("fifo").c_str(), out), nullptr);
   EXPECT_TRUE(out.temp_path.empty());
   EXPECT_FALSE(out.standard_output);
+  ASSERT_GE(std::fputs("through\n", out.file), 0);
   EXPECT_EQ(commit_output_file(out), 1);
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 8);
+  EXPECT_STREQ(got, "through\n");
+  close(reader);
+  std::filesystem::remove(d.path / "fifo");
   ASSERT_EQ(open_output_file("-", out), stdout);
   EXPECT_TRUE(out.standard_output);
   EXPECT_EQ(commit_output_file(out), 1);
@@ -182,9 +197,104 @@ TEST(OutputFile, SameFileByDeviceAndInode) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(same_file(in.c_str(), c.output.c_str()), c.same) << c.output;
-  // Devices are no files to lose.
-  EXPECT_EQ(same_file("/dev/null", "/dev/null"), 0);
+  // FIFOs (and devices) are no files to lose.
+  ASSERT_EQ(mkfifo(d.at("fifo").c_str(), 0644), 0);
+  EXPECT_EQ(same_file(d.at("fifo").c_str(), d.at("fifo").c_str()), 0);
   EXPECT_EQ(same_file(d.at("missing.gvl").c_str(), d.at("missing.gvl").c_str()), 0);
+}
+
+// Every signal whose default action ends a process, sent while the
+// temporary file exists, ends the program as it would have (same signal)
+// and leaves the old file as it was, with no temporary file beside it.
+TEST(OutputFile, EverySignalThatEndsTheProgramRemovesTheTemporaryFile) {
+  std::vector<int> signals = {
+      SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+      SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+      SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+      SIGPWR,
+#endif
+  };
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+  Dir d;
+  put(d.at("out.db"), "old\n", 0644);
+  for (int sig : signals) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct rlimit no_core {};
+      setrlimit(RLIMIT_CORE, &no_core);
+      sigset_t all;
+      sigemptyset(&all);
+      sigprocmask(SIG_SETMASK, &all, nullptr);
+      for (int s : signals) std::signal(s, SIG_DFL);
+      OutputFile out;
+      std::FILE* f = open_output_file((d.path / "out.db").c_str(), out);
+      if (f == nullptr || std::fputs("new\n", f) < 0 || std::fflush(f) != 0) _exit(3);
+      if (write(ready[1], "r", 1) != 1) _exit(4);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1) << "signal " << sig;
+    close(ready[0]);
+    EXPECT_EQ(d.names().size(), 2u) << "signal " << sig << ": the temporary file is there";
+    kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
+    EXPECT_EQ(d.names(), std::set<std::string>{"out.db"}) << "signal " << sig;
+    EXPECT_EQ(contents(d.at("out.db")), "old\n") << "signal " << sig;
+  }
+}
+
+// The replaced file keeps its owner and group where the process may set
+// them (root may set any).
+TEST(OutputFile, AReplacedFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "not root: another owner cannot be given to a file";
+  Dir d;
+  put(d.at("out.db"), "old\n", 0640);
+  ASSERT_EQ(chown(d.at("out.db").c_str(), 65534, 65533), 0);
+  ASSERT_EQ(write_through(d.at("out.db"), "new\n", true), 1);
+  struct stat st;
+  ASSERT_EQ(stat(d.at("out.db").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65533u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(contents(d.at("out.db")), "new\n");
+}
+
+// A file its user may not write (0444) is refused, not replaced, though the
+// folder would let a new file be put in its place. Root may write any file:
+// a child process then runs as nobody.
+TEST(OutputFile, AFileTheUserMayNotWriteIsRefused) {
+  Dir d;
+  put(d.at("out.db"), "old\n", 0444);
+  put(d.at("open.db"), "old\n", 0644);
+  chmod(d.path.c_str(), 0777);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(d.at("out.db").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(d.at("open.db").c_str(), 65534, 65534), 0);
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    OutputFile out;
+    if (open_output_file(d.at("out.db").c_str(), out) != nullptr) _exit(4);
+    _exit(write_through(d.at("open.db"), "new\n", true) == 1 ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(contents(d.at("out.db")), "old\n");
+  EXPECT_EQ(mode_of(d.at("out.db")), 0444u);
+  EXPECT_EQ(contents(d.at("open.db")), "new\n");
+  EXPECT_EQ(d.names(), (std::set<std::string>{"open.db", "out.db"}));
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // the statements, and the bodies of menus, record types and fields.
 #include "records/dbd_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
 
 #include "base/char_class.h"
 
@@ -15,6 +20,9 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 32;
 constexpr size_t kMaxFileBytes = size_t{64} << 20;
+// The included text read in all, each file counted once per body (or once
+// at the top) it is read into.
+constexpr size_t kMaxIncludedBytes = size_t{256} << 20;
 
 struct Token {
   enum Kind { kEnd, kWord, kString, kPunct, kPercent } kind = kEnd;
@@ -37,13 +45,18 @@ enum class Scope { kTop, kMenu, kRecordType };
 struct Target {
   DbdMenu* menu = nullptr;
   DbdRecordType* type = nullptr;
+  int body = 0;  // the body's number; 0 for the top
 };
+
+using FileId = std::pair<dev_t, ino_t>;
 
 struct Reader {
   DbdDefinitions& definitions;
   std::string& error;
-  std::unordered_map<std::string, int> menus;  // name: index into definitions.menus
-  std::unordered_map<std::string, int> types;
+  std::map<FileId, std::unique_ptr<std::string>> texts;  // every file read, once
+  std::set<std::pair<FileId, int>> included;             // each file into each body once
+  int bodies = 0;
+  size_t included_bytes = 0;
 };
 
 // The characters of an unquoted word, as the EPICS lexer takes them.
@@ -52,16 +65,10 @@ bool is_word_char(char c) {
          std::string_view("_-+:.[]<>;").find(c) != std::string_view::npos;
 }
 
-bool fail(Reader& r, const Source& s, int line, const std::string& what) {
-  r.error = "ERROR: EPICS database definition file " + s.name + " line " + std::to_string(line) +
-            ": " + what + ".\n";
-  return false;
-}
-
-std::string shown(std::string_view text) {
-  constexpr size_t kMost = 40;
+// The text with every byte outside printable ASCII written as \xNN.
+std::string escaped(std::string_view text) {
   std::string out;
-  for (char c : text.substr(0, kMost)) {
+  for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 || u >= 0x7f) {
       static const char kHex[] = "0123456789abcdef";
@@ -72,8 +79,19 @@ std::string shown(std::string_view text) {
       out += c;
     }
   }
-  if (text.size() > kMost) out += "...";
   return out;
+}
+
+// A text quoted in a message: escaped, and cut after 40 bytes.
+std::string shown(std::string_view text) {
+  constexpr size_t kMost = 40;
+  return escaped(text.substr(0, kMost)) + (text.size() > kMost ? "..." : "");
+}
+
+bool fail(Reader& r, const Source& s, int line, const std::string& what) {
+  r.error = "ERROR: EPICS database definition file " + escaped(s.name) + " line " +
+            std::to_string(line) + ": " + what + ".\n";
+  return false;
 }
 
 std::string describe(const Token& t) {
@@ -196,17 +214,42 @@ bool read_values(Reader& r, Source& s, const Token& keyword, std::vector<std::st
 
 bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces);
 
-bool read_file_text(const std::string& path, std::string& text) {
+// The text of the file at `path`, read from the disk the first time and
+// kept; `id` receives its identity. nullptr when it cannot be read.
+const std::string* file_text(Reader& r, const std::string& path, FileId& id) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
+  if (f == nullptr) return nullptr;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) {
+    std::fclose(f);
+    return nullptr;
+  }
+  id = FileId(st.st_dev, st.st_ino);
+  if (auto kept = r.texts.find(id); kept != r.texts.end()) {
+    std::fclose(f);
+    return kept->second.get();
+  }
+  auto text = std::make_unique<std::string>();
   char chunk[64 * 1024];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= kMaxFileBytes) {
-    text.append(chunk, n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text->size() <= kMaxFileBytes) {
+    text->append(chunk, n);
   }
-  const bool ok = !std::ferror(f) && text.size() <= kMaxFileBytes;
+  const bool ok = !std::ferror(f) && text->size() <= kMaxFileBytes;
   std::fclose(f);
-  return ok;
+  if (!ok) return nullptr;
+  r.definitions.files.push_back(path);
+  return (r.texts[id] = std::move(text)).get();
+}
+
+// The items of a whole file, which must hold no zero byte.
+bool read_source(Reader& r, Source& s, Scope scope, Target target) {
+  if (size_t zero = s.text.find('\0'); zero != std::string_view::npos) {
+    const auto head = s.text.substr(0, zero);
+    const int line = 1 + static_cast<int>(std::count(head.begin(), head.end(), '\n'));
+    return fail(r, s, line, "zero byte (byte " + std::to_string(zero) + ")");
+  }
+  return read_items(r, s, scope, target, false);
 }
 
 bool read_include(Reader& r, Source& s, Scope scope, Target target) {
@@ -223,12 +266,19 @@ bool read_include(Reader& r, Source& s, Scope scope, Target target) {
                 "includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep at " +
                     shown(path));
   }
-  std::string text;
-  if (!read_file_text(path, text)) {
-    return fail(r, s, t.line, "cannot read include file " + shown(path));
+  FileId id;
+  const std::string* text = file_text(r, path, id);
+  if (text == nullptr) return fail(r, s, t.line, "cannot read include file " + shown(path));
+  // Included again into the same body (or the top): passed over.
+  if (!r.included.emplace(id, target.body).second) return true;
+  r.included_bytes += text->size();
+  if (r.included_bytes > kMaxIncludedBytes) {
+    return fail(r, s, t.line,
+                "includes hold more than " + std::to_string(kMaxIncludedBytes) +
+                    " bytes in all at " + shown(path));
   }
-  Source included{text, path, s.depth + 1};
-  return read_items(r, included, scope, target, false);
+  Source included{*text, path, s.depth + 1};
+  return read_source(r, included, scope, target);
 }
 
 constexpr struct {
@@ -286,8 +336,8 @@ bool read_field(Reader& r, Source& s, const Token& keyword, DbdRecordType& type)
       return fail(r, s, t.line, "size " + shown(values[0]) + " is not a non-negative integer");
     }
     if (t.text == "menu") {
-      auto found = r.menus.find(std::string(values[0]));
-      if (found == r.menus.end()) {
+      auto found = r.definitions.menu_index.find(std::string(values[0]));
+      if (found == r.definitions.menu_index.end()) {
         return fail(r, s, t.line, "menu " + shown(values[0]) + " is not defined");
       }
       field.menu = found->second;
@@ -305,20 +355,22 @@ bool read_definition(Reader& r, Source& s, const Token& keyword, Scope scope) {
   if (!expect_punct(r, s, '{')) return false;
   std::string name(values[0]);
   if (scope == Scope::kMenu) {
-    DbdMenu menu{name, {}};
-    if (!read_items(r, s, scope, Target{&menu, nullptr}, true)) return false;
-    if (r.menus.emplace(name, static_cast<int>(r.definitions.menus.size())).second) {
-      r.definitions.menus.push_back(std::move(menu));
+    DbdMenu menu{name, {}, {}};
+    if (!read_items(r, s, scope, Target{&menu, nullptr, ++r.bodies}, true)) return false;
+    DbdDefinitions& d = r.definitions;
+    if (d.menu_index.emplace(name, static_cast<int>(d.menus.size())).second) {
+      d.menus.push_back(make_dbd_menu(std::move(menu.name), std::move(menu.choices)));
     }
     return true;
   }
   DbdRecordType type{name, {}, {}};
-  if (!read_items(r, s, scope, Target{nullptr, &type}, true)) return false;
+  if (!read_items(r, s, scope, Target{nullptr, &type, ++r.bodies}, true)) return false;
   std::stable_sort(type.fields.begin(), type.fields.end(),
                    [](const DbdField& a, const DbdField& b) { return a.name < b.name; });
   auto same = [](const DbdField& a, const DbdField& b) { return a.name == b.name; };
   type.fields.erase(std::unique(type.fields.begin(), type.fields.end(), same), type.fields.end());
-  if (r.types.emplace(name, static_cast<int>(r.definitions.record_types.size())).second) {
+  if (r.definitions.type_index.emplace(name, static_cast<int>(r.definitions.record_types.size()))
+          .second) {
     r.definitions.record_types.push_back(std::move(type));
   }
   return true;
@@ -344,8 +396,9 @@ bool skip_breaktable(Reader& r, Source& s, const Token& keyword) {
 bool read_device(Reader& r, Source& s, const Token& keyword) {
   std::vector<std::string_view> values;
   if (!read_values(r, s, keyword, values, 4, 4)) return false;
-  auto found = r.types.find(std::string(values[0]));
-  if (found == r.types.end()) {
+  const auto& index = r.definitions.type_index;
+  auto found = index.find(std::string(values[0]));
+  if (found == index.end()) {
     return fail(r, s, keyword.line,
                 "device " + shown(values[3]) + " is for record type " + shown(values[0]) +
                     ", which is not defined");
@@ -418,19 +471,9 @@ bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces
   }
 }
 
-}  // namespace
-
-bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& definitions,
-                   std::string& error) {
-  Reader r{definitions, error, {}, {}};
-  for (size_t i = 0; i < definitions.menus.size(); ++i) {
-    r.menus.emplace(definitions.menus[i].name, static_cast<int>(i));
-  }
-  for (size_t i = 0; i < definitions.record_types.size(); ++i) {
-    r.types.emplace(definitions.record_types[i].name, static_cast<int>(i));
-  }
-  Source s{text, name, 0};
-  const bool ok = read_items(r, s, Scope::kTop, Target{}, false);
+// The device choices of each record type sorted and each once, for
+// has_device_choice; gives `ok`.
+bool sort_devices(bool ok, DbdDefinitions& definitions) {
   for (DbdRecordType& t : definitions.record_types) {
     std::sort(t.devices.begin(), t.devices.end());
     t.devices.erase(std::unique(t.devices.begin(), t.devices.end()), t.devices.end());
@@ -438,20 +481,47 @@ bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& defi
   return ok;
 }
 
+}  // namespace
+
+bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& definitions,
+                   std::string& error) {
+  Reader r{definitions, error, {}, {}, 0, 0};
+  Source s{text, name, 0};
+  return sort_devices(read_source(r, s, Scope::kTop, Target{}), definitions);
+}
+
 bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error) {
-  std::string text;
-  if (!read_file_text(path, text)) {
-    error = std::string("ERROR: EPICS database definition file ") + path + " cannot be read.\n";
+  Reader r{definitions, error, {}, {}, 0, 0};
+  FileId id;
+  const std::string* text = file_text(r, path, id);
+  if (text == nullptr) {
+    error = "ERROR: EPICS database definition file " + escaped(path) + " cannot be read.\n";
     return false;
   }
-  return read_dbd_text(text, path, definitions, error);
+  r.included.emplace(id, 0);
+  Source s{*text, path, 0};
+  return sort_devices(read_source(r, s, Scope::kTop, Target{}), definitions);
+}
+
+DbdMenu make_dbd_menu(std::string name, std::vector<std::string> choices) {
+  DbdMenu menu{std::move(name), std::move(choices), {}};
+  menu.sorted.resize(menu.choices.size());
+  for (size_t i = 0; i < menu.sorted.size(); ++i) menu.sorted[i] = static_cast<uint32_t>(i);
+  std::sort(menu.sorted.begin(), menu.sorted.end(),
+            [&](uint32_t a, uint32_t b) { return menu.choices[a] < menu.choices[b]; });
+  return menu;
+}
+
+bool is_dbd_choice(const DbdMenu& menu, std::string_view text) {
+  auto at = std::lower_bound(
+      menu.sorted.begin(), menu.sorted.end(), text,
+      [&](uint32_t i, std::string_view t) { return std::string_view(menu.choices[i]) < t; });
+  return at != menu.sorted.end() && menu.choices[*at] == text;
 }
 
 const DbdRecordType* find_record_type(const DbdDefinitions& definitions, std::string_view name) {
-  for (const DbdRecordType& t : definitions.record_types) {
-    if (t.name == name) return &t;
-  }
-  return nullptr;
+  auto found = definitions.type_index.find(std::string(name));
+  return found != definitions.type_index.end() ? &definitions.record_types[found->second] : nullptr;
 }
 
 const DbdField* find_dbd_field(const DbdRecordType& type, std::string_view name) {

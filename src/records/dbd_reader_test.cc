@@ -9,12 +9,21 @@
 #include <string>
 
 #include "records/embedded_dbd.h"
+#include "run_command.h"
 #include "temp_dir.h"
 
 namespace gvl2db {
 namespace {
 
 namespace fs = std::filesystem;
+
+// `stem` followed by the number `n` and `tail` ("f" 3 ".dbd": "f3.dbd").
+std::string numbered(const char* stem, int n, const char* tail = "") {
+  std::string s = stem;
+  s += std::to_string(n);
+  s += tail;
+  return s;
+}
 
 const char kGood[] = R"(# A site's definitions, as an application build expands them
 menu(menuYesNo) {
@@ -201,12 +210,148 @@ TEST(DbdReader, FilesThatCannotBeRead) {
   EXPECT_FALSE(read_dbd_file(tmp.path.c_str(), d, error));
   EXPECT_EQ(error,
             "ERROR: EPICS database definition file " + tmp.path.string() + " cannot be read.\n");
-  // A file that includes itself ends at the nesting limit, not in a loop.
-  tmp.write("self.dbd", "include \"self.dbd\"\n");
-  const std::string self = (tmp.path / "self.dbd").string();
-  EXPECT_FALSE(read_dbd_file(self.c_str(), d, error));
-  EXPECT_EQ(error, "ERROR: EPICS database definition file " + self +
-                       " line 1: includes nested more than 32 deep at " + self + ".\n");
+  // Includes nested deeper than 32 files end there.
+  for (int i = 0; i <= 33; ++i) {
+    tmp.write(numbered("n", i, ".dbd"), numbered("include \"n", i + 1, ".dbd\"\n"));
+  }
+  const std::string top = (tmp.path / "n0.dbd").string();
+  EXPECT_FALSE(read_dbd_file(top.c_str(), d, error));
+  // The path after "at" is cut after 40 bytes, as every quoted text is.
+  const std::string head = "ERROR: EPICS database definition file " +
+                           (tmp.path / "n32.dbd").string() +
+                           " line 1: includes nested more than 32 deep at ";
+  EXPECT_EQ(error.substr(0, head.size()), head);
+  if ((tmp.path / "n33.dbd").string().size() <= 40) {
+    EXPECT_EQ(error, head + (tmp.path / "n33.dbd").string() + ".\n");
+  }
+}
+
+// A file is read from the disk once, and its text goes once into each place
+// that includes it, by whatever path: twenty files that each include the
+// next twice are twenty reads, not a million, and a file that includes
+// itself is no loop; each record type that includes a file of common fields
+// gets them, once.
+TEST(DbdReader, AFileGoesOnceIntoEachPlaceThatIncludesIt) {
+  TempDir tmp;
+  constexpr int kFiles = 20;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string next = numbered("f", i + 1, ".dbd");
+    tmp.write(numbered("f", i, ".dbd"), "include \"" + next + "\"\ninclude \"./" + next + "\"\n");
+  }
+  tmp.write(numbered("f", kFiles, ".dbd"),
+            "include \"f20.dbd\"\n"
+            "menu(m) { choice(m0, \"A\") include \"choices.dbd\" include \"./choices.dbd\" }\n"
+            "menu(n) { include \"choices.dbd\" }\n"
+            "recordtype(x) { include \"common.dbd\" include \"common.dbd\" }\n"
+            "recordtype(y) { field(VAL, DBF_LONG) { size(4) } include \"common.dbd\" }\n");
+  tmp.write("choices.dbd", "choice(m1, \"B\")\n");
+  tmp.write("common.dbd",
+            "field(NAME, DBF_STRING) { size(61) }\nfield(DESC, DBF_STRING) { size(41) }\n");
+  DbdDefinitions d;
+  std::string error;
+  ASSERT_TRUE(read_dbd_file((tmp.path / "f0.dbd").c_str(), d, error)) << error;
+  ASSERT_EQ(d.files.size(), size_t{kFiles + 3});
+  EXPECT_EQ(d.files.front(), (tmp.path / "f0.dbd").string());
+  EXPECT_EQ(d.files[kFiles], (tmp.path / "f20.dbd").string());
+  ASSERT_EQ(d.menus.size(), 2u);
+  EXPECT_EQ(d.menus[0].choices, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(d.menus[1].choices, std::vector<std::string>{"B"});
+  ASSERT_EQ(d.record_types.size(), 2u);
+  for (const char* name : {"x", "y"}) {
+    const DbdRecordType* t = find_record_type(d, name);
+    ASSERT_NE(t, nullptr) << name;
+    ASSERT_NE(find_dbd_field(*t, "NAME"), nullptr) << name;
+    EXPECT_EQ(find_dbd_field(*t, "NAME")->size, 61) << name;
+    EXPECT_NE(find_dbd_field(*t, "DESC"), nullptr) << name;
+  }
+  EXPECT_EQ(find_record_type(d, "x")->fields.size(), 2u);
+  EXPECT_EQ(find_record_type(d, "y")->fields.size(), 3u);
+}
+
+// What includes put into bodies is bounded: a 1 MiB file included into 300
+// bodies is refused at the include that goes past 256 MiB.
+TEST(DbdReader, IncludedTextIsBoundedInAll) {
+  TempDir tmp;
+  tmp.write("big.dbd", "#" + std::string(1 << 20, 'x') + "\n");
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += numbered("recordtype(t", i, ") { include \"big.dbd\" }\n");
+  tmp.write("top.dbd", text);
+  DbdDefinitions d;
+  std::string error;
+  EXPECT_FALSE(read_dbd_file((tmp.path / "top.dbd").c_str(), d, error));
+  // The path is cut after 40 bytes as every quoted text is.
+  const std::string head = "ERROR: EPICS database definition file " +
+                           (tmp.path / "top.dbd").string() +
+                           " line 256: includes hold more than 268435456 bytes in all at ";
+  EXPECT_EQ(error.substr(0, head.size()), head);
+  EXPECT_EQ(d.files.size(), 2u);
+}
+
+// A zero byte anywhere (in a comment, a quoted text, an include path) is an
+// error on its line; names are shown with their control bytes escaped.
+TEST(DbdReader, AZeroByteIsAnErrorOnItsLine) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    const char* message;  // after "ERROR: EPICS database definition file t.dbd line "
+  } cases[] = {
+      {"\0"s, "1: zero byte (byte 0)"},
+      {"# a comment \0 ends\n"s, "1: zero byte (byte 12)"},
+      {"menu(a) {\n choice(a0, \"x\0y\")\n}"s, "2: zero byte (byte 24)"},
+      {"\n\ninclude \"t.dbd\0/etc/passwd\"\n"s, "3: zero byte (byte 16)"},
+  };
+  for (const Case& c : cases) {
+    DbdDefinitions d;
+    std::string error;
+    EXPECT_FALSE(read_dbd_text(c.text, "t.dbd", d, error));
+    EXPECT_EQ(error,
+              std::string("ERROR: EPICS database definition file t.dbd line ") + c.message + ".\n");
+  }
+  TempDir tmp;
+  tmp.write("in.dbd", "menu(a) { choice(a0, \"A\") }\ninclude \"zero.dbd\"\n");
+  tmp.write("zero.dbd", "\nmenu(b) {\0}\n"s);
+  DbdDefinitions d;
+  std::string error;
+  EXPECT_FALSE(read_dbd_file((tmp.path / "in.dbd").c_str(), d, error));
+  EXPECT_EQ(error, "ERROR: EPICS database definition file " + (tmp.path / "zero.dbd").string() +
+                       " line 2: zero byte (byte 10).\n");
+  DbdDefinitions e;
+  EXPECT_FALSE(read_dbd_text("include \"a\x01\x1b[2J.dbd\"", "t\n.dbd", e, error));
+  EXPECT_EQ(error,
+            "ERROR: EPICS database definition file t\\x0a.dbd line 1: cannot read include "
+            "file a\\x01\\x1b[2J.dbd.\n");
+}
+
+// Choices and record types are found by their index, the first definition
+// winning as before.
+TEST(DbdReader, ChoicesAndRecordTypesAreFoundByName) {
+  std::string text = "menu(big) {\n";
+  for (int i = 0; i < 1000; ++i) {
+    text += numbered("  choice(c", i, ", ") + numbered("\"C", 999 - i, "\")\n");
+  }
+  text += "}\n";
+  for (int i = 0; i < 300; ++i) text += numbered("recordtype(t", i, ") {\n%x\n}\n");
+  text += "recordtype(t7) { field(VAL, DBF_LONG) { size(1) } }\n";
+  DbdDefinitions d;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text(text, "t.dbd", d, error)) << error;
+  ASSERT_EQ(d.menus.size(), 1u);
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_TRUE(is_dbd_choice(d.menus[0], numbered("C", i))) << i;
+  }
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], "C1000"));
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], "c5"));
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], "C"));
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], "C99 "));
+  EXPECT_FALSE(is_dbd_choice(d.menus[0], ""));
+  for (int i = 0; i < 300; ++i) {
+    const DbdRecordType* t = find_record_type(d, numbered("t", i));
+    ASSERT_NE(t, nullptr) << i;
+    EXPECT_EQ(t->name, numbered("t", i));
+    EXPECT_TRUE(t->fields.empty());
+  }
+  EXPECT_EQ(find_record_type(d, "t300"), nullptr);
+  EXPECT_EQ(find_record_type(d, "t"), nullptr);
 }
 
 const char* const kWrittenTypes[] = {"ai",         "ao",         "bi",       "bo",
@@ -238,10 +383,11 @@ TEST(EmbeddedDbd, DefinesTheTwelveRecordTypes) {
 // The embedded text is EPICS base's own: every record type and menu it
 // holds is the same in the expanded file an IOC loads.
 TEST(EmbeddedDbd, MatchesEpicsBase) {
-  const fs::path full =
-      fs::path(GVL2DB_SOURCE_DIR) / ".." / "shared" / "epics" / "epics-7.0-opc.dbd";
-  if (!fs::exists(full))
-    GTEST_SKIP() << full << " is absent: EPICS base's definitions not compared";
+  const fs::path full = epics_loader().parent_path() / "epics-7.0-opc.dbd";
+  if (!fs::exists(full)) {
+    GTEST_SKIP() << full << " is absent (set EPICS_DBCHECK to the dbcheck program beside it): "
+                 << "EPICS base's definitions not compared";
+  }
   DbdDefinitions embedded, base;
   std::string error;
   ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, embedded, error)) << error;

@@ -137,9 +137,7 @@ bool epics_takes_number(DbfType type, const char* text) {
 }
 
 bool epics_takes_menu_value(const DbdMenu& menu, const char* text) {
-  for (const std::string& choice : menu.choices) {
-    if (choice == text) return true;
-  }
+  if (is_dbd_choice(menu, text)) return true;
   // An index: read as a 16-bit unsigned number (strtoull, base 0, negative
   // numbers wrapping), refused when it does not fit. EPICS 7.0 then takes
   // every index up to the number of choices (one past the last choice) and

@@ -93,8 +93,9 @@ TEST(EpicsTakesNumber, AsTheLoaderDoes) {
 }
 
 TEST(EpicsTakesMenuValue, ChoicesAndIndexes) {
-  const DbdMenu pini{"menuPini", {"NO", "YES", "RUN", "RUNNING", "PAUSE", "PAUSED"}};
-  const DbdMenu oif{"aoOIF", {"Full", "Incremental"}};
+  const DbdMenu pini =
+      make_dbd_menu("menuPini", {"NO", "YES", "RUN", "RUNNING", "PAUSE", "PAUSED"});
+  const DbdMenu oif = make_dbd_menu("aoOIF", {"Full", "Incremental"});
   struct Case {
     const DbdMenu& menu;
     const char* text;
