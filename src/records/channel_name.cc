@@ -1,8 +1,6 @@
 // Channel name derivation and the checks on the result.
 #include "records/channel_name.h"
 
-#include <string>
-
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
@@ -24,23 +22,6 @@ bool has_site_prefix(std::string_view name) {
   return name.size() >= 7 && has_class(name[0], kLetter) && has_class(name[1], kDigit) &&
          name[2] == ':' && is_alnum(name[3]) && is_alnum(name[4]) && is_alnum(name[5]) &&
          name[6] == '-';
-}
-
-// `text` for a message line: each control byte as \x and two hex digits.
-std::string shown(std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string s;
-  for (char ch : text) {
-    if (has_class(ch, kControl)) {
-      const unsigned char c = static_cast<unsigned char>(ch);
-      s += "\\x";
-      s += kHex[c >> 4];
-      s += kHex[c & 15];
-    } else {
-      s += ch;
-    }
-  }
-  return s;
 }
 
 }  // namespace
@@ -97,7 +78,7 @@ int check_channel_name(const FieldTable& record) {
     const char c = name[i];
     if (has_class(c, kChannelBad) && (c != '$' || macro_reference_length(name.substr(i)) == 0)) {
       report("ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
-             std::string_view(shown(std::string_view(&c, 1))), std::string_view(shown(name)));
+             std::string_view(&c, 1), name);
       return 0;
     }
   }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "base/char_class.h"
+#include "base/shown_text.h"
 
 namespace gvl2db {
 namespace {
@@ -58,21 +59,11 @@ bool fail(Reader& r, const Source& s, int line, const std::string& what) {
   return false;
 }
 
+// A token or name as an error shows it: its first 40 bytes, control bytes
+// escaped.
 std::string shown(std::string_view text) {
-  constexpr size_t kMost = 40;
   std::string out;
-  for (char c : text.substr(0, kMost)) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u >= 0x7f) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  if (text.size() > kMost) out += "...";
+  append_shown(out, text, 40);
   return out;
 }
 
