@@ -49,16 +49,19 @@ int derive_channel_name(FieldTable& record) {
     working = record.fields[kSlotOpc].value.substr(underscores);
   }
   if (!has_site_prefix(record.fields[kSlotName].value)) {
-    report("WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n", working);
+    report_at(about_record(record, WarningKind::kPrefix),
+              "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n",
+              working);
   }
   if (working.size() > kMaxWorkingName) {
-    report("WARNING: EPICS channel name (%s) too long by %i.\n", working,
-           static_cast<int>(working.size() - kMaxWorkingName));
+    report_at(about_record(record), "WARNING: EPICS channel name (%s) too long by %i.\n", working,
+              static_cast<int>(working.size() - kMaxWorkingName));
     return 0;
   }
   for (size_t i = 6; i < working.size(); ++i) {
     if (!has_class(working[i], kNameChar)) {
-      report("WARNING: Illegale character in EPICS channel name %s.\n", working);
+      report_at(about_record(record), "WARNING: Illegale character in EPICS channel name %s.\n",
+                working);
       return 0;
     }
   }
@@ -69,7 +72,7 @@ int check_channel_name(const FieldTable& record) {
   const std::string_view name = record.fields[kSlotName].value;
   if (name.empty()) {
     const std::string_view variable = record.fields[kSlotOpc].value;
-    report("ERROR: EPICS channel name of %s is empty.\n", variable);
+    report_at({.at = record.place}, "ERROR: EPICS channel name of %s is empty.\n", variable);
     return 0;
   }
   // A '$' that starts a complete macro reference passes (the loader expands
@@ -77,13 +80,15 @@ int check_channel_name(const FieldTable& record) {
   for (size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     if (has_class(c, kChannelBad) && (c != '$' || macro_reference_length(name.substr(i)) == 0)) {
-      report("ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
-             std::string_view(&c, 1), name);
+      report_at(about_record(record),
+                "ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
+                std::string_view(&c, 1), name);
       return 0;
     }
   }
   if (name.size() > kMaxChannelName) {
-    report("ERROR: EPICS channel name %s is longer than 60 characters.\n", name);
+    report_at(about_record(record), "ERROR: EPICS channel name %s is longer than 60 characters.\n",
+              name);
     return 0;
   }
   return 1;

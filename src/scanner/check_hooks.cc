@@ -97,20 +97,37 @@ void note_attribute_pair(ScannerState& s, bool setting) {
   bool defines_tse = name.size() == 7;
   for (size_t i = 0; defines_tse && i < 7; ++i) defines_tse = ascii_upper(name[i]) == "_DEFTSE"[i];
   if (defines_tse && !is_integer_text(value)) {
-    report("WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n", value,
-           s.settings.default_tse);
+    report_at({.at = s.attribute_place, .kind = WarningKind::kSettings},
+              "WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n", value,
+              s.settings.default_tse);
     ++s.options->checks->warnings;
   }
+}
+
+bool defined_field(const ScannerState& s, std::string_view name) {
+  if (s.options->checks == nullptr || s.options->checks->definitions == nullptr ||
+      !s.instance_held) {
+    return false;
+  }
+  const FieldTable& t = *s.instance;
+  const std::string_view type = directed_record_type(
+      t.fields[kSlotType].value, t.fields[kSlotReadonly].value.starts_with('1'));
+  const DbdRecordType* definition = find_record_type(*s.options->checks->definitions, type);
+  if (definition == nullptr) return false;
+  char upper[kMaxText];
+  const size_t length = name.size() < kMaxText ? name.size() : kMaxText;
+  for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(name[i]);
+  return find_dbd_field(*definition, std::string_view(upper, length)) != nullptr;
 }
 
 void note_suppressing_close(ScannerState& s) {
   if (s.options->checks == nullptr) return;
   if (s.options->strict && s.notes.after_published && s.notes.settings > 0 && s.notes.fields == 0 &&
       s.record_name_held) {
-    report(
-        "WARNING: Record attribute comment with only settings, closed with **), suppresses the "
-        "record of %s.\n",
-        s.record_name);
+    report_at({.at = s.cursor, .kind = WarningKind::kSettings},
+              "WARNING: Record attribute comment with only settings, closed with **), suppresses "
+              "the record of %s.\n",
+              s.record_name);
     ++s.options->checks->warnings;
   }
 }
