@@ -301,6 +301,12 @@ TEST(Driver, TruncatesAt16MiB) {
   EXPECT_EQ(r.err,
             "WARNING: Input file length 16777217 larger than maximum allowed (16777216). "
             "Truncated.\nGenerated 0 EPICS datbase records.\n");
+  // In the gcc form the warning points at the first byte cut off; the
+  // standard input is named <stdin>.
+  r = run_in(tmp.path, "cat longer.gvl | \"$GVL2DB\" --diagnostics=gcc - out.db");
+  EXPECT_EQ(r.err,
+            "<stdin>:1:16777217: WARNING: Input file length 16777217 larger than maximum allowed "
+            "(16777216). Truncated.\nGenerated 0 EPICS datbase records.\n");
 }
 
 TEST(Driver, SparseThreeGiBFileReportsItsTrueLength) {

@@ -140,6 +140,7 @@ void report_checked(const MessageSource* about, const char* format, const Messag
 
 void set_message_form(DiagnosticsForm new_form, unsigned left_out) {
   form = new_form;
+  warnings_written = 0;
   left_out_kinds = left_out & ~warning_kind_bit(WarningKind::kAlways);
 }
 

@@ -164,7 +164,7 @@ void report_at(const MessageSource& about, std::type_identity_t<MessageFormat<Ar
 enum class DiagnosticsForm : uint8_t { kText, kGcc, kJson };
 
 // How later messages are written, and the kinds of warnings left out (a set
-// of warning_kind_bit).
+// of warning_kind_bit); the count of warnings written starts again.
 void set_message_form(DiagnosticsForm form, unsigned left_out = 0);
 
 // The input later places point into: its text (which outlives the messages

@@ -99,13 +99,17 @@ Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::stri
 
 // What a message about the record, or about one of its fields (where it was
 // set, else the declaration), points at; the record is named by its channel
-// name (slot 0).
+// name (slot 0), none while it is empty.
+inline std::string_view channel_of(const FieldTable& t) {
+  const std::string_view name = t.fields[kSlotName].value;
+  return name.empty() ? std::string_view() : name;
+}
 inline MessageSource about_record(const FieldTable& t, WarningKind kind = WarningKind::kAlways) {
-  return {t.place, t.fields[kSlotName].value, kind};
+  return {t.place, channel_of(t), kind};
 }
 inline MessageSource about_field(const FieldTable& t, const Field& f,
                                  WarningKind kind = WarningKind::kAlways) {
-  return {f.place != nullptr ? f.place : t.place, t.fields[kSlotName].value, kind};
+  return {f.place != nullptr ? f.place : t.place, channel_of(t), kind};
 }
 
 // Copies `text` (cut to 100 characters) into the table's room and gives the

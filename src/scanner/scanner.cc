@@ -38,9 +38,8 @@ void emit_record(ScannerState& s) {
     ++s.records_written;
   } else if (s.record_name_held) {
     // The record's channel name, when the checks came as far as making one.
-    const std::string_view channel =
-        s.instance_held ? s.instance->fields[kSlotName].value : std::string_view();
-    report_at({.at = s.record_place, .record = channel.empty() ? std::string_view() : channel},
+    report_at({.at = s.record_place,
+               .record = s.instance_held ? channel_of(*s.instance) : std::string_view()},
               "ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
   }
 }
