@@ -52,8 +52,9 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& record);
 
 // The name of a field of `type` (not one a database cannot set) nearest to
 // `name` within two edits (a byte inserted, left out, changed, or two
-// neighbours swapped), with fewer edits than `name` has bytes; the first in
-// the order of the definitions on a tie; nullptr when there is none.
+// neighbours swapped), with fewer edits than `name` has bytes; the first by
+// name (the definitions keep the fields sorted) on a tie; nullptr when there
+// is none.
 const char* nearest_field_name(const DbdRecordType& type, std::string_view name);
 
 // Whether EPICS base 7.0's loader takes `text` for a field of numeric type
