@@ -242,7 +242,8 @@ TEST(CheckEpicsRecord, HintsForTheFix) {
     const char* name;
     const char* nearest;  // nullptr: no hint
   } cases[] = {
-      {"DSEC", "DESC"},  // neighbours swapped
+      {"DSEC", "DESC"},   // neighbours swapped
+      {"EDSCX", "DESC"},  // a swap and a byte left out: three edits without swaps
       {"DES", "DESC"},
       {"DESCX", "DESC"},
       {"PRECC", "PREC"},
@@ -270,16 +271,25 @@ TEST(CheckEpicsRecord, HintsForTheFix) {
             "index EPICS takes (Fast); the choices are \"Passive\", \"Event\", \"I/O Intr\", "
             "\"10 second\", \"5 second\", \"2 second\", \"1 second\", \".5 second\", "
             "\".2 second\", \".1 second\".\n");
-  DbdDefinitions many;
-  std::string error;
-  std::string dbd = "menu(m) {";
-  for (int i = 0; i < 17; ++i)
-    dbd += " choice(c" + std::to_string(i) + ", \"c" + std::to_string(i) + "\")";
-  dbd += " } recordtype(ai) { field(ZZ, DBF_MENU) { menu(m) } }";
-  ASSERT_TRUE(read_dbd_text(dbd, "m.dbd", many, error)) << error;
-  EXPECT_EQ(warnings_for({"ai", {{"ZZ", "c99"}}, "REAL", "ao"}, many),
-            "WARNING: EPICS field ZZ in X1:ABC-PUMP: neither a choice of menu m nor an index EPICS "
-            "takes (c99).\n");
+  for (int count : {16, 17}) {
+    DbdDefinitions menus;
+    std::string error;
+    std::string dbd = "menu(m) {";
+    std::string listed = "; the choices are ";
+    for (int i = 0; i < count; ++i) {
+      std::string c = "c";
+      c += std::to_string(i);
+      dbd.append(" choice(m_").append(c).append(", \"").append(c).append("\")");
+      if (i > 0) listed += ", ";
+      listed.append("\"").append(c).append("\"");
+    }
+    dbd += " } recordtype(ai) { field(ZZ, DBF_MENU) { menu(m) } }";
+    ASSERT_TRUE(read_dbd_text(dbd, "m.dbd", menus, error)) << error;
+    EXPECT_EQ(warnings_for({"ai", {{"ZZ", "c99"}}, "REAL", "ao"}, menus),
+              "WARNING: EPICS field ZZ in X1:ABC-PUMP: neither a choice of menu m nor an index "
+              "EPICS takes (c99)" +
+                  (count == 16 ? listed : "") + ".\n");
+  }
 }
 
 TEST(CheckEpicsRecord, RecordWarnings) {
