@@ -111,7 +111,7 @@ void queued(std::string& out) {
 }  // namespace
 
 void report_checked(const MessageSource* about, const char* format, const MessageArg* args) {
-
+  if (about != nullptr && (left_out_kinds & warning_kind_bit(about->kind)) != 0) return;
   if (std::strncmp(format, kWarning.data(), kWarning.size()) == 0) ++warnings_written;
   std::string& out = captured != nullptr ? *captured : pending;
   if (form == DiagnosticsForm::kText) {
