@@ -104,6 +104,7 @@ TEST(MessageForms, JsonObjectsAndSummary) {
   report_at({.at = text.data(), .record = "K1:VAC-A"}, "WARNING: EPICS field %s (%s).\n", "F\tx",
             std::string_view("\"\xff\xc3\x9c\x01", 5));
   report_at({.at = text.data(), .kind = WarningKind::kPrefix}, "WARNING: left out.\n");
+  report_at({.kind = WarningKind::kPrefix}, "ERROR: never left out.\n");
   report("ERROR: TwinCAT global variables file %s does not exist.\n", PathText{"x"});
   report("%s", RawText{"Please provide the path.\n"});
   report_summary(4, 2);
@@ -111,6 +112,8 @@ TEST(MessageForms, JsonObjectsAndSummary) {
             "{\"file\": \"a \\\"b\\\"\\\\c.gvl\", \"line\": 1, \"column\": 1, \"severity\": "
             "\"warning\", \"message\": \"EPICS field F\\\\x09x (\\\"\\u00ff\xc3\x9c\\\\x01).\", "
             "\"record\": \"K1:VAC-A\"}\n"
+            "{\"file\": null, \"line\": null, \"column\": null, \"severity\": \"error\", "
+            "\"message\": \"never left out.\", \"record\": null}\n"
             "{\"file\": null, \"line\": null, \"column\": null, \"severity\": \"error\", "
             "\"message\": \"TwinCAT global variables file x does not exist.\", \"record\": null}\n"
             "{\"file\": null, \"line\": null, \"column\": null, \"severity\": \"error\", "

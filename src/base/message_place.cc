@@ -1,7 +1,6 @@
 // Counting line feeds between places, forward and back.
 #include "base/message_place.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace gvl2db {
@@ -17,22 +16,38 @@ void begin_places(InputPlaces& places, std::string_view text, std::string_view n
   places.line_start = places.first_line;
 }
 
+namespace {
+
+// The line feeds in [from, to), and the byte after the last of them (or
+// null when there is none).
+long long line_feeds(const char* from, const char* to, const char** after_last) {
+  long long n = 0;
+  *after_last = nullptr;
+  while (from < to) {
+    const void* feed = std::memchr(from, '\n', static_cast<size_t>(to - from));
+    if (feed == nullptr) break;
+    ++n;
+    from = static_cast<const char*>(feed) + 1;
+    *after_last = from;
+  }
+  return n;
+}
+
+}  // namespace
+
 bool find_place(InputPlaces& p, const char* at, LineColumn& found) {
   if (p.start == nullptr || at < p.start || at > p.end) return false;
+  const char* after_last = nullptr;
   if (at >= p.at) {
-    for (const char* q = p.at; q < at;) {
-      const void* feed = std::memchr(q, '\n', static_cast<size_t>(at - q));
-      if (feed == nullptr) break;
-      ++p.line;
-      q = static_cast<const char*>(feed) + 1;
-      p.line_start = q;
-    }
+    p.line += line_feeds(p.at, at, &after_last);
+    if (after_last != nullptr) p.line_start = after_last;
   } else {
-    p.line -= std::count(at, p.at, '\n');
+    p.line -= line_feeds(at, p.at, &after_last);
     if (at < p.line_start) {
       // Back over a line feed: the line starts after the one before `at`.
-      const char* q = at;
-      while (q > p.first_line && q[-1] != '\n') --q;
+      const void* feed =
+          at > p.start ? memrchr(p.start, '\n', static_cast<size_t>(at - p.start)) : nullptr;
+      const char* q = feed != nullptr ? static_cast<const char*>(feed) + 1 : p.first_line;
       p.line_start = q > p.first_line ? q : p.first_line;
     }
   }

@@ -23,7 +23,8 @@ DiagnosticsForm form = DiagnosticsForm::kText;
 unsigned left_out_kinds = 0;
 int warnings_written = 0;
 InputPlaces places;
-std::string line;  // a JSON message's text, before it is quoted
+std::string file_prefix;  // the gcc form's "FILE:", its control bytes shown
+std::string line;         // a JSON message's text, before it is quoted
 
 void append_integer(std::string& out, long long v) {
   char digits[24];
@@ -110,9 +111,11 @@ void queued(std::string& out) {
 
 }  // namespace
 
-void report_checked(const MessageSource* about, const char* format, const MessageArg* args) {
-  if (about != nullptr && (left_out_kinds & warning_kind_bit(about->kind)) != 0) return;
-  if (std::strncmp(format, kWarning.data(), kWarning.size()) == 0) ++warnings_written;
+void report_checked(const MessageSource* about, const char* format, bool warning,
+                    const MessageArg* args) {
+  // Only a warning is ever left out, whatever kind its call names.
+  if (warning && about != nullptr && (left_out_kinds & warning_kind_bit(about->kind)) != 0) return;
+  if (warning) ++warnings_written;
   std::string& out = captured != nullptr ? *captured : pending;
   if (form == DiagnosticsForm::kText) {
     format_line(out, format, args);
@@ -121,12 +124,14 @@ void report_checked(const MessageSource* about, const char* format, const Messag
     const bool placed = about != nullptr && find_place(places, about->at, at);
     if (form == DiagnosticsForm::kGcc) {
       if (placed) {
-        append_shown(out, places.name, places.name.size());
-        out += ':';
-        append_integer(out, at.line);
-        out += ':';
-        append_integer(out, at.column);
-        out += ": ";
+        char numbers[48];  // "LINE:COLUMN: "
+        char* p = std::to_chars(numbers, numbers + 20, at.line).ptr;
+        *p++ = ':';
+        p = std::to_chars(p, p + 20, at.column).ptr;
+        *p++ = ':';
+        *p++ = ' ';
+        out.append(file_prefix);
+        out.append(numbers, static_cast<size_t>(p - numbers));
       }
       format_line(out, format, args);
     } else {
@@ -146,6 +151,9 @@ void set_message_form(DiagnosticsForm new_form, unsigned left_out) {
 
 void begin_message_input(std::string_view text, std::string_view name) {
   begin_places(places, text, name == "-" ? std::string_view("<stdin>") : name);
+  file_prefix.clear();
+  append_shown(file_prefix, places.name, places.name.size());
+  file_prefix += ':';
 }
 
 void report_summary(int records, int refused) {

@@ -97,8 +97,10 @@ void message_format_does_not_fit_its_arguments();
 template <typename... Args>
 struct MessageFormat {
   const char* text;
+  bool warning = false;  // it begins "WARNING: "
   consteval MessageFormat(const char* format) : text(format) {
     if (!message_format_fits<Args...>(format)) message_format_does_not_fit_its_arguments();
+    warning = std::string_view(format).starts_with("WARNING: ");
   }
 };
 
@@ -142,14 +144,16 @@ struct MessageSource {
 };
 
 // Formats one checked message line and queues it; `about` may be null.
-void report_checked(const MessageSource* about, const char* format, const MessageArg* args);
+// `warning`: the format begins "WARNING: ".
+void report_checked(const MessageSource* about, const char* format, bool warning,
+                    const MessageArg* args);
 
 // Formats one message line (the format ends with "\n", or its last %s, a
 // RawText, does) and queues it.
 template <typename... Args>
 void report(std::type_identity_t<MessageFormat<Args...>> format, Args... args) {
   const MessageArg list[] = {message_arg(args)..., MessageArg{}};
-  report_checked(nullptr, format.text, list);
+  report_checked(nullptr, format.text, format.warning, list);
 }
 
 // The same for a message about a place, a record or a kind of warning.
@@ -157,7 +161,7 @@ template <typename... Args>
 void report_at(const MessageSource& about, std::type_identity_t<MessageFormat<Args...>> format,
                Args... args) {
   const MessageArg list[] = {message_arg(args)..., MessageArg{}};
-  report_checked(&about, format.text, list);
+  report_checked(&about, format.text, format.warning, list);
 }
 
 // The forms of --diagnostics.

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,28 @@ TEST(Report, ShowsControlBytesAndCutsLongTexts) {
   const std::string long_path = std::string(300, 'p') + "\x01";
   report("ERROR: %s %s", PathText{long_path}, RawText{"as\tit is\n"});
   EXPECT_EQ(m.take(), "ERROR: " + std::string(300, 'p') + "\\x01 as\tit is\n");
+}
+
+// The escaper checks eight bytes at a time: a control byte is found at every
+// place of a word and of the bytes after the last whole one, and no other
+// byte (0x20, 0x7e, the bytes above 0x7f) is taken for one.
+TEST(Report, FindsEveryControlByteWhereverItStands) {
+  CapturedMessages m;
+  for (int b : {0x00, 0x01, 0x1f, 0x7f, 0x20, 0x7e, 0x80, 0x9f, 0xa0, 0xfe, 0xff}) {
+    const bool control = b < 0x20 || b == 0x7f;
+    for (size_t at = 0; at < 19; ++at) {
+      std::string text(19, 'a');
+      text[at] = static_cast<char>(b);
+      std::string expected = text;
+      if (control) {
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02x", b);
+        expected = text.substr(0, at) + escape + text.substr(at + 1);
+      }
+      report("%s\n", std::string_view(text));
+      EXPECT_EQ(m.take(), expected + "\n") << b << " at " << at;
+    }
+  }
 }
 
 // What the compiler is asked of every report call: only the conversions

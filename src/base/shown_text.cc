@@ -1,11 +1,9 @@
 // The escaping of control bytes in names and values shown by messages.
 #include "base/shown_text.h"
 
-#include "base/char_class.h"
-
 namespace gvl2db {
 
-void append_shown(std::string& out, std::string_view text, size_t most) {
+void append_escaped(std::string& out, std::string_view text, size_t most) {
   static const char kHex[] = "0123456789abcdef";
   const std::string_view kept = text.substr(0, most);
   size_t plain = 0;  // the start of the bytes not yet appended

@@ -48,10 +48,10 @@ void apply_access_right(ScannerState& s) {
               name);
   }
   if (set_known_field(t, kReadonly, flag, Texts::kLasting, s.group_start) == nullptr && named) {
-    report_at(group, "ERROR: Unable to add in/out type for %s.\n", name);
+    report_at({.at = s.group_start}, "ERROR: Unable to add in/out type for %s.\n", name);
   }
   if (set_known_field(t, kPini, flag, Texts::kLasting, s.group_start) == nullptr && named) {
-    report_at(group, "ERROR: Unable to add PINI for %s.\n", name);
+    report_at({.at = s.group_start}, "ERROR: Unable to add PINI for %s.\n", name);
   }
 }
 
@@ -101,8 +101,8 @@ void apply_opc_group(ScannerState& s) {
     if (set_known_field(s.record_template.get(), property, value, texts_of(s.opc_value),
                         s.group_start) == nullptr &&
         named) {
-      report_at(group, "ERROR: Unable to add %s:%s for %s.\n", property.listed, value,
-                s.record_name);
+      report_at({.at = s.group_start}, "ERROR: Unable to add %s:%s for %s.\n", property.listed,
+                value, s.record_name);
     }
   } else if (named) {
     report_at(group, "WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view,
