@@ -77,6 +77,9 @@ TEST(MessageForms, GccPrefixesPlacedMessagesOnly) {
   report_at({}, "WARNING: no place.\n");
   begin_message_input(text, "-");  // a second input: its own name, counted from its start
   report_at({.at = text.data() + 19}, "ERROR: x.\n");
+  const std::string deep = std::string(300, 'd') + "/in\x01.gvl";  // a long path, a control byte
+  begin_message_input(text, deep);
+  report_at({.at = text.data() + 1}, "ERROR: y.\n");
   report_summary(3, 1);
   EXPECT_EQ(m.text,
             "dir/in.gvl:2:3: WARNING: Unusual EPICS database field FOO.\n"
@@ -84,7 +87,9 @@ TEST(MessageForms, GccPrefixesPlacedMessagesOnly) {
             "ERROR: Unable to write EPICS database file out.db.\n"
             "WARNING: no place.\n"
             "<stdin>:2:11: ERROR: x.\n"
-            "Generated 3 EPICS datbase records.\n");
+            "" + std::string(300, 'd') +
+                "/in\\x01.gvl:1:2: ERROR: y.\n"
+                "Generated 3 EPICS datbase records.\n");
 }
 
 TEST(MessageForms, TextFormIgnoresPlaces) {

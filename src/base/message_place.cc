@@ -38,7 +38,9 @@ long long line_feeds(const char* from, const char* to, const char** after_last) 
 bool find_place(InputPlaces& p, const char* at, LineColumn& found) {
   if (p.start == nullptr || at < p.start || at > p.end) return false;
   const char* after_last = nullptr;
-  if (at >= p.at) {
+  if (at == p.at) {
+    // The place of the message before, as for the messages of one record.
+  } else if (at > p.at) {
     p.line += line_feeds(p.at, at, &after_last);
     if (after_last != nullptr) p.line_start = after_last;
   } else {

@@ -3,6 +3,7 @@
 // is written in.
 #include "base/messages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -124,14 +125,20 @@ void report_checked(const MessageSource* about, const char* format, bool warning
     const bool placed = about != nullptr && find_place(places, about->at, at);
     if (form == DiagnosticsForm::kGcc) {
       if (placed) {
-        char numbers[48];  // "LINE:COLUMN: "
-        char* p = std::to_chars(numbers, numbers + 20, at.line).ptr;
+        // "FILE:LINE:COLUMN: " in one write; a long file name goes first.
+        char head[256];
+        char* p = head;
+        if (file_prefix.size() <= sizeof head - 48) {
+          p = std::copy(file_prefix.begin(), file_prefix.end(), p);
+        } else {
+          out.append(file_prefix);
+        }
+        p = std::to_chars(p, p + 20, at.line).ptr;
         *p++ = ':';
         p = std::to_chars(p, p + 20, at.column).ptr;
         *p++ = ':';
         *p++ = ' ';
-        out.append(file_prefix);
-        out.append(numbers, static_cast<size_t>(p - numbers));
+        out.append(head, static_cast<size_t>(p - head));
       }
       format_line(out, format, args);
     } else {
