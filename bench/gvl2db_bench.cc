@@ -13,6 +13,8 @@
 //     published variables (about 144 MB of database) at most 1.5 times it;
 //   - linear growth: the full input takes at most 2.2 times its half;
 //   - peak resident memory at most the input size plus 16 MiB.
+//   - the noisy input with --diagnostics=gcc (every message with its place):
+//     at most 1.1 times the default run.
 // Beside each time it prints the input's I/O floor, what reading the input
 // and writing the run's database and messages cost by themselves (dd
 // reading the input, and cat copying the database and messages to a file),
@@ -275,7 +277,10 @@ int main(int argc, char** argv) {
     // not fall on one of them only.
     // `copy` is cat writing the database and messages of the full run to a
     // file: the output's own cost, which no generator can go below.
-    Measure half_m, full_m, wc_m, copy_m, read_m;
+    Measure half_m, full_m, wc_m, copy_m, read_m, gcc_m;
+    // On the noisy input, where every record warns, the messages' places
+    // (--diagnostics=gcc) against the default run.
+    const bool with_places = in.name == "noisy";
     for (int i = 0; i < runs; ++i) {
       const std::string out = dir + "/out.db", stdout_file = dir + "/out.db.stdout";
       keep_best(half_m, run({binary, half_path, out}, stdout_file, dir + "/messages.txt", false),
@@ -291,6 +296,12 @@ int main(int argc, char** argv) {
                     true),
                 i == 0);
       keep_best(wc_m, run({"wc", "-w", path}, dir + "/wc.out", dir + "/wc.err", true), i == 0);
+      if (with_places) {
+        keep_best(gcc_m,
+                  run({binary, "--diagnostics=gcc", path, out}, stdout_file,
+                      dir + "/messages-gcc.txt", false),
+                  i == 0);
+      }
     }
     if (full_m.status != 0 || half_m.status != 0) {
       std::fprintf(stderr, "%s: gvl2db exited with %d\n", in.name.c_str(), full_m.status);
@@ -328,6 +339,17 @@ int main(int argc, char** argv) {
                   memory_ok ? "PASS" : "FAIL", in.name.c_str(), peak, mib + 16.0);
     verdicts.push_back(line);
     all_ok = all_ok && speed_ok && linear_ok && memory_ok;
+    if (with_places) {
+      const double places_ratio = gcc_m.seconds / full_m.seconds;
+      const bool places_ok = gcc_m.status == full_m.status && places_ratio <= 1.1;
+      std::printf("%-18s %-11s %6.2f %9.4f (--diagnostics=gcc)\n", in.name.c_str(), in.kind.c_str(),
+                  mib, gcc_m.seconds);
+      std::snprintf(line, sizeof line,
+                    "%s %-18s --diagnostics=gcc %.2f x the default run (target <= 1.10)",
+                    places_ok ? "PASS" : "FAIL", in.name.c_str(), places_ratio);
+      verdicts.push_back(line);
+      all_ok = all_ok && places_ok;
+    }
   }
   std::printf("\nrealistic input: %d published variables\n\n", realistic_count);
   for (const std::string& v : verdicts) std::printf("%s\n", v.c_str());

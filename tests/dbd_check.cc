@@ -91,7 +91,7 @@ bool same_definitions(const DbdDefinitions& a, const DbdDefinitions& b) {
   return true;
 }
 
-// One line "ERROR: ... .\n", printable ASCII but for its line feed.
+// One line "ERROR: ... .\n", without a control byte but for its line feed.
 std::string bad_refusal(const std::string& error) {
   if (error.rfind("ERROR: ", 0) != 0) return "the refusal does not start with \"ERROR: \"";
   if (error.size() < 9 || error.compare(error.size() - 2, 2, ".\n") != 0) {
@@ -99,7 +99,7 @@ std::string bad_refusal(const std::string& error) {
   }
   for (size_t i = 0; i + 1 < error.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(error[i]);
-    if (c < 0x20 || c >= 0x7f) return "the refusal holds a raw control byte";
+    if (c < 0x20 || c == 0x7f) return "the refusal holds a raw control byte";
   }
   return "";
 }

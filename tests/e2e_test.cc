@@ -321,6 +321,17 @@ TEST(Driver, TruncatesAt16MiB) {
   r = run_in(tmp.path, "cat longer.gvl | \"$GVL2DB\" - out.db");
   EXPECT_EQ(r.err, cut_comment + "- is not closed.\nGenerated 0 EPICS datbase records.\n");
 
+  // In the gcc form the length warning points at the first byte cut off,
+  // the open comment at its opening; the standard input is named <stdin>.
+  r = run_in(tmp.path, "cat longer.gvl | \"$GVL2DB\" --diagnostics=gcc - out.db");
+  const std::string opened = std::to_string(longer.find("(*") + 1);
+  EXPECT_EQ(r.err,
+            "<stdin>:1:16777217: WARNING: Input file length 16777217 larger than maximum allowed "
+            "(16777216). Truncated.\n<stdin>:1:" +
+                opened +
+                ": WARNING: Comment opened at line 1 of TwinCAT global variables file - is not "
+                "closed.\nGenerated 0 EPICS datbase records.\n");
+
   // Declarations past the cap are lost: a --strict run fails, and the
   // database file stays as it was.
   write_file(tmp.path / "lost.gvl",

@@ -80,11 +80,18 @@ std::string scan_and_check(const std::string& bytes) {
   if (links_alike(strict.database) != links_alike(plain.database)) {
     return "--strict --out-links wrote other records than the plain run";
   }
-  // Every message of the plain run, in its order, among the strict run's.
+  // Every message of the plain run, in its order, among the strict run's;
+  // only an "Unusual" field may be left out, as the record definitions have
+  // it.
   size_t at = 0;
   for (size_t from = 0, end; from < plain.messages.size(); from = end + 1) {
     end = plain.messages.find('\n', from);
-    at = strict.messages.find(plain.messages.substr(from, end + 1 - from), at);
+    const std::string line = plain.messages.substr(from, end + 1 - from);
+    const size_t found = strict.messages.find(line, at);
+    if (found == std::string::npos && line.starts_with("WARNING: Unusual EPICS database field ")) {
+      continue;
+    }
+    at = found;
     if (at == std::string::npos) {
       return "--strict lost the message " + plain.messages.substr(from, end - from);
     }

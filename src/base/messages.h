@@ -1,6 +1,17 @@
 // The one channel for warnings and errors: every message is a whole line on
 // standard error.
 //
+// Each %s argument is a name or a value unless it says otherwise: its
+// control bytes are shown as \xNN and it is cut after 200 bytes (see
+// shown_text.h). A PathText is shown the same way but never cut; a RawText
+// (a whole message, or a fixed part of one) is written as it stands.
+//
+// A message may say what it is about (MessageSource): the place in the
+// input it points at, the record it concerns and, for a warning, its kind.
+// The run's form (--diagnostics) decides how that is written: not at all
+// (the default), as a "FILE:LINE:COLUMN: " prefix, or as one JSON object per
+// line. Lines and columns are found only when such a message is written.
+//
 // Messages are collected and written in large blocks (a noisy input prints a
 // line per record), always cut at line ends so that no line is split between
 // two writes. flush_messages() must run before the program exits.
@@ -20,18 +31,31 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "base/warning_kind.h"
+
 namespace gvl2db {
+
+// A %s argument written as it stands: a whole message line, or a fixed part.
+struct RawText {
+  std::string_view text;
+};
+// A %s argument that names a file: its control bytes shown, never cut.
+struct PathText {
+  std::string_view text;
+};
 
 // The conversion an argument of type T needs: 's', 'c', 'd' (%d or %i), 'L'
 // (%lld), or 0 for a type no conversion takes.
 template <typename T>
 constexpr char conversion_of() {
   if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
-                std::is_same_v<T, std::string_view>)
+                std::is_same_v<T, std::string_view> || std::is_same_v<T, RawText> ||
+                std::is_same_v<T, PathText>)
     return 's';
   if constexpr (std::is_same_v<T, char>) return 'c';
   if constexpr (std::is_same_v<T, int>) return 'd';
@@ -73,15 +97,21 @@ void message_format_does_not_fit_its_arguments();
 template <typename... Args>
 struct MessageFormat {
   const char* text;
+  bool warning = false;  // it begins "WARNING: "
   consteval MessageFormat(const char* format) : text(format) {
     if (!message_format_fits<Args...>(format)) message_format_does_not_fit_its_arguments();
+    warning = std::string_view(format).starts_with("WARNING: ");
   }
 };
+
+// How a %s argument is shown.
+enum class Shown : uint8_t { kCut, kPath, kRaw };
 
 // One argument of a checked call, as the formatter takes it.
 struct MessageArg {
   std::string_view text;  // %s
   long long number = 0;   // %c %d %i %lld
+  Shown shown = Shown::kCut;
 };
 
 inline MessageArg message_arg(std::string_view text) {
@@ -89,6 +119,12 @@ inline MessageArg message_arg(std::string_view text) {
 }
 inline MessageArg message_arg(const char* text) {
   return MessageArg{text != nullptr ? std::string_view(text) : std::string_view("(null)"), 0};
+}
+inline MessageArg message_arg(RawText text) {
+  return MessageArg{text.text, 0, Shown::kRaw};
+}
+inline MessageArg message_arg(PathText text) {
+  return MessageArg{text.text, 0, Shown::kPath};
 }
 inline MessageArg message_arg(char c) {
   return MessageArg{{}, c};
@@ -100,16 +136,50 @@ inline MessageArg message_arg(long long n) {
   return MessageArg{{}, n};
 }
 
-// Formats one checked message line and queues it.
-void report_checked(const char* format, const MessageArg* args);
+// What a message is about.
+struct MessageSource {
+  const char* at = nullptr;      // the byte of the current input it points at, or none
+  std::string_view record = {};  // the channel name of its record; none when data() is null
+  WarningKind kind = WarningKind::kAlways;  // a warning's kind, for --no-warn
+};
 
-// Formats one message line (the format ends with "\n", or its last %s does)
-// and queues it.
+// Formats one checked message line and queues it; `about` may be null.
+// `warning`: the format begins "WARNING: ".
+void report_checked(const MessageSource* about, const char* format, bool warning,
+                    const MessageArg* args);
+
+// Formats one message line (the format ends with "\n", or its last %s, a
+// RawText, does) and queues it.
 template <typename... Args>
 void report(std::type_identity_t<MessageFormat<Args...>> format, Args... args) {
   const MessageArg list[] = {message_arg(args)..., MessageArg{}};
-  report_checked(format.text, list);
+  report_checked(nullptr, format.text, format.warning, list);
 }
+
+// The same for a message about a place, a record or a kind of warning.
+template <typename... Args>
+void report_at(const MessageSource& about, std::type_identity_t<MessageFormat<Args...>> format,
+               Args... args) {
+  const MessageArg list[] = {message_arg(args)..., MessageArg{}};
+  report_checked(&about, format.text, format.warning, list);
+}
+
+// The forms of --diagnostics.
+enum class DiagnosticsForm : uint8_t { kText, kGcc, kJson };
+
+// How later messages are written, and the kinds of warnings left out (a set
+// of warning_kind_bit); the count of warnings written starts again.
+void set_message_form(DiagnosticsForm form, unsigned left_out = 0);
+
+// The input later places point into: its text (which outlives the messages
+// about it), and its name as given ("-" is named "<stdin>"). Called once for
+// each input, before any message about it.
+void begin_message_input(std::string_view text, std::string_view name);
+
+// The run's closing line: "Generated N EPICS datbase records.", or in the
+// JSON form the summary object with the records refused and the warnings
+// written.
+void report_summary(int records, int refused);
 
 // Writes every queued line to standard error.
 void flush_messages();

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,7 @@ TEST(Report, FormatsEachConversionTheMessagesUse) {
   report("%d %i %d %i\n", 0, -7, INT_MIN, INT_MAX);
   report("%lld %lld %lld\n", 3221225472LL, LLONG_MIN, LLONG_MAX);
   report("100%% of %s%%\n", "it");
-  report("%s", "no conversion after the last text\n");
+  report("%s", RawText{"no conversion after the last text\n"});
   report("plain line\n");
   EXPECT_EQ(m.text,
             "WARNING: text, mutable, (null) and x\xe4.\n"
@@ -36,6 +37,46 @@ TEST(Report, FormatsEachConversionTheMessagesUse) {
             "plain line\n");
 }
 
+// Names and values come from the input: whatever bytes they hold, a message
+// stays one line that cannot rewrite the terminal, and a 16 MiB name does not
+// make a 16 MiB line. A path is never cut; a raw text is written as it is.
+TEST(Report, ShowsControlBytesAndCutsLongTexts) {
+  CapturedMessages m;
+  const std::string long_name = std::string(199, 'a') + "bc";  // 201 bytes
+  report("WARNING: %s|%s|%s|%s\n", "\x1b[2J\x7f\n\t", std::string_view(long_name).substr(0, 200),
+         std::string_view(long_name), std::string_view("\xc3\x9c\x80", 3));
+  EXPECT_EQ(m.take(), "WARNING: \\x1b[2J\\x7f\\x0a\\x09|" + std::string(199, 'a') + "b|" +
+                          std::string(199, 'a') + "b...|\xc3\x9c\x80\n");
+  // The cut counts the name's bytes, not the escapes.
+  report("%s\n", std::string_view(std::string(199, 'x') + "\x01\x01"));
+  EXPECT_EQ(m.take(), std::string(199, 'x') + "\\x01...\n");
+  const std::string long_path = std::string(300, 'p') + "\x01";
+  report("ERROR: %s %s", PathText{long_path}, RawText{"as\tit is\n"});
+  EXPECT_EQ(m.take(), "ERROR: " + std::string(300, 'p') + "\\x01 as\tit is\n");
+}
+
+// The escaper checks eight bytes at a time: a control byte is found at every
+// place of a word and of the bytes after the last whole one, and no other
+// byte (0x20, 0x7e, the bytes above 0x7f) is taken for one.
+TEST(Report, FindsEveryControlByteWhereverItStands) {
+  CapturedMessages m;
+  for (int b : {0x00, 0x01, 0x1f, 0x7f, 0x20, 0x7e, 0x80, 0x9f, 0xa0, 0xfe, 0xff}) {
+    const bool control = b < 0x20 || b == 0x7f;
+    for (size_t at = 0; at < 19; ++at) {
+      std::string text(19, 'a');
+      text[at] = static_cast<char>(b);
+      std::string expected = text;
+      if (control) {
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02x", b);
+        expected = text.substr(0, at) + escape + text.substr(at + 1);
+      }
+      report("%s\n", std::string_view(text));
+      EXPECT_EQ(m.take(), expected + "\n") << b << " at " << at;
+    }
+  }
+}
+
 // What the compiler is asked of every report call: only the conversions
 // above, one per argument, each of its argument's type.
 TEST(Report, OnlyFormatsThatFitTheirArgumentsCompile) {
@@ -44,6 +85,7 @@ TEST(Report, OnlyFormatsThatFitTheirArgumentsCompile) {
   EXPECT_TRUE((message_format_fits<const char*, char*, char, int, int, long long>(
       "%s %s %c %d %i %lld %%\n")));
   EXPECT_TRUE(message_format_fits<std::string_view>("%s\n"));
+  EXPECT_TRUE((message_format_fits<RawText, PathText>("%s%s\n")));
   EXPECT_FALSE(message_format_fits<std::string_view>("%.*s\n"));
 
   EXPECT_FALSE(message_format_fits<unsigned>("%u records\n"));  // once a crash

@@ -51,7 +51,7 @@ char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteO
   bool passed[kMaxAliases];
   for (int i = 0; i < e.alias_count; ++i) {
     const std::string_view alias = e.aliases[i].view();
-    passed[i] = check_alias(alias, channel, names) == 1;
+    passed[i] = check_alias(alias, channel, names, about_record(t)) == 1;
     if (!passed[i] && options != nullptr) ++options->refused;
     if (passed[i] && names != nullptr) remember_channel(*names, alias, t.fields[kSlotType].value);
   }

@@ -20,7 +20,7 @@ void check_written_record(WriteOptions& options, const FieldTable& record, std::
   fields.push_back({kept(link), link_value.c_str()});
   for (int slot = kSlotDtyp; slot < record.count; ++slot) {
     const char* name = kept(record.fields[slot].name);
-    fields.push_back({name, kept(record.fields[slot].value)});
+    fields.push_back({name, kept(record.fields[slot].value), record.fields[slot].place});
   }
   const std::string type(record.fields[kSlotType].value);
   const std::string channel(record.fields[kSlotName].value);
@@ -34,7 +34,8 @@ void check_written_record(WriteOptions& options, const FieldTable& record, std::
                       options.iec_mapped_type.data() != nullptr ? mapped.c_str() : nullptr,
                       fields.data(),
                       static_cast<int>(fields.size()),
-                      repeated};
+                      repeated,
+                      record.place};
   check_epics_record(*options.checks, r);
 }
 

@@ -52,6 +52,11 @@ const char kHelp[] =
     "                the checks only warn\n"
     "  --out-links   link output records through OUT instead of DOL, as EPICS 7's\n"
     "                iocInit needs for device addresses\n"
+    "  --diagnostics=FORM  write each message about the input with its place:\n"
+    "                gcc (FILE:LINE:COLUMN: before the message) or json (one\n"
+    "                object a line); text (the default) writes none\n"
+    "  --no-warn=KIND[,KIND...]  leave out the warnings of each kind: input,\n"
+    "                stdout, opc, unusual-field, prefix, numeric, epics, settings\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of the options: every later argument is a path\n"
@@ -81,7 +86,7 @@ bool load_definitions(const Options& options, DbdDefinitions& definitions) {
   const bool ok = options.dbd != nullptr
                       ? read_dbd_file(options.dbd, definitions, error)
                       : read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, definitions, error);
-  if (!ok) report("%s", error.c_str());
+  if (!ok) report("%s", RawText{error});
   return ok;
 }
 
@@ -96,9 +101,10 @@ int run(int argc, char** argv) {
   Options options;
   std::string error;
   if (!parse_options(argc, argv, options, error)) {
-    report("%s", error.c_str());
+    report("%s", RawText{error});
     return 1;
   }
+  set_message_form(options.diagnostics, options.no_warn);
   if (options.help) return print(kHelp);
   if (options.version) return print(GVL2DB_NAME " " GVL2DB_VERSION "\n");
   if (options.paths == 0) {
@@ -106,7 +112,8 @@ int run(int argc, char** argv) {
     return 1;
   }
   if (options.paths > 2) {
-    report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths, kUsage);
+    report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths,
+           RawText{kUsage});
     return 1;
   }
   const char* input_path = options.input;
@@ -127,7 +134,7 @@ int run(int argc, char** argv) {
     report(
         "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
         "Aborting.\n",
-        input_path, database_name);
+        PathText{input_path}, PathText{database_name});
     return 1;
   }
   for (const std::string& dbd : definitions.files) {
@@ -135,7 +142,7 @@ int run(int argc, char** argv) {
     report(
         "ERROR: EPICS database definition file %s and EPICS database file %s are the same file. "
         "Aborting.\n",
-        dbd.c_str(), database_name);
+        PathText{dbd}, PathText{database_name});
     return 1;
   }
 
@@ -144,38 +151,45 @@ int run(int argc, char** argv) {
     case LoadResult::kOk:
       break;
     case LoadResult::kCannotRead:
-      report("%s %s %s", "ERROR: TwinCAT global variables file ", input_path,
-             " does not exist. Aborting.\n");
+      report("%s %s %s", RawText{"ERROR: TwinCAT global variables file "}, PathText{input_path},
+             RawText{" does not exist. Aborting.\n"});
       return 1;
     case LoadResult::kNoMemory:
       report("ERROR: Not enough memory to read TwinCAT global variables file %s. Aborting.\n",
-             input_path);
+             PathText{input_path});
       return 1;
     case LoadResult::kNotUtf16:
       report("ERROR: TwinCAT global variables file %s is not valid UTF-16 (byte %lld). Aborting.\n",
-             input_path, input.utf16_error_offset);
+             PathText{input_path}, input.utf16_error_offset);
       return 1;
   }
+  begin_message_input(std::string_view(input.text.get(), input.length), input_path);
   if (input.truncated) {
-    report("WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
-           input.full_length, static_cast<int>(kMaxInputBytes));
+    report_at({.at = input.text.get() + input.length, .kind = WarningKind::kInput},
+              "WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
+              input.full_length, static_cast<int>(kMaxInputBytes));
     count_check_warning(&write);
   }
 
   if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
-    report(
-        "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the text "
-        "after it is not scanned.\n",
-        zero.line, zero.offset, input_path);
+    report_at({.at = input.text.get() + zero.offset, .kind = WarningKind::kInput},
+              "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the "
+              "text after it is not scanned.\n",
+              zero.line, zero.offset, PathText{input_path});
     count_check_warning(&write);
   }
 
-  if (output_path == nullptr) report("WARNING: No output file specified, writing to stdout\n");
+  if (output_path == nullptr) {
+    report_at({.kind = WarningKind::kStdout},
+              "WARNING: No output file specified, writing to stdout\n");
+  }
   OutputFile target;
   DbOutput output;
   std::FILE* stream = open_output_file(output_path != nullptr ? output_path : "-", target);
   if (stream == nullptr) {
-    report("%s %s %s", "ERROR: Output file", output_path, "does not exist. Aborting.\n");
+    report("%s %s %s", RawText{"ERROR: Output file"},
+           PathText{output_path != nullptr ? output_path : "(null)"},
+           RawText{"does not exist. Aborting.\n"});
     return 1;
   }
   // A --strict run holds a database for the standard output in memory and
@@ -183,18 +197,23 @@ int run(int argc, char** argv) {
   const bool held = options.strict && target.standard_output;
   output.file = held ? nullptr : stream;
 
-  const bool any_option = write.out_links || write.checks != nullptr;
+  // The JSON summary counts the records refused.
+  const bool any_option =
+      write.out_links || write.checks != nullptr || options.diagnostics == DiagnosticsForm::kJson;
   ScanEnd end;
   int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
                                   any_option ? &write : nullptr, &end);
   if (end.open_comment >= 0) {
-    report(
-        "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not closed.\n",
-        line_at(input.text.get(), end.open_comment), input_path);
+    report_at({.at = input.text.get() + end.open_comment, .kind = WarningKind::kInput},
+              "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not "
+              "closed.\n",
+              line_at(input.text.get(), end.open_comment), PathText{input_path});
     count_check_warning(&write);
   }
   if (options.strict && written == 0) {
-    report("WARNING: No EPICS record written from TwinCAT global variables file %s.\n", input_path);
+    report_at({.kind = WarningKind::kInput},
+              "WARNING: No EPICS record written from TwinCAT global variables file %s.\n",
+              PathText{input_path});
     count_check_warning(&write);
   }
   const bool strict_failed = strict_run_failed(options, write);
@@ -221,11 +240,11 @@ int run(int argc, char** argv) {
     if (target.standard_output) {
       report("ERROR: Unable to write EPICS database to the standard output.\n");
     } else {
-      report("ERROR: Unable to write EPICS database file %s.\n", output_path);
+      report("ERROR: Unable to write EPICS database file %s.\n", PathText{output_path});
     }
     return 1;
   }
-  report("Generated %i EPICS datbase records.\n", written);
+  report_summary(written, write.refused);
   if (strict_failed) {
     report("ERROR: Strict run failed (records refused: %d, check warnings: %d).\n", write.refused,
            checks.warnings);

@@ -6,11 +6,12 @@
 #include <getopt.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace gvl2db {
 namespace {
 
-enum : int { kStrict = 256, kDbd, kOutLinks, kVersion };
+enum : int { kStrict = 256, kDbd, kOutLinks, kVersion, kDiagnostics, kNoWarn };
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -18,8 +19,41 @@ const option kLongOptions[] = {
     {"strict", no_argument, nullptr, kStrict},
     {"dbd", required_argument, nullptr, kDbd},
     {"out-links", no_argument, nullptr, kOutLinks},
+    {"diagnostics", required_argument, nullptr, kDiagnostics},
+    {"no-warn", required_argument, nullptr, kNoWarn},
     {nullptr, 0, nullptr, 0},
 };
+
+bool read_diagnostics(std::string_view value, Options& options, std::string& error) {
+  if (value == "text") {
+    options.diagnostics = DiagnosticsForm::kText;
+  } else if (value == "gcc") {
+    options.diagnostics = DiagnosticsForm::kGcc;
+  } else if (value == "json") {
+    options.diagnostics = DiagnosticsForm::kJson;
+  } else {
+    error =
+        "ERROR: Unknown diagnostics form " + std::string(value) + " (text, gcc or json). " + kUsage;
+    return false;
+  }
+  return true;
+}
+
+// A list of kinds, each followed by a comma or the end.
+bool read_no_warn(std::string_view list, Options& options, std::string& error) {
+  for (;;) {
+    const size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    const WarningKind kind = warning_kind_named(name);
+    if (kind == WarningKind::kAlways) {
+      error = "ERROR: Unknown warning kind " + std::string(name) + " for --no-warn. " + kUsage;
+      return false;
+    }
+    options.no_warn |= warning_kind_bit(kind);
+    if (comma == list.npos) return true;
+    list.remove_prefix(comma + 1);
+  }
+}
 
 }  // namespace
 
@@ -50,6 +84,12 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         break;
       case kOutLinks:
         options.out_links = true;
+        break;
+      case kDiagnostics:
+        if (!read_diagnostics(optarg, options, error)) return false;
+        break;
+      case kNoWarn:
+        if (!read_no_warn(optarg, options, error)) return false;
         break;
       case ':':
         error = std::string("ERROR: Option ") + argv[optind - 1] + " needs a value. " + kUsage;

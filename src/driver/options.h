@@ -6,24 +6,29 @@
 
 #include <string>
 
+#include "base/messages.h"
+
 namespace gvl2db {
 
 inline constexpr char kUsage[] =
     "Usage: gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n";
 
 struct Options {
-  bool help = false;          // --help, -h
-  bool version = false;       // --version
-  bool strict = false;        // --strict
-  bool out_links = false;     // --out-links
-  const char* dbd = nullptr;  // --dbd FILE
+  bool help = false;                                     // --help, -h
+  bool version = false;                                  // --version
+  bool strict = false;                                   // --strict
+  bool out_links = false;                                // --out-links
+  const char* dbd = nullptr;                             // --dbd FILE
+  DiagnosticsForm diagnostics = DiagnosticsForm::kText;  // --diagnostics=FORM
+  unsigned no_warn = 0;  // --no-warn=KIND,...: warning_kind_bit of each kind
   const char* input = nullptr;
   const char* output = nullptr;
   int paths = 0;  // paths given, also beyond the two kept
 };
 
 // Reads argv. Gives false, with one "ERROR: " line that names the option and
-// shows the usage in `error`, for an unknown option or a missing value.
+// shows the usage in `error`, for an unknown option, a missing value, or a
+// --diagnostics form or --no-warn kind that does not exist.
 bool parse_options(int argc, char** argv, Options& options, std::string& error);
 
 }  // namespace gvl2db

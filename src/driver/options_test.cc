@@ -95,5 +95,44 @@ TEST(ParseOptions, BadOptionsNameThemselves) {
   }
 }
 
+// The message options: a form, and lists of kinds, which add up; a kind
+// that does not exist, an empty one among them, or an unknown form is
+// refused with its usage line.
+TEST(ParseOptions, DiagnosticsFormsAndWarningKinds) {
+  Parsed p = parse({"--diagnostics=gcc", "in.gvl", "--no-warn=prefix,opc", "--no-warn", "epics"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.diagnostics, DiagnosticsForm::kGcc);
+  EXPECT_EQ(p.options.no_warn, warning_kind_bit(WarningKind::kPrefix) |
+                                   warning_kind_bit(WarningKind::kOpc) |
+                                   warning_kind_bit(WarningKind::kEpics));
+  EXPECT_EQ(p.options.paths, 1);
+  p = parse({"--diagnostics", "json", "--diagnostics=text", "in.gvl"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.diagnostics, DiagnosticsForm::kText);  // the last one counts
+  EXPECT_EQ(parse({"--diagnostics=json", "in.gvl"}).options.diagnostics, DiagnosticsForm::kJson);
+  for (int i = 1; i < kWarningKinds; ++i) {
+    const std::string name(kWarningKindNames[i]);
+    p = parse({"--no-warn=" + name, "in.gvl"});
+    ASSERT_TRUE(p.ok) << name;
+    EXPECT_EQ(p.options.no_warn, warning_kind_bit(static_cast<WarningKind>(i))) << name;
+  }
+  const struct {
+    const char* word;
+    const char* error;
+  } refused[] = {
+      {"--diagnostics=GCC", "ERROR: Unknown diagnostics form GCC (text, gcc or json). "},
+      {"--diagnostics=", "ERROR: Unknown diagnostics form  (text, gcc or json). "},
+      {"--no-warn=opc,typo", "ERROR: Unknown warning kind typo for --no-warn. "},
+      {"--no-warn=opc,", "ERROR: Unknown warning kind  for --no-warn. "},
+      {"--no-warn=", "ERROR: Unknown warning kind  for --no-warn. "},
+      {"--no-warn=Opc", "ERROR: Unknown warning kind Opc for --no-warn. "},
+  };
+  for (const auto& r : refused) {
+    p = parse({r.word, "in.gvl"});
+    EXPECT_FALSE(p.ok) << r.word;
+    EXPECT_EQ(p.error, std::string(r.error) + kUsage) << r.word;
+  }
+}
+
 }  // namespace
 }  // namespace gvl2db

@@ -60,6 +60,7 @@ Field* append_field(FieldTable& table, std::string_view name, const FieldNameCla
   f.name = name;
   f.numeric = cls.numeric;
   f.value = {};
+  f.place = nullptr;
   return &f;
 }
 
@@ -120,16 +121,18 @@ Field* find_known_field(FieldTable& table, const FieldNameClass& known) {
   return find_upper(table, known.listed, known);
 }
 
-Field* set_field(FieldTable* table, std::string_view name, std::string_view value, Texts texts) {
+Field* set_field(FieldTable* table, std::string_view name, std::string_view value, Texts texts,
+                 const FieldSource& from) {
   if (table == nullptr) return nullptr;
   PreparedName p = prepare_name(name);
   FieldNameClass cls = classify_field_name(p.view());
   if (cls.forbidden || !p.syntax_ok) {
-    report("ERROR: Illegale EPICS database field %s.\n", p.view());
+    report_at({.at = from.place}, "ERROR: Illegale EPICS database field %s.\n", p.view());
     return nullptr;
   }
-  if (!cls.known) {
-    report("WARNING: Unusual EPICS database field %s.\n", p.view());
+  if (!cls.known && !from.defined) {
+    report_at({.at = from.place, .kind = WarningKind::kUnusualField},
+              "WARNING: Unusual EPICS database field %s.\n", p.view());
   }
   Field* f = find_upper(*table, p.view(), cls);
   if (f == nullptr) {
@@ -145,24 +148,27 @@ Field* set_field(FieldTable* table, std::string_view name, std::string_view valu
     f = append_field(*table, stored, cls);
   }
   set_slot_value(*table, slot_of(*table, *f), value, texts);
+  f->place = from.place;
   return f;
 }
 
 Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::string_view value,
-                       Texts texts) {
+                       Texts texts, const char* place) {
   if (table == nullptr) return nullptr;
   Field* f = find_upper(*table, known.listed, known);
   if (f == nullptr) f = append_field(*table, known.listed, known);
   if (f == nullptr) return nullptr;
   set_slot_value(*table, slot_of(*table, *f), value, texts);
+  f->place = place;
   return f;
 }
 
 int init_record_template(TableRef& table, std::string_view type_text,
-                         std::string_view variable_name, Texts texts) {
+                         std::string_view variable_name, Texts texts, const char* place) {
   if (table == nullptr) table.reset(new (std::nothrow) FieldTable);
   if (table == nullptr) return 0;
   FieldTable& t = *table;
+  t.place = place;
   t.count = 0;
   t.room_used = 0;
   clear_extras(t.extras);
@@ -195,6 +201,7 @@ int copy_field_table(TableRef* destination, const FieldTable* source) {
   if (*destination == nullptr) destination->reset(new (std::nothrow) FieldTable);
   if (*destination == nullptr) return 0;
   FieldTable& d = **destination;
+  d.place = source->place;
   d.count = source->count;
   d.room_used = 0;
   clear_extras(d.extras);

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "base/bounded_text.h"
+#include "base/messages.h"
 #include "fields/field_names.h"
 #include "fields/record_extras.h"
 
@@ -44,11 +45,13 @@ enum FieldSlot {
 struct Field {
   std::string_view name;  // upper case
   std::string_view value;
-  int8_t numeric = -1;  // position in the list of numeric fields, or -1
+  const char* place = nullptr;  // in the input: what set the field last, or none
+  int8_t numeric = -1;          // position in the list of numeric fields, or -1
 };
 
 struct FieldTable {
-  int count = 0;  // slots 0 .. count-1 are filled, the rest empty
+  const char* place = nullptr;  // in the input: the declaration's variable name, or none
+  int count = 0;                // slots 0 .. count-1 are filled, the rest empty
   Field fields[kMaxFields];
   int8_t listed_slot[kListedNames];  // the slot of each listed name, or -1
   // The texts the table made itself, one after another. A replaced value
@@ -80,18 +83,39 @@ Field* find_field(FieldTable* table, std::string_view name);
 // The field of a listed name (`known` from classify_field_name), or none.
 Field* find_known_field(FieldTable& table, const FieldNameClass& known);
 
+// Where a field's setting stands in the input, and what the run knows of it.
+struct FieldSource {
+  const char* place = nullptr;  // what sets it: the field's place, and its messages'
+  bool defined = false;         // the record type's definition has the name: no "Unusual" warning
+};
+
 // Sets a field: the name is cut to 100 characters and raised to upper case;
 // a forbidden name, or one with a character other than a letter, digit or
-// '_', is refused with an error; a name in neither list warns and is set.
-// Gives the field, or nullptr when nothing was set (also when the table is
-// full or missing).
+// '_', is refused with an error; a name in neither list warns (unless
+// `from` says it is defined) and is set. Gives the field, or nullptr when
+// nothing was set (also when the table is full or missing).
 Field* set_field(FieldTable* table, std::string_view name, std::string_view value,
-                 Texts texts = Texts::kCopy);
+                 Texts texts = Texts::kCopy, const FieldSource& from = {});
 
 // Sets a field of a listed name (the scanner's own fields: `known` comes
 // from classify_field_name), without the name checks and their messages.
 Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::string_view value,
-                       Texts texts = Texts::kCopy);
+                       Texts texts = Texts::kCopy, const char* place = nullptr);
+
+// What a message about the record, or about one of its fields (where it was
+// set, else the declaration), points at; the record is named by its channel
+// name (slot 0), none while it is empty.
+inline std::string_view channel_of(const FieldTable& t) {
+  const std::string_view name = t.fields[kSlotName].value;
+  return name.empty() ? std::string_view() : name;
+}
+inline MessageSource about_record(const FieldTable& t, WarningKind kind = WarningKind::kAlways) {
+  return {t.place, channel_of(t), kind};
+}
+inline MessageSource about_field(const FieldTable& t, const Field& f,
+                                 WarningKind kind = WarningKind::kAlways) {
+  return {f.place != nullptr ? f.place : t.place, channel_of(t), kind};
+}
 
 // Copies `text` (cut to 100 characters) into the table's room and gives the
 // copy, which lasts until the table is rebuilt.
@@ -102,10 +126,11 @@ void set_slot_value(FieldTable& table, int slot, std::string_view value,
                     Texts texts = Texts::kCopy);
 
 // Rebuilds `table` as a fresh record template with its seven default fields
-// (reusing the table it holds). Gives 1 on success; 0 when the table cannot
-// be allocated (then it holds none).
+// (reusing the table it holds), the declaration at `place`. Gives 1 on
+// success; 0 when the table cannot be allocated (then it holds none).
 int init_record_template(TableRef& table, std::string_view type_text,
-                         std::string_view variable_name, Texts texts = Texts::kCopy);
+                         std::string_view variable_name, Texts texts = Texts::kCopy,
+                         const char* place = nullptr);
 
 // Makes *destination a copy of `source` (its slices; see above). Gives 1 on
 // success; 0 without a destination, or without a source (the destination

@@ -242,6 +242,29 @@ TEST(FieldTable, CopyIsDeep) {
             "NAME=;TYPE=bo;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;DESC=changed;");
 }
 
+// Where the messages about a field point: the setting that set it last; a
+// reused template forgets the places of the record before; a copy keeps the
+// declaration's and the fields' places.
+TEST(FieldTable, PlacesFollowTheLastSetting) {
+  const char text[] = "declaration, pair, group";
+  TableRef t;
+  ASSERT_EQ(init_record_template(t, "BOOL", "X1ABC_Pump", Texts::kCopy, text), 1);
+  EXPECT_EQ(t->place, text);
+  EXPECT_EQ(t->fields[kSlotPini].place, nullptr);
+  set_known_field(t.get(), classify_field_name("EGU"), "mA", Texts::kCopy, text + 19);
+  EXPECT_EQ(set_field(t.get(), "egu", "A", Texts::kCopy, {.place = text + 13})->place, text + 13);
+  EXPECT_EQ(
+      set_known_field(t.get(), classify_field_name("EGU"), "V", Texts::kCopy, text + 19)->place,
+      text + 19);
+  TableRef copy;
+  ASSERT_EQ(copy_field_table(&copy, t.get()), 1);
+  EXPECT_EQ(copy->place, text);
+  EXPECT_EQ(find_field(copy.get(), "EGU")->place, text + 19);
+  ASSERT_EQ(init_record_template(t, "BOOL", "X1ABC_Pump"), 1);
+  EXPECT_EQ(t->place, nullptr);
+  EXPECT_EQ(set_field(t.get(), "EGU", "mA")->place, nullptr);
+}
+
 TEST(FieldTable, NameLists) {
   auto classify = [](std::string_view n) { return classify_field_name(n); };
   for (const char* forbidden : {"", "SCAN", "DOL", "INP", "VAL", "RVAL", "INIT"}) {

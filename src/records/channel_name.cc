@@ -1,8 +1,6 @@
 // Channel name derivation and the checks on the result.
 #include "records/channel_name.h"
 
-#include <string>
-
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
@@ -24,23 +22,6 @@ bool has_site_prefix(std::string_view name) {
   return name.size() >= 7 && has_class(name[0], kLetter) && has_class(name[1], kDigit) &&
          name[2] == ':' && is_alnum(name[3]) && is_alnum(name[4]) && is_alnum(name[5]) &&
          name[6] == '-';
-}
-
-// `text` for a message line: each control byte as \x and two hex digits.
-std::string shown(std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string s;
-  for (char ch : text) {
-    if (has_class(ch, kControl)) {
-      const unsigned char c = static_cast<unsigned char>(ch);
-      s += "\\x";
-      s += kHex[c >> 4];
-      s += kHex[c & 15];
-    } else {
-      s += ch;
-    }
-  }
-  return s;
 }
 
 // The first character of `name` that a channel name may not hold, or none.
@@ -81,16 +62,19 @@ int derive_channel_name(FieldTable& record) {
     working = record.fields[kSlotOpc].value.substr(underscores);
   }
   if (!has_site_prefix(record.fields[kSlotName].value)) {
-    report("WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n", working);
+    report_at(about_record(record, WarningKind::kPrefix),
+              "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n",
+              working);
   }
   if (working.size() > kMaxWorkingName) {
-    report("WARNING: EPICS channel name (%s) too long by %i.\n", working,
-           static_cast<int>(working.size() - kMaxWorkingName));
+    report_at(about_record(record), "WARNING: EPICS channel name (%s) too long by %i.\n", working,
+              static_cast<int>(working.size() - kMaxWorkingName));
     return 0;
   }
   for (size_t i = 6; i < working.size(); ++i) {
     if (!has_class(working[i], kNameChar)) {
-      report("WARNING: Illegale character in EPICS channel name %s.\n", working);
+      report_at(about_record(record), "WARNING: Illegale character in EPICS channel name %s.\n",
+                working);
       return 0;
     }
   }
@@ -101,40 +85,43 @@ int check_channel_name(const FieldTable& record) {
   const std::string_view name = record.fields[kSlotName].value;
   if (name.empty()) {
     const std::string_view variable = record.fields[kSlotOpc].value;
-    report("ERROR: EPICS channel name of %s is empty.\n", variable);
+    report_at({.at = record.place}, "ERROR: EPICS channel name of %s is empty.\n", variable);
     return 0;
   }
   if (const char* c = refused_character(name)) {
-    report("ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
-           std::string_view(shown(std::string_view(c, 1))), std::string_view(shown(name)));
+    report_at(about_record(record),
+              "ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
+              std::string_view(c, 1), name);
     return 0;
   }
   if (name.size() > kMaxChannelName) {
-    report("ERROR: EPICS channel name %s is longer than 60 characters.\n", name);
+    report_at(about_record(record), "ERROR: EPICS channel name %s is longer than 60 characters.\n",
+              name);
     return 0;
   }
   return 1;
 }
 
-int check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names) {
+int check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names,
+                const MessageSource& about) {
   if (alias.empty()) {
-    report("ERROR: Alias of EPICS record %s is empty.\n", channel);
+    report_at(about, "ERROR: Alias of EPICS record %s is empty.\n", channel);
     return 0;
   }
   if (const char* c = refused_character(alias)) {
-    report("ERROR: Character '%s' is not allowed in alias %s of EPICS record %s.\n",
-           std::string_view(shown(std::string_view(c, 1))), std::string_view(shown(alias)),
-           channel);
+    report_at(about, "ERROR: Character '%s' is not allowed in alias %s of EPICS record %s.\n",
+              std::string_view(c, 1), alias, channel);
     return 0;
   }
   if (alias.size() > kMaxChannelName) {
-    report("ERROR: Alias %s of EPICS record %s is longer than 60 characters.\n", alias, channel);
+    report_at(about, "ERROR: Alias %s of EPICS record %s is longer than 60 characters.\n", alias,
+              channel);
     return 0;
   }
   const std::string_view used = names != nullptr ? channel_type(*names, alias) : std::string_view();
   if (!used.empty()) {
-    report("ERROR: Alias %s of EPICS record %s is already used by a %s record.\n", alias, channel,
-           used);
+    report_at(about, "ERROR: Alias %s of EPICS record %s is already used by a %s record.\n", alias,
+              channel, used);
     return 0;
   }
   return 1;

@@ -21,7 +21,9 @@ int check_channel_name(const FieldTable& record);
 // Checks an alias of the record `channel` as a channel name is checked (the
 // characters, macro references allowed, 60 characters), and against the
 // channel names and aliases in `names` (unless it is null): each refusal has
-// its own error naming the alias and the record. Gives 0 when refused.
-int check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names);
+// its own error naming the alias and the record, pointing where `about`
+// says. Gives 0 when refused.
+int check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names,
+                const MessageSource& about = {});
 
 }  // namespace gvl2db

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/char_class.h"
+#include "base/shown_text.h"
 
 namespace gvl2db {
 namespace {
@@ -65,27 +66,19 @@ bool is_word_char(char c) {
          std::string_view("_-+:.[]<>;").find(c) != std::string_view::npos;
 }
 
-// The text with every byte outside printable ASCII written as \xNN.
+// A file name as an error shows it: control bytes escaped, never cut.
 std::string escaped(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u >= 0x7f) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
+  append_shown(out, text, text.size());
   return out;
 }
 
-// A text quoted in a message: escaped, and cut after 40 bytes.
+// A token or name as an error shows it: its first 40 bytes, control bytes
+// escaped.
 std::string shown(std::string_view text) {
-  constexpr size_t kMost = 40;
-  return escaped(text.substr(0, kMost)) + (text.size() > kMost ? "..." : "");
+  std::string out;
+  append_shown(out, text, 40);
+  return out;
 }
 
 bool fail(Reader& r, const Source& s, int line, const std::string& what) {

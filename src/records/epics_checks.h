@@ -16,6 +16,11 @@
 // as a whole: a record type the definitions lack, an IEC type without an
 // EPICS counterpart written with the record type gvl2db's mapping gave it,
 // and a channel name written again with the same record type.
+//
+// A field the record type lacks gets a hint: the nearest name of the record
+// type's fields within two edits (DSEC: "did you mean DESC?"); a menu value
+// that is no choice, the menu's choices when there are at most 16. Each
+// warning points at the place that set the field, else at the record's.
 #pragma once
 
 #include "records/dbd_reader.h"
@@ -25,6 +30,7 @@ namespace gvl2db {
 struct EpicsField {
   const char* name;
   const char* value;
+  const char* place = nullptr;  // in the input: what set it, or none
 };
 
 struct EpicsRecord {
@@ -35,7 +41,8 @@ struct EpicsRecord {
   const char* iec_mapped_type;  // the record type the mapping gives the declaration, or nullptr
   const EpicsField* fields;
   int field_count;
-  bool repeated;  // a record of this name and type was written before
+  bool repeated;                // a record of this name and type was written before
+  const char* place = nullptr;  // in the input: the declaration, or none
 };
 
 struct EpicsChecks {
@@ -45,6 +52,13 @@ struct EpicsChecks {
 
 // Runs every check on one record; gives the number of warnings it printed.
 int check_epics_record(EpicsChecks& checks, const EpicsRecord& record);
+
+// The name of a field of `type` (not one a database cannot set) nearest to
+// `name` within two edits (a byte inserted, left out, changed, or two
+// neighbours swapped), with fewer edits than `name` has bytes; the first by
+// name (the definitions keep the fields sorted) on a tie; nullptr when there
+// is none.
+const char* nearest_field_name(const DbdRecordType& type, std::string_view name);
 
 // Whether EPICS base 7.0's loader takes `text` for a field of numeric type
 // `type` (integers and floating point; other types give true).

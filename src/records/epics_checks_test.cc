@@ -197,7 +197,7 @@ TEST(CheckEpicsRecord, FieldWarnings) {
             "WARNING: EPICS field EGU in X1:ABC-PUMP: record type bo (of BOOL) has no such field "
             "(mA).\n"
             "WARNING: EPICS field PREC in X1:ABC-PUMP: record type bo (of BOOL) has no such field "
-            "(3).\n");
+            "(3); did you mean PROC?\n");
   EXPECT_EQ(bo({{"EGU", ""}}),
             "WARNING: EPICS field EGU in X1:ABC-PUMP: record type bo (of BOOL) has no such field "
             "().\n");
@@ -218,9 +218,11 @@ TEST(CheckEpicsRecord, FieldWarnings) {
   EXPECT_EQ(ai({{"DESC", desc40.c_str()}}), "");
   EXPECT_EQ(ai({{"PINI", "yes"}, {"HHSV", "MAJOR"}, {"LLSV", "4"}, {"HSV", "5"}}),
             "WARNING: EPICS field PINI in X1:ABC-PUMP: neither a choice of menu menuPini nor an "
-            "index EPICS takes (yes).\n"
+            "index EPICS takes (yes); the choices are \"NO\", \"YES\", \"RUN\", \"RUNNING\", "
+            "\"PAUSE\", \"PAUSED\".\n"
             "WARNING: EPICS field HSV in X1:ABC-PUMP: neither a choice of menu menuAlarmSevr nor "
-            "an index EPICS takes (5).\n");
+            "an index EPICS takes (5); the choices are \"NO_ALARM\", \"MINOR\", \"MAJOR\", "
+            "\"INVALID\".\n");
   EXPECT_EQ(ai({{"PREC", "1.5"}, {"HOPR", "1,5"}, {"TSE", "0x10"}, {"DISP", "-1"}}),
             "WARNING: EPICS field PREC in X1:ABC-PUMP: not a value EPICS reads as DBF_SHORT "
             "(1.5).\n"
@@ -272,6 +274,66 @@ TEST(CheckEpicsRecord, DeviceSupportAndDeviceAddress) {
   EXPECT_EQ(count, 1);
   EXPECT_EQ(bo({{"OUT", "@PLC1.K1VAC_PumpRun"}, {"DOL", "K1:VAC-OTHER"}}, embedded()), "");
   EXPECT_EQ(warnings_for({"ai", {{"INP", "@PLC1.x"}}, "REAL", "ao"}, embedded()), "");
+}
+
+// The hints: the nearest field within two edits (a swap of neighbours is
+// one), never one a database cannot set, never as many edits as the name
+// has bytes; the choices of a menu of at most 16, none for a longer one.
+TEST(CheckEpicsRecord, HintsForTheFix) {
+  const DbdDefinitions& d = embedded();
+  const DbdRecordType& ai = *find_record_type(d, "ai");
+  struct Case {
+    const char* name;
+    const char* nearest;  // nullptr: no hint
+  } cases[] = {
+      {"DSEC", "DESC"},   // neighbours swapped
+      {"EDSCX", "DESC"},  // a swap and a byte left out: three edits without swaps
+      {"DES", "DESC"},
+      {"DESCX", "DESC"},
+      {"PRECC", "PREC"},
+      {"LINRX", "LINR"},
+      {"XSV", "HSV"},    // HSV before LSV: the first of two at one edit
+      {"ESCX", "DESC"},  // two edits
+      {"XYZQ", nullptr},
+      {"DESCRIPTION", nullptr},
+      {"MLOKX", nullptr},  // MLOK is one edit away,
+                           // but no database sets it
+      {"AB", nullptr},     // ASG is two edits away: as many as the name has bytes
+  };
+  for (const Case& c : cases) {
+    const char* nearest = nearest_field_name(ai, c.name);
+    EXPECT_EQ(nearest != nullptr ? std::string(nearest) : "(none)",
+              c.nearest != nullptr ? std::string(c.nearest) : "(none)")
+        << c.name;
+  }
+  EXPECT_EQ(warnings_for({"ai", {{"DSEC", "x"}}, "REAL", "ao"}, d),
+            "WARNING: EPICS field DSEC in X1:ABC-PUMP: record type ai (of REAL) has no such field "
+            "(x); did you mean DESC?\n");
+  // menuScan has 10 choices, one with a blank; a menu of 17 gets no list.
+  EXPECT_EQ(warnings_for({"ai", {{"SCAN", "Fast"}}, "REAL", "ao"}, d),
+            "WARNING: EPICS field SCAN in X1:ABC-PUMP: neither a choice of menu menuScan nor an "
+            "index EPICS takes (Fast); the choices are \"Passive\", \"Event\", \"I/O Intr\", "
+            "\"10 second\", \"5 second\", \"2 second\", \"1 second\", \".5 second\", "
+            "\".2 second\", \".1 second\".\n");
+  for (int count : {16, 17}) {
+    DbdDefinitions menus;
+    std::string error;
+    std::string dbd = "menu(m) {";
+    std::string listed = "; the choices are ";
+    for (int i = 0; i < count; ++i) {
+      std::string c = "c";
+      c += std::to_string(i);
+      dbd.append(" choice(m_").append(c).append(", \"").append(c).append("\")");
+      if (i > 0) listed += ", ";
+      listed.append("\"").append(c).append("\"");
+    }
+    dbd += " } recordtype(ai) { field(ZZ, DBF_MENU) { menu(m) } }";
+    ASSERT_TRUE(read_dbd_text(dbd, "m.dbd", menus, error)) << error;
+    EXPECT_EQ(warnings_for({"ai", {{"ZZ", "c99"}}, "REAL", "ao"}, menus),
+              "WARNING: EPICS field ZZ in X1:ABC-PUMP: neither a choice of menu m nor an index "
+              "EPICS takes (c99)" +
+                  (count == 16 ? listed : "") + ".\n");
+  }
 }
 
 TEST(CheckEpicsRecord, RecordWarnings) {

@@ -36,23 +36,25 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
   const std::string_view name = t.fields[kSlotName].value;
   const std::string_view dtyp = t.fields[kSlotDtyp].value;
   if (!same_text(dtyp, "opc") && !same_text(dtyp, "opcRaw")) {
-    report("ERROR: Unknown opc access type (DTYP) %s in %s.\n", dtyp, name);
+    report_at(about_field(t, t.fields[kSlotDtyp]),
+              "ERROR: Unknown opc access type (DTYP) %s in %s.\n", dtyp, name);
     return 0;
   }
   if (const Field* desc = too_long(t, kDesc, kMaxDesc)) {
-    report("ERROR: EPICS record description in %s too long (%s) by %i.\n", name, desc->value,
-           static_cast<int>(desc->value.size() - kMaxDesc));
+    report_at(about_field(t, *desc), "ERROR: EPICS record description in %s too long (%s) by %i.\n",
+              name, desc->value, static_cast<int>(desc->value.size() - kMaxDesc));
     return 0;
   }
   if (const Field* egu = too_long(t, kEgu, kMaxEgu)) {
-    report("ERROR: EPICS record unit string in %s too long (%s) by %i.\n", name, egu->value,
-           static_cast<int>(egu->value.size() - kMaxEgu));
+    report_at(about_field(t, *egu), "ERROR: EPICS record unit string in %s too long (%s) by %i.\n",
+              name, egu->value, static_cast<int>(egu->value.size() - kMaxEgu));
     return 0;
   }
   if (names != nullptr) {
     const std::string_view used = channel_type(*names, name);
     if (!used.empty() && !same_text(used, t.fields[kSlotType].value)) {
-      report("ERROR: EPICS channel name %s is already used by a %s record.\n", name, used);
+      report_at(about_record(t), "ERROR: EPICS channel name %s is already used by a %s record.\n",
+                name, used);
       return 0;
     }
   }
@@ -67,8 +69,9 @@ int check_record(FieldTable* instance, const ChannelNames* names) {
   std::sort(failing, failing + n,
             [](const Field* a, const Field* b) { return a->numeric < b->numeric; });
   for (int i = 0; i < n; ++i) {
-    report("WARNING: EPICS field %s in %s should be numerical (%s).\n", failing[i]->name, name,
-           failing[i]->value);
+    report_at(about_field(t, *failing[i], WarningKind::kNumeric),
+              "WARNING: EPICS field %s in %s should be numerical (%s).\n", failing[i]->name, name,
+              failing[i]->value);
   }
   return 1;
 }

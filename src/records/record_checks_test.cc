@@ -212,7 +212,7 @@ TEST(CheckRecord, RefusalsAndWarnings) {
        "bo",
        {},
        0,
-       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name \x01K1VAC_Pump.\n"
+       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name \\x01K1VAC_Pump.\n"
        "ERROR: Character '\\x01' is not allowed in EPICS channel name \\x01K:1VAC_PUMP.\n"},
       {"bytes above 0x7f pass", "X1ABC_Pump", "bo", {{"NAME", "K1:VAC-\xc3\x9c"}}, 1, ""},
       {"macro references",

@@ -61,22 +61,29 @@ RecordTypeChoice select_record_type(std::string_view iec_type) {
   return {"ao", 0};
 }
 
+std::string_view directed_record_type(std::string_view type, bool input) {
+  for (const TypePair& pair : kPairs) {
+    if (equals_ignoring_case(type, pair.output) || equals_ignoring_case(type, pair.input)) {
+      return input ? pair.input : pair.output;
+    }
+  }
+  return {};
+}
+
 int apply_record_direction(FieldTable& instance) {
   const std::string_view type = instance.fields[kSlotType].value;
   const bool input = instance.fields[kSlotReadonly].value.starts_with('1');
-  for (const TypePair& pair : kPairs) {
-    if (equals_ignoring_case(type, pair.output) || equals_ignoring_case(type, pair.input)) {
-      set_slot_value(instance, kSlotType, input ? pair.input : pair.output, Texts::kLasting);
-      return 1;
-    }
+  if (const std::string_view directed = directed_record_type(type, input); !directed.empty()) {
+    set_slot_value(instance, kSlotType, directed, Texts::kLasting);
+    return 1;
   }
   // The message shows the type as the mapping saw it: in lower case.
   char lower[kMaxText];
   for (size_t i = 0; i < type.size(); ++i) lower[i] = ascii_lower(type[i]);
   set_slot_value(instance, kSlotType, std::string_view(lower, type.size()));
   const std::string_view name = instance.fields[kSlotName].value;
-  report("ERROR: Unknown or unsupported EPICS record type %s in %s.\n",
-         instance.fields[kSlotType].value, name);
+  report_at(about_record(instance), "ERROR: Unknown or unsupported EPICS record type %s in %s.\n",
+            instance.fields[kSlotType].value, name);
   return 0;
 }
 

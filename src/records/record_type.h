@@ -16,6 +16,10 @@ struct RecordTypeChoice {
 // The output record type that suits `iec_type` (any letter case).
 RecordTypeChoice select_record_type(std::string_view iec_type);
 
+// The input (or output) member of the record type pair that `type` (any
+// letter case) belongs to, or empty when it is none of the twelve.
+std::string_view directed_record_type(std::string_view type, bool input);
+
 // Turns TYPE (slot 1, any letter case) into the input or output member of
 // its record type pair, as the first character of READONLY (slot 2) asks.
 // Gives 0, after an error, when TYPE is none of the twelve record types.

@@ -51,21 +51,22 @@ bool valid_tag_name(std::string_view name) {
 
 // Says why `name` names no info tag, for `owner` (the record's variable, or
 // _DEFINFO).
-void report_tag_name(std::string_view name, std::string_view owner) {
+void report_tag_name(const ScannerState& s, std::string_view name, std::string_view owner) {
+  const MessageSource pair{.at = s.attribute_place};
   if (name.empty()) {
-    report("ERROR: Info tag without a name for %s.\n", owner);
+    report_at(pair, "ERROR: Info tag without a name for %s.\n", owner);
   } else {
-    report(
-        "ERROR: Info tag name %s for %s is not allowed: only letters, digits and _ : - . may "
-        "form it.\n",
-        name, owner);
+    report_at(pair,
+              "ERROR: Info tag name %s for %s is not allowed: only letters, digits and _ : - . may "
+              "form it.\n",
+              name, owner);
   }
 }
 
 void unable_to_add(ScannerState& s) {
   if (!s.record_name_held) return;
-  report("ERROR: Unable to add %s:%s for %s.\n", s.attribute_name.view(), s.attribute_value.view(),
-         s.record_name);
+  report_at({.at = s.attribute_place}, "ERROR: Unable to add %s:%s for %s.\n",
+            s.attribute_name.view(), s.attribute_value.view(), s.record_name);
   count_refusal(s);
 }
 
@@ -83,7 +84,7 @@ void add_info_pair(ScannerState& s, FieldTable* instance) {
   const TagText tag = split_tag(s.attribute_value.view());
   if (!valid_tag_name(tag.name)) {
     if (s.record_name_held) {
-      report_tag_name(tag.name, s.record_name);
+      report_tag_name(s, tag.name, s.record_name);
       count_refusal(s);
     }
     return;
@@ -91,8 +92,9 @@ void add_info_pair(ScannerState& s, FieldTable* instance) {
   InfoTags& tags = instance->extras.info;
   const InfoTag* earlier = find_info_tag(tags, tag.name);
   if (earlier != nullptr && earlier->own && s.record_name_held) {
-    report("WARNING: Info tag %s given twice for %s: the later value stands.\n", tag.name,
-           s.record_name);
+    report_at({.at = s.attribute_place},
+              "WARNING: Info tag %s given twice for %s: the later value stands.\n", tag.name,
+              s.record_name);
   }
   if (set_info_tag(tags, tag.name, tag.value, true) == nullptr) unable_to_add(s);
 }
@@ -100,7 +102,7 @@ void add_info_pair(ScannerState& s, FieldTable* instance) {
 void set_default_info(ScannerState& s) {
   const TagText tag = split_tag(s.attribute_value.view());
   if (!valid_tag_name(tag.name)) {
-    report_tag_name(tag.name, "_DEFINFO");
+    report_tag_name(s, tag.name, "_DEFINFO");
     count_refusal(s);
     return;
   }
@@ -108,8 +110,9 @@ void set_default_info(ScannerState& s) {
   if (tag.value.empty()) {
     remove_info_tag(defaults, tag.name);
   } else if (set_info_tag(defaults, tag.name, tag.value, false) == nullptr) {
-    report("ERROR: Unable to add %s:%s: %d default info tags are set already.\n",
-           s.attribute_name.view(), s.attribute_value.view(), kMaxInfoTags);
+    report_at({.at = s.attribute_place},
+              "ERROR: Unable to add %s:%s: %d default info tags are set already.\n",
+              s.attribute_name.view(), s.attribute_value.view(), kMaxInfoTags);
     count_refusal(s);
   }
 }

@@ -116,8 +116,9 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
 void note_opc_comment_opened(ScannerState& s) {
   if (s.options->checks == nullptr || !s.declaration_complete || s.opc_seen) return;
   if (s.notes.several_names.empty() || !s.record_name_held) return;
-  report("WARNING: Declaration of several variables (%s): only %s is published.\n",
-         s.notes.several_names.view(), s.record_name);
+  report_at({.at = s.record_place, .kind = WarningKind::kInput},
+            "WARNING: Declaration of several variables (%s): only %s is published.\n",
+            s.notes.several_names.view(), s.record_name);
   count_check_warning(s.options);
 }
 
@@ -141,20 +142,37 @@ void note_attribute_pair(ScannerState& s, bool setting) {
   bool defines_tse = name.size() == 7;
   for (size_t i = 0; defines_tse && i < 7; ++i) defines_tse = ascii_upper(name[i]) == "_DEFTSE"[i];
   if (defines_tse && !is_integer_text(value)) {
-    report("WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n", value,
-           s.settings.default_tse);
+    report_at({.at = s.attribute_place, .kind = WarningKind::kSettings},
+              "WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n", value,
+              s.settings.default_tse);
     count_check_warning(s.options);
   }
+}
+
+bool defined_field(const ScannerState& s, std::string_view name) {
+  if (s.options->checks == nullptr || s.options->checks->definitions == nullptr ||
+      !s.instance_held) {
+    return false;
+  }
+  const FieldTable& t = *s.instance;
+  const std::string_view type = directed_record_type(
+      t.fields[kSlotType].value, t.fields[kSlotReadonly].value.starts_with('1'));
+  const DbdRecordType* definition = find_record_type(*s.options->checks->definitions, type);
+  if (definition == nullptr) return false;
+  char upper[kMaxText];
+  const size_t length = name.size() < kMaxText ? name.size() : kMaxText;
+  for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(name[i]);
+  return find_dbd_field(*definition, std::string_view(upper, length)) != nullptr;
 }
 
 void note_suppressing_close(ScannerState& s) {
   if (s.options->checks == nullptr) return;
   if (s.options->strict && s.notes.after_published && s.notes.settings > 0 && s.notes.fields == 0 &&
       s.record_name_held) {
-    report(
-        "WARNING: Record attribute comment with only settings, closed with **), suppresses the "
-        "record of %s.\n",
-        s.record_name);
+    report_at({.at = s.cursor, .kind = WarningKind::kSettings},
+              "WARNING: Record attribute comment with only settings, closed with **), suppresses "
+              "the record of %s.\n",
+              s.record_name);
     count_check_warning(s.options);
   }
 }

@@ -32,6 +32,11 @@ void note_comment_opened(ScannerState& s);
 // apply_setting took it.
 void note_attribute_pair(ScannerState& s, bool setting);
 
+// Whether the record type that the record instance has so far (its TYPE and
+// READONLY) has the field `name` (any letter case) in the run's record
+// definitions: its "Unusual" warning is then left out.
+bool defined_field(const ScannerState& s, std::string_view name);
+
 // When a record attribute comment closes with "**)".
 void note_suppressing_close(ScannerState& s);
 

@@ -41,18 +41,20 @@ void apply_access_right(ScannerState& s) {
   const std::string_view flag = n == 1 ? "1" : "0";
   const bool named = s.record_name_held;
   const std::string_view name = s.record_name;
+  const MessageSource group{.at = s.group_start, .kind = WarningKind::kOpc};
   if (named && n == 2) {
-    report("WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
+    report_at(group, "WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
     count_check_warning(s.options);
   } else if (named && n != 1 && n != 3) {
-    report("WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", value, name);
+    report_at(group, "WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", value,
+              name);
     count_check_warning(s.options);
   }
-  if (set_known_field(t, kReadonly, flag, Texts::kLasting) == nullptr && named) {
-    report("ERROR: Unable to add in/out type for %s.\n", name);
+  if (set_known_field(t, kReadonly, flag, Texts::kLasting, s.group_start) == nullptr && named) {
+    report_at({.at = s.group_start}, "ERROR: Unable to add in/out type for %s.\n", name);
   }
-  if (set_known_field(t, kPini, flag, Texts::kLasting) == nullptr && named) {
-    report("ERROR: Unable to add PINI for %s.\n", name);
+  if (set_known_field(t, kPini, flag, Texts::kLasting, s.group_start) == nullptr && named) {
+    report_at({.at = s.group_start}, "ERROR: Unable to add PINI for %s.\n", name);
   }
 }
 
@@ -84,11 +86,13 @@ void apply_opc_group(ScannerState& s) {
   const std::string_view command = s.opc_command.view();
   const std::string_view value = s.opc_value.view();
   const bool named = s.record_name_held;
+  const MessageSource group{.at = s.group_start, .kind = WarningKind::kOpc};
   if (command.size() == 3 && command_is(command, "OPC")) return;
   const size_t bracket = command_is(command, "OPC_PR") ? command.find('[', 6) : command.npos;
   if (bracket == command.npos) {
     if (named) {
-      report("WARNING: Unrecognized OPC command %s for %s.\n", raised(command).view, s.record_name);
+      report_at(group, "WARNING: Unrecognized OPC command %s for %s.\n", raised(command).view,
+                s.record_name);
       count_check_warning(s.options);
     }
     return;
@@ -98,13 +102,15 @@ void apply_opc_group(ScannerState& s) {
     apply_access_right(s);
   } else if (number >= 100 && number <= 107) {
     const FieldNameClass& property = kProperties[number - 100];
-    if (set_known_field(s.record_template.get(), property, value, texts_of(s.opc_value)) ==
-            nullptr &&
+    if (set_known_field(s.record_template.get(), property, value, texts_of(s.opc_value),
+                        s.group_start) == nullptr &&
         named) {
-      report("ERROR: Unable to add %s:%s for %s.\n", property.listed, value, s.record_name);
+      report_at({.at = s.group_start}, "ERROR: Unable to add %s:%s for %s.\n", property.listed,
+                value, s.record_name);
     }
   } else if (named) {
-    report("WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view, s.record_name);
+    report_at(group, "WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view,
+              s.record_name);
     count_check_warning(s.options);
   }
 }
@@ -134,6 +140,7 @@ void read_opc_piece(ScannerState& s) {
   const char c = *s.cursor;
   if (s.group_level == 0 && c == '(') {
     s.group_level = 1;
+    s.group_start = s.cursor;
     clear_text(s.opc_command);
     clear_text(s.opc_value);
     take_chars(s, 1);

@@ -24,8 +24,11 @@ void apply_attribute_pair(ScannerState& s) {
   FieldTable* instance = s.instance_held ? s.instance.get() : nullptr;
   const Texts texts =
       s.attribute_name.owned || s.attribute_value.owned ? Texts::kCopy : Texts::kLasting;
-  if (set_field(instance, name, value, texts) == nullptr && s.record_name_held) {
-    report("ERROR: Unable to add %s:%s for %s.\n", name, value, s.record_name);
+  const FieldSource from{.place = s.attribute_place,
+                         .defined = s.options != nullptr && defined_field(s, name)};
+  if (set_field(instance, name, value, texts, from) == nullptr && s.record_name_held) {
+    report_at({.at = s.attribute_place}, "ERROR: Unable to add %s:%s for %s.\n", name, value,
+              s.record_name);
   }
 }
 
@@ -45,6 +48,7 @@ void read_name(ScannerState& s) {
   const char* p = s.cursor;
   while (p != s.token_end && *p != ':' && !closes_comment_at(s, p)) ++p;
   set_slice(s.attribute_name, text_between(s.cursor, p));
+  s.attribute_place = s.cursor;
   continue_at(s, p);
 }
 

@@ -58,6 +58,7 @@ struct ScannerState {
   // text reached into it.
   bool record_name_held = false;
   std::string_view record_name;
+  const char* record_place = nullptr;  // the variable name in the input
   std::string record_name_copy;
 
   CommentKind comment_kind = CommentKind::kNone;
@@ -78,12 +79,14 @@ struct ScannerState {
 
   // OPC attribute comment groups.
   int group_level = 0;
+  const char* group_start = nullptr;  // the open group's "("
   BoundedText opc_command;
   BoundedText opc_value;
 
   // Record attribute comment pairs.
   AttributeState attribute_state = AttributeState::kReadingName;
   BoundedText attribute_name;
+  const char* attribute_place = nullptr;  // the start of the pair's name
   BoundedText attribute_value;
 };
 

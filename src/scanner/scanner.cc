@@ -38,7 +38,10 @@ void emit_record(ScannerState& s) {
                    s.settings.default_opc_server.view(), &s.channel_names, s.options)) {
     ++s.records_written;
   } else if (s.record_name_held && !s.output->out_of_memory) {
-    report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
+    // The record's channel name, when the checks came as far as making one.
+    report_at({.at = s.record_place,
+               .record = s.instance_held ? channel_of(*s.instance) : std::string_view()},
+              "ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
   }
 }
 
@@ -67,6 +70,7 @@ void hold_record_name(ScannerState& s, std::string_view variable, std::string_vi
     s.record_name = s.record_name_copy;
   }
   s.record_name_held = true;
+  s.record_place = variable.data();
 }
 
 // The ";" that ends a declaration: with a variable name and a type text,
@@ -79,7 +83,8 @@ void end_declaration(ScannerState& s) {
     hold_record_name(s, s.variable_name.view(), type.view());
     // The record name lasts until the next complete declaration, as the
     // template does; the type text is copied only when raising changes it.
-    init_record_template(s.record_template, type.view(), s.record_name, Texts::kLasting);
+    init_record_template(s.record_template, type.view(), s.record_name, Texts::kLasting,
+                         s.record_place);
     const std::string_view written = type.view().substr(0, kMaxText);
     char upper[kMaxText];
     bool raised = false;

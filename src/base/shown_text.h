@@ -1,0 +1,59 @@
+// How a message shows a text taken from an input or a definition file: a
+// name or value can hold control bytes (escape sequences that would rewrite
+// the user's terminal) and can be megabytes long.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "base/char_class.h"
+
+namespace gvl2db {
+
+// The longest part of a name or value that a message shows.
+inline constexpr size_t kMostShown = 200;
+
+// Whether `text` holds a control byte (below 0x20, or 0x7f). Nearly every
+// text a message shows is short and plain, and a noisy input shows a few
+// hundred thousand of them: the bytes are checked eight at a time.
+inline bool holds_control(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  const auto word_holds_control = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    const uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;  // a byte below 0x20
+    const uint64_t x = w ^ (kOnes * 0x7f);
+    return ((below | ((x - kOnes) & ~x)) & kHigh) != 0;  // or a byte 0x7f
+  };
+  const size_t n = text.size();
+  if (n < 8) {
+    for (char c : text) {
+      if (has_class(c, kControl)) return true;
+    }
+    return false;
+  }
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    if (word_holds_control(text.data() + i)) return true;
+  }
+  return n % 8 != 0 && word_holds_control(text.data() + n - 8);  // the last bytes, overlapping
+}
+
+// append_shown for a text that holds a control byte or is too long.
+void append_escaped(std::string& out, std::string_view text, size_t most);
+
+// Appends `text` with each control byte (below 0x20, and 0x7f) written as
+// \x and two lower-case hex digits; a text longer than `most` bytes is cut
+// to its first `most`, followed by "...".
+inline void append_shown(std::string& out, std::string_view text, size_t most = kMostShown) {
+  if (text.size() <= most && !holds_control(text)) {
+    out.append(text);
+  } else {
+    append_escaped(out, text, most);
+  }
+}
+
+}  // namespace gvl2db
