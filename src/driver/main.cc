@@ -8,8 +8,11 @@
 // output (the standard output when no path or "-" is given; a file is
 // replaced only when the whole database was written), scans once, and
 // reports the number of records on standard error.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
@@ -17,6 +20,8 @@
 #include "driver/input.h"
 #include "driver/options.h"
 #include "driver/output_file.h"
+#include "driver/plc_project.h"
+#include "driver/twincat_xml.h"
 #include "driver/version.h"
 #include "driver/zero_byte.h"
 #include "records/dbd_reader.h"
@@ -92,6 +97,94 @@ bool strict_run_failed(const Options& options, const WriteOptions& write) {
   return write.refused > 0 || (write.checks != nullptr && write.checks->warnings > 0);
 }
 
+// One input of the run: read whole, before the output is opened.
+struct RunInput {
+  std::string path;
+  LoadedInput loaded;
+};
+
+// Reads one file of the run whole, unless it is the output. false, after
+// the message, when the run must end.
+bool load_run_file(const char* input_path, const char* output_path, LoadedInput& input) {
+  if (output_path != nullptr && same_file(input_path, output_path)) {
+    report(
+        "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
+        "Aborting.\n",
+        input_path, output_path);
+    return false;
+  }
+  switch (load_input(input_path, input)) {
+    case LoadResult::kOk:
+      break;
+    case LoadResult::kCannotRead:
+      report("%s %s %s", "ERROR: TwinCAT global variables file ", input_path,
+             " does not exist. Aborting.\n");
+      return false;
+    case LoadResult::kNoMemory:
+      report("ERROR: Not enough memory to read TwinCAT global variables file %s. Aborting.\n",
+             input_path);
+      return false;
+    case LoadResult::kNotUtf16:
+      report("ERROR: TwinCAT global variables file %s is not valid UTF-16 (byte %lld). Aborting.\n",
+             input_path, input.utf16_error_offset);
+      return false;
+  }
+  if (input.truncated) {
+    report("WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
+           input.full_length, static_cast<int>(kMaxInputBytes));
+  }
+  return true;
+}
+
+// Reads one global variables file for the run, warns of what is not
+// scanned, and keeps only the declaration text of a TwinCAT XML file.
+// false, after the message, when the run must end.
+bool read_variables_file(const std::string& path, const char* output_path,
+                         std::vector<RunInput>& inputs) {
+  const char* input_path = path.c_str();
+  LoadedInput input;
+  if (!load_run_file(input_path, output_path, input)) return false;
+  size_t scanned = input.length;
+  if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
+    report(
+        "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the text "
+        "after it is not scanned.\n",
+        zero.line, zero.offset, input_path);
+    scanned = static_cast<size_t>(zero.offset);
+  }
+  if (is_twincat_xml(std::string_view(input.text.get(), scanned)) &&
+      keep_declaration_text(input.text.get(), scanned) == 0) {
+    report("WARNING: TwinCAT XML file %s holds no Declaration text.\n", input_path);
+  }
+  inputs.push_back(RunInput{path, std::move(input)});
+  return true;
+}
+
+// Reads one input path of the command line: a PLC project stands for the
+// global variable lists it names, in their order. false, after the
+// message, when the run must end.
+bool read_input(const char* path, const char* output_path, std::vector<RunInput>& inputs) {
+  if (!is_plc_project(path)) return read_variables_file(path, output_path, inputs);
+  LoadedInput project;
+  if (!load_run_file(path, output_path, project)) return false;
+  const std::vector<std::string> lists =
+      listed_variable_lists(std::string_view(project.text.get(), project.length), path);
+  project.text.reset();
+  if (lists.empty()) report("WARNING: PLC project %s lists no global variable list.\n", path);
+  for (const std::string& list : lists) {
+    if (!read_variables_file(list, output_path, inputs)) return false;
+  }
+  return true;
+}
+
+// Scans one input into the run's database; its text is released after.
+int scan_input(RunInput& input, DbOutput& output, WriteOptions* write, ChannelNames& names) {
+  const int written = scan_declarations(
+      std::string_view(input.loaded.text.get(), input.loaded.length), output, write, &names);
+  input.loaded.text.reset();
+  return written;
+}
+
 int run(int argc, char** argv) {
   Options options;
   std::string error;
@@ -105,12 +198,23 @@ int run(int argc, char** argv) {
     report("Please provide the path to the TwinCAT global variables file as an input argument.\n");
     return 1;
   }
-  if (options.paths > 2) {
-    report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths, kUsage);
+  // With -o every path is an input; without it, one input and at most one
+  // output.
+  std::vector<const char*> input_paths = options.path_list;
+  const char* output_path = options.output_option;
+  if (output_path == nullptr) {
+    if (options.paths > 2) {
+      report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths, kUsage);
+      return 1;
+    }
+    input_paths = {options.input};
+    output_path = options.output;
+  }
+  if (std::count_if(input_paths.begin(), input_paths.end(),
+                    [](const char* p) { return std::strcmp(p, "-") == 0; }) > 1) {
+    report("ERROR: The standard input (-) is given as an input more than once. Aborting.\n");
     return 1;
   }
-  const char* input_path = options.input;
-  const char* output_path = options.output;
   DbdDefinitions definitions;
   EpicsChecks checks;
   WriteOptions write;
@@ -121,41 +225,10 @@ int run(int argc, char** argv) {
     checks.definitions = &definitions;
     write.checks = &checks;
   }
-  if (output_path != nullptr && same_file(input_path, output_path)) {
-    report(
-        "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
-        "Aborting.\n",
-        input_path, output_path);
-    return 1;
-  }
 
-  LoadedInput input;
-  switch (load_input(input_path, input)) {
-    case LoadResult::kOk:
-      break;
-    case LoadResult::kCannotRead:
-      report("%s %s %s", "ERROR: TwinCAT global variables file ", input_path,
-             " does not exist. Aborting.\n");
-      return 1;
-    case LoadResult::kNoMemory:
-      report("ERROR: Not enough memory to read TwinCAT global variables file %s. Aborting.\n",
-             input_path);
-      return 1;
-    case LoadResult::kNotUtf16:
-      report("ERROR: TwinCAT global variables file %s is not valid UTF-16 (byte %lld). Aborting.\n",
-             input_path, input.utf16_error_offset);
-      return 1;
-  }
-  if (input.truncated) {
-    report("WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
-           input.full_length, static_cast<int>(kMaxInputBytes));
-  }
-
-  if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
-    report(
-        "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the text "
-        "after it is not scanned.\n",
-        zero.line, zero.offset, input_path);
+  std::vector<RunInput> inputs;
+  for (const char* path : input_paths) {
+    if (!read_input(path, output_path, inputs)) return 1;
   }
 
   if (output_path == nullptr) report("WARNING: No output file specified, writing to stdout\n");
@@ -167,9 +240,14 @@ int run(int argc, char** argv) {
     return 1;
   }
 
+  // The channel names span the run; each file starts with the default
+  // settings.
   const bool any_option = write.out_links || write.checks != nullptr;
-  int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
-                                  any_option ? &write : nullptr);
+  ChannelNames names;
+  int written = 0;
+  for (RunInput& input : inputs) {
+    written += scan_input(input, output, any_option ? &write : nullptr, names);
+  }
   const bool strict_failed = strict_run_failed(options, write);
 
   flush_output(output);
@@ -181,7 +259,6 @@ int run(int argc, char** argv) {
   } else {
     failed = !commit_output_file(target);
   }
-  input.text.reset();
   if (failed) {
     if (target.standard_output) {
       report("ERROR: Unable to write EPICS database to the standard output.\n");
