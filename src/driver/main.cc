@@ -2,12 +2,15 @@
 // an EPICS database.
 //
 //   gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]
+//   gvl2db [OPTION]... -o DATABASE_FILE INPUT...
 //
 // Reads the options (and, for the EPICS checks, the record definitions),
-// refuses an output that is its own input, reads the whole input, opens the
-// output (the standard output when no path or "-" is given; a file is
-// replaced only when the whole database was written), scans once, and
-// reports the number of records on standard error.
+// then every input in turn (a PLC project stands for the global variable
+// lists it names): refuses one that is the output, reads it whole, and keeps
+// only the declaration text of a TwinCAT XML file. Then opens the output
+// (the standard output when no path or "-" is given; a file is replaced
+// only when the whole database was written), scans each input once into it,
+// and reports the number of records on standard error.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +37,7 @@ using namespace gvl2db;
 
 const char kHelp[] =
     "Usage: gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n"
+    "       gvl2db [OPTION]... -o DATABASE_FILE INPUT...\n"
     "       gvl2db --help | -h | --version\n"
     "\n"
     "Writes an EPICS database with one record per PLC variable of the TwinCAT\n"
@@ -48,7 +52,15 @@ const char kHelp[] =
     "to UTF-8 first. Warnings, errors and the number of records generated go to\n"
     "the standard error.\n"
     "\n"
+    "With -o, every INPUT (global variables files, TwinCAT .TcGVL files, and\n"
+    "TwinCAT 3 PLC projects, .plcproj, for the .TcGVL files they list) is\n"
+    "scanned in turn into the one database; each starts with the default\n"
+    "settings, and a channel name may be used once in the whole run.\n"
+    "\n"
     "Options:\n"
+    "  -o, --output DATABASE_FILE\n"
+    "                write the database to DATABASE_FILE (- for the standard\n"
+    "                output); every path is then an input\n"
     "  --strict      check every record against EPICS base 7.0's record\n"
     "                definitions, and fail the run (exit status 2) when a record\n"
     "                was refused or a check warned\n"
