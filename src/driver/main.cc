@@ -164,8 +164,7 @@ bool read_variables_file(const std::string& path, const char* output_path,
         zero.line, zero.offset, input_path);
     scanned = static_cast<size_t>(zero.offset);
   }
-  if (is_twincat_xml(std::string_view(input.text.get(), scanned)) &&
-      keep_declaration_text(input.text.get(), scanned) == 0) {
+  if (keep_twincat_declarations(input.text.get(), scanned) == 0) {
     report("WARNING: TwinCAT XML file %s holds no Declaration text.\n", input_path);
   }
   inputs.push_back(RunInput{path, std::move(input)});
