@@ -661,6 +661,8 @@ TEST(Scanner, TwinCat3Text) {
        "{attribute 'a' := '\n' \"b}\nX1ABC_A : BOOL;" + kOpc, a, ""},
       {"a quote closed later in the text hides everything up to it",
        "{attribute 'a\nX1ABC_X : BOOL;" + kOpc + "\n'}X1ABC_A : BOOL;" + kOpc, a, ""},
+      {"a double quote after a single one never closed is looked for on its own",
+       "{a 'x\nX1ABC_A : BOOL;" + kOpc + "\n{b \"\nX1ABC_X : BOOL;" + kOpc + "\n\"}", a, ""},
       {"two pragmas with quotes never closed (the second after a $ outside quotes)",
        "{a 'x\nX1ABC_A : BOOL;" + kOpc + "\n{b $'y\nX1ABC_B : BOOL;" + kOpc, a + b, ""},
       {"inside comments nothing changes",
