@@ -109,12 +109,6 @@ bool strict_run_failed(const Options& options, const WriteOptions& write) {
   return write.refused > 0 || (write.checks != nullptr && write.checks->warnings > 0);
 }
 
-// One input of the run: read whole, before the output is opened.
-struct RunInput {
-  std::string path;
-  LoadedInput loaded;
-};
-
 // Reads one file of the run whole, unless it is the output. false, after
 // the message, when the run must end.
 bool load_run_file(const char* input_path, const char* output_path, LoadedInput& input) {
@@ -151,9 +145,8 @@ bool load_run_file(const char* input_path, const char* output_path, LoadedInput&
 // Reads one global variables file for the run, warns of what is not
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
-bool read_variables_file(const std::string& path, const char* output_path,
-                         std::vector<RunInput>& inputs) {
-  const char* input_path = path.c_str();
+bool read_variables_file(const char* input_path, const char* output_path,
+                         std::vector<LoadedInput>& inputs) {
   LoadedInput input;
   if (!load_run_file(input_path, output_path, input)) return false;
   size_t scanned = input.length;
@@ -167,14 +160,15 @@ bool read_variables_file(const std::string& path, const char* output_path,
   if (keep_twincat_declarations(input.text.get(), scanned) == 0) {
     report("WARNING: TwinCAT XML file %s holds no Declaration text.\n", input_path);
   }
-  inputs.push_back(RunInput{path, std::move(input)});
+  inputs.push_back(std::move(input));
   return true;
 }
 
 // Reads one input path of the command line: a PLC project stands for the
-// global variable lists it names, in their order. false, after the
-// message, when the run must end.
-bool read_input(const char* path, const char* output_path, std::vector<RunInput>& inputs) {
+// global variable lists it names, in their order. Every input is read
+// whole before the output is opened. false, after the message, when the
+// run must end.
+bool read_input(const char* path, const char* output_path, std::vector<LoadedInput>& inputs) {
   if (!is_plc_project(path)) return read_variables_file(path, output_path, inputs);
   LoadedInput project;
   if (!load_run_file(path, output_path, project)) return false;
@@ -183,16 +177,16 @@ bool read_input(const char* path, const char* output_path, std::vector<RunInput>
   project.text.reset();
   if (lists.empty()) report("WARNING: PLC project %s lists no global variable list.\n", path);
   for (const std::string& list : lists) {
-    if (!read_variables_file(list, output_path, inputs)) return false;
+    if (!read_variables_file(list.c_str(), output_path, inputs)) return false;
   }
   return true;
 }
 
 // Scans one input into the run's database; its text is released after.
-int scan_input(RunInput& input, DbOutput& output, WriteOptions* write, ChannelNames& names) {
-  const int written = scan_declarations(
-      std::string_view(input.loaded.text.get(), input.loaded.length), output, write, &names);
-  input.loaded.text.reset();
+int scan_input(LoadedInput& input, DbOutput& output, WriteOptions* write, ChannelNames& names) {
+  const int written =
+      scan_declarations(std::string_view(input.text.get(), input.length), output, write, &names);
+  input.text.reset();
   return written;
 }
 
@@ -237,7 +231,7 @@ int run(int argc, char** argv) {
     write.checks = &checks;
   }
 
-  std::vector<RunInput> inputs;
+  std::vector<LoadedInput> inputs;
   for (const char* path : input_paths) {
     if (!read_input(path, output_path, inputs)) return 1;
   }
@@ -256,7 +250,7 @@ int run(int argc, char** argv) {
   const bool any_option = write.out_links || write.checks != nullptr;
   ChannelNames names;
   int written = 0;
-  for (RunInput& input : inputs) {
+  for (LoadedInput& input : inputs) {
     written += scan_input(input, output, any_option ? &write : nullptr, names);
   }
   const bool strict_failed = strict_run_failed(options, write);

@@ -639,8 +639,9 @@ TEST(Scanner, TwinCat3Text) {
        "X1ABC_A : BOOL; // (*~ (OPC:1:x) *)\nX1ABC_B : BOOL;" + kOpc, b, ""},
       {"a line comment ends at its line feed", "X1ABC_A : BOOL;//x\n" + kOpc, a, ""},
       {"a line comment glued to a type", "X1ABC_A : BOOL//x: y\n;" + kOpc, a, ""},
-      {"one slash is no line comment", "X1ABC_A : INT := 10/2;" + kOpc,
-       "longout X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"one slash is no line comment, nor does it cut", "X1ABC_A/B : INT := 10/2;" + kOpc, "",
+       "WARNING: Illegale character in EPICS channel name X1ABC_A/B.\n"
+       "ERROR: Unable to write EPICS dB record for (X1ABC_A/B).\n"},
       {"the semicolon in a literal ends nothing", "X1ABC_A : STRING := 'a;b';" + kOpc,
        "stringout X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
       {"a literal glued inside a piece", "X1ABC_A : ARRAY[1..2] OF BOOL := ['a;b','c'];" + kOpc, a,
