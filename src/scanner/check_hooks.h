@@ -14,8 +14,8 @@
 namespace gvl2db {
 
 // At a complete declaration's ";": its IEC type as written (from the
-// colon after the name or the location up to the ";" or ":=", comments left
-// out, the words joined by one blank) goes to the options.
+// colon after the name or the location up to the ";" or ":=", comments and
+// TwinCAT 3 text left out, the words joined by one blank) goes to the options.
 void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type);
 
 // When a record attribute comment opens, before a pending record is
