@@ -2,14 +2,20 @@
 // an EPICS database.
 //
 //   gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]
+//   gvl2db [OPTION]... -o DATABASE_FILE INPUT...
 //
 // Reads the options (and, for the EPICS checks, the record definitions),
-// refuses an output that is its own input, reads the whole input, opens the
-// output (the standard output when no path or "-" is given; a file is
-// replaced only when the whole database was written), scans once, and
-// reports the number of records on standard error.
+// then every input in turn (a PLC project stands for the global variable
+// lists it names): refuses one that is the output, reads it whole, and keeps
+// only the declaration text of a TwinCAT XML file. Then opens the output
+// (the standard output when no path or "-" is given; a file is replaced
+// only when the whole database was written), scans each input once into it,
+// and reports the number of records on standard error.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
@@ -17,6 +23,8 @@
 #include "driver/input.h"
 #include "driver/options.h"
 #include "driver/output_file.h"
+#include "driver/plc_project.h"
+#include "driver/twincat_xml.h"
 #include "driver/version.h"
 #include "driver/zero_byte.h"
 #include "records/dbd_reader.h"
@@ -29,6 +37,7 @@ using namespace gvl2db;
 
 const char kHelp[] =
     "Usage: gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n"
+    "       gvl2db [OPTION]... -o DATABASE_FILE INPUT...\n"
     "       gvl2db --help | -h | --version\n"
     "\n"
     "Writes an EPICS database with one record per PLC variable of the TwinCAT\n"
@@ -43,7 +52,15 @@ const char kHelp[] =
     "to UTF-8 first. Warnings, errors and the number of records generated go to\n"
     "the standard error.\n"
     "\n"
+    "With -o, every INPUT (global variables files, TwinCAT .TcGVL files, and\n"
+    "TwinCAT 3 PLC projects, .plcproj, for the .TcGVL files they list) is\n"
+    "scanned in turn into the one database; each starts with the default\n"
+    "settings, and a channel name may be used once in the whole run.\n"
+    "\n"
     "Options:\n"
+    "  -o, --output DATABASE_FILE\n"
+    "                write the database to DATABASE_FILE (- for the standard\n"
+    "                output); every path is then an input\n"
     "  --strict      check every record against EPICS base 7.0's record\n"
     "                definitions, and fail the run (exit status 2) when a record\n"
     "                was refused, a check warned or records were lost\n"
@@ -97,6 +114,118 @@ bool strict_run_failed(const Options& options, const WriteOptions& write) {
   return write.refused > 0 || (write.checks != nullptr && write.checks->warnings > 0);
 }
 
+// One global variables file of the run, read whole, and the path it was
+// named by (a PLC project's lists are named by the project).
+struct RunInput {
+  std::string path;
+  LoadedInput input;
+};
+
+// Reads one file of the run whole, unless it is the output (`database_name`,
+// "-" for the standard output). false, after the message, when the run must
+// end.
+bool load_run_file(const char* input_path, const char* database_name, LoadedInput& input,
+                   WriteOptions& write) {
+  if (same_file(input_path, database_name)) {
+    report(
+        "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
+        "Aborting.\n",
+        PathText{input_path}, PathText{database_name});
+    return false;
+  }
+  switch (load_input(input_path, input)) {
+    case LoadResult::kOk:
+      break;
+    case LoadResult::kCannotRead:
+      report("%s %s %s", RawText{"ERROR: TwinCAT global variables file "}, PathText{input_path},
+             RawText{" does not exist. Aborting.\n"});
+      return false;
+    case LoadResult::kNoMemory:
+      report("ERROR: Not enough memory to read TwinCAT global variables file %s. Aborting.\n",
+             PathText{input_path});
+      return false;
+    case LoadResult::kNotUtf16:
+      report("ERROR: TwinCAT global variables file %s is not valid UTF-16 (byte %lld). Aborting.\n",
+             PathText{input_path}, input.utf16_error_offset);
+      return false;
+  }
+  begin_message_input(std::string_view(input.text.get(), input.length), input_path);
+  if (input.truncated) {
+    report_at({.at = input.text.get() + input.length, .kind = WarningKind::kInput},
+              "WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
+              input.full_length, static_cast<int>(kMaxInputBytes));
+    count_check_warning(&write);
+  }
+  return true;
+}
+
+// Reads one global variables file for the run, warns of what is not
+// scanned, and keeps only the declaration text of a TwinCAT XML file.
+// false, after the message, when the run must end.
+bool read_variables_file(const char* input_path, const char* database_name,
+                         std::vector<RunInput>& inputs, WriteOptions& write) {
+  RunInput run_input{input_path, {}};
+  LoadedInput& input = run_input.input;
+  if (!load_run_file(input_path, database_name, input, write)) return false;
+  size_t scanned = input.length;
+  if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
+    report_at({.at = input.text.get() + zero.offset, .kind = WarningKind::kInput},
+              "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the "
+              "text after it is not scanned.\n",
+              zero.line, zero.offset, PathText{input_path});
+    count_check_warning(&write);
+    scanned = static_cast<size_t>(zero.offset);
+  }
+  if (keep_twincat_declarations(input.text.get(), scanned) == 0) {
+    report_at({.at = input.text.get(), .kind = WarningKind::kInput},
+              "WARNING: TwinCAT XML file %s holds no Declaration text.\n", PathText{input_path});
+  }
+  inputs.push_back(std::move(run_input));
+  return true;
+}
+
+// Reads one input path of the command line: a PLC project stands for the
+// global variable lists it names, in their order. Every input is read
+// whole before the output is opened. false, after the message, when the
+// run must end.
+bool read_input(const char* path, const char* database_name, std::vector<RunInput>& inputs,
+                WriteOptions& write) {
+  if (!is_plc_project(path)) return read_variables_file(path, database_name, inputs, write);
+  LoadedInput project;
+  if (!load_run_file(path, database_name, project, write)) return false;
+  const std::vector<std::string> lists =
+      listed_variable_lists(std::string_view(project.text.get(), project.length), path);
+  if (lists.empty()) {
+    report_at({.at = project.text.get(), .kind = WarningKind::kInput},
+              "WARNING: PLC project %s lists no global variable list.\n", PathText{path});
+  }
+  project.text.reset();
+  for (const std::string& list : lists) {
+    if (!read_variables_file(list.c_str(), database_name, inputs, write)) return false;
+  }
+  return true;
+}
+
+// Scans one input into the run's database, and warns of a comment it left
+// open; its text is released after.
+int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, WriteOptions& write,
+               ChannelNames& names) {
+  LoadedInput& input = run_input.input;
+  begin_message_input(std::string_view(input.text.get(), input.length), run_input.path.c_str());
+  ScanEnd end;
+  const int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
+                                        options, &names, &end);
+  if (end.open_comment >= 0) {
+    report_at({.at = input.text.get() + end.open_comment, .kind = WarningKind::kInput},
+              "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not "
+              "closed.\n",
+              line_at(input.text.get(), end.open_comment), PathText{run_input.path});
+    count_check_warning(&write);
+  }
+  input.text.reset();
+  return written;
+}
+
 int run(int argc, char** argv) {
   Options options;
   std::string error;
@@ -111,13 +240,24 @@ int run(int argc, char** argv) {
     report("Please provide the path to the TwinCAT global variables file as an input argument.\n");
     return 1;
   }
-  if (options.paths > 2) {
-    report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths,
-           RawText{kUsage});
+  // With -o every path is an input; without it, one input and at most one
+  // output.
+  std::vector<const char*> input_paths = options.path_list;
+  const char* output_path = options.output_option;
+  if (output_path == nullptr) {
+    if (options.paths > 2) {
+      report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths,
+             RawText{kUsage});
+      return 1;
+    }
+    input_paths = {options.input};
+    output_path = options.output;
+  }
+  if (std::count_if(input_paths.begin(), input_paths.end(),
+                    [](const char* p) { return std::strcmp(p, "-") == 0; }) > 1) {
+    report("ERROR: The standard input (-) is given as an input more than once. Aborting.\n");
     return 1;
   }
-  const char* input_path = options.input;
-  const char* output_path = options.output;
   DbdDefinitions definitions;
   EpicsChecks checks;
   WriteOptions write;
@@ -128,15 +268,8 @@ int run(int argc, char** argv) {
     checks.definitions = &definitions;
     write.checks = &checks;
   }
-  // "-": the standard output, which must not be the input either.
+  // "-": the standard output, which must not be an input either.
   const char* database_name = output_path != nullptr ? output_path : "-";
-  if (same_file(input_path, database_name)) {
-    report(
-        "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
-        "Aborting.\n",
-        PathText{input_path}, PathText{database_name});
-    return 1;
-  }
   for (const std::string& dbd : definitions.files) {
     if (!same_file(dbd.c_str(), database_name)) continue;
     report(
@@ -146,37 +279,9 @@ int run(int argc, char** argv) {
     return 1;
   }
 
-  LoadedInput input;
-  switch (load_input(input_path, input)) {
-    case LoadResult::kOk:
-      break;
-    case LoadResult::kCannotRead:
-      report("%s %s %s", RawText{"ERROR: TwinCAT global variables file "}, PathText{input_path},
-             RawText{" does not exist. Aborting.\n"});
-      return 1;
-    case LoadResult::kNoMemory:
-      report("ERROR: Not enough memory to read TwinCAT global variables file %s. Aborting.\n",
-             PathText{input_path});
-      return 1;
-    case LoadResult::kNotUtf16:
-      report("ERROR: TwinCAT global variables file %s is not valid UTF-16 (byte %lld). Aborting.\n",
-             PathText{input_path}, input.utf16_error_offset);
-      return 1;
-  }
-  begin_message_input(std::string_view(input.text.get(), input.length), input_path);
-  if (input.truncated) {
-    report_at({.at = input.text.get() + input.length, .kind = WarningKind::kInput},
-              "WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
-              input.full_length, static_cast<int>(kMaxInputBytes));
-    count_check_warning(&write);
-  }
-
-  if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
-    report_at({.at = input.text.get() + zero.offset, .kind = WarningKind::kInput},
-              "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the "
-              "text after it is not scanned.\n",
-              zero.line, zero.offset, PathText{input_path});
-    count_check_warning(&write);
+  std::vector<RunInput> inputs;
+  for (const char* path : input_paths) {
+    if (!read_input(path, database_name, inputs, write)) return 1;
   }
 
   if (output_path == nullptr) {
@@ -185,7 +290,7 @@ int run(int argc, char** argv) {
   }
   OutputFile target;
   DbOutput output;
-  std::FILE* stream = open_output_file(output_path != nullptr ? output_path : "-", target);
+  std::FILE* stream = open_output_file(database_name, target);
   if (stream == nullptr) {
     report("%s %s %s", RawText{"ERROR: Output file"},
            PathText{output_path != nullptr ? output_path : "(null)"},
@@ -197,24 +302,23 @@ int run(int argc, char** argv) {
   const bool held = options.strict && target.standard_output;
   output.file = held ? nullptr : stream;
 
-  // The JSON summary counts the records refused.
+  // The channel names span the run; each file starts with the default
+  // settings. The JSON summary counts the records refused.
   const bool any_option =
       write.out_links || write.checks != nullptr || options.diagnostics == DiagnosticsForm::kJson;
-  ScanEnd end;
-  int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
-                                  any_option ? &write : nullptr, &end);
-  if (end.open_comment >= 0) {
-    report_at({.at = input.text.get() + end.open_comment, .kind = WarningKind::kInput},
-              "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not "
-              "closed.\n",
-              line_at(input.text.get(), end.open_comment), PathText{input_path});
-    count_check_warning(&write);
+  ChannelNames names;
+  int written = 0;
+  for (RunInput& input : inputs) {
+    written += scan_input(input, output, any_option ? &write : nullptr, write, names);
   }
   if (options.strict && written == 0) {
-    report_at({.kind = WarningKind::kInput},
-              "WARNING: No EPICS record written from TwinCAT global variables file %s.\n",
-              PathText{input_path});
-    count_check_warning(&write);
+    for (const RunInput& input : inputs) {
+      report_at({.kind = WarningKind::kInput},
+                "WARNING: No EPICS record written from TwinCAT global variables file %s.\n",
+                PathText{input.path});
+      count_check_warning(&write);
+    }
+    if (inputs.empty()) count_check_warning(&write);
   }
   const bool strict_failed = strict_run_failed(options, write);
   if (held && !strict_failed && !output.failed) output.file = stream;
@@ -229,7 +333,6 @@ int run(int argc, char** argv) {
   } else {
     failed = !commit_output_file(target);
   }
-  input.text.reset();
   if (output.out_of_memory) {
     report(
         "ERROR: Not enough memory to hold the EPICS database for the standard output. "

@@ -21,6 +21,7 @@ const option kLongOptions[] = {
     {"out-links", no_argument, nullptr, kOutLinks},
     {"diagnostics", required_argument, nullptr, kDiagnostics},
     {"no-warn", required_argument, nullptr, kNoWarn},
+    {"output", required_argument, nullptr, 'o'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -55,6 +56,13 @@ bool read_no_warn(std::string_view list, Options& options, std::string& error) {
   }
 }
 
+void add_path(Options& options, const char* path) {
+  if (options.paths == 0) options.input = path;
+  if (options.paths == 1) options.output = path;
+  ++options.paths;
+  options.path_list.push_back(path);
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
@@ -62,13 +70,18 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
   opterr = 0;  // the messages are ours
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
-    const int c = getopt_long(argc, argv, "-:h", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, "-:ho:", kLongOptions, nullptr);
     if (c == -1) break;
     switch (c) {
       case 1:  // a path
-        if (options.paths == 0) options.input = optarg;
-        if (options.paths == 1) options.output = optarg;
-        ++options.paths;
+        add_path(options, optarg);
+        break;
+      case 'o':
+        if (options.output_option != nullptr) {
+          error = std::string("ERROR: Option -o (--output) given more than once. ") + kUsage;
+          return false;
+        }
+        options.output_option = optarg;
         break;
       case 'h':
         options.help = true;
@@ -111,11 +124,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     }
   }
   // What follows "--" is paths.
-  for (int i = optind; i < argc; ++i) {
-    if (options.paths == 0) options.input = argv[i];
-    if (options.paths == 1) options.output = argv[i];
-    ++options.paths;
-  }
+  for (int i = optind; i < argc; ++i) add_path(options, argv[i]);
   return true;
 }
 

@@ -35,20 +35,34 @@ const char* past_comment(const char* p, const char* end) {
   return end;
 }
 
-// The words of [begin, end) joined by one blank, comments left out.
-void join_words(const char* begin, const char* end, BoundedText& out) {
+// A comment or TwinCAT 3 text (a line comment, pragma or literal) at p:
+// none of it is part of the type as written, nor of a declaration's names.
+bool starts_skipped(const char* p, const char* end) {
+  return starts_comment(p, end) || begins_hidden_text(p, end);
+}
+
+// Past the comment or TwinCAT 3 text at p, at most to `end`.
+const char* past_skipped(ScannerState& s, const char* p, const char* end) {
+  if (starts_comment(p, end)) return past_comment(p, end);
+  const char* past = hidden_text_end(p, s.text_end, s.unclosed_quotes);
+  return past < end ? past : end;
+}
+
+// The words of [begin, end) joined by one blank, comments and TwinCAT 3 text
+// left out.
+void join_words(ScannerState& s, const char* begin, const char* end, BoundedText& out) {
   clear_text(out);
   for (const char* p = begin; p < end;) {
     if (has_class(*p, kDelimiter)) {
       ++p;
       continue;
     }
-    if (starts_comment(p, end)) {
-      p = past_comment(p, end);
+    if (starts_skipped(p, end)) {
+      p = past_skipped(s, p, end);
       continue;
     }
     const char* word = p;
-    while (p < end && !has_class(*p, kDelimiter) && !starts_comment(p, end)) ++p;
+    while (p < end && !has_class(*p, kDelimiter) && !starts_skipped(p, end)) ++p;
     if (!out.empty()) append_text(out, " ");
     append_text(out, std::string_view(word, static_cast<size_t>(p - word)));
   }
@@ -56,18 +70,18 @@ void join_words(const char* begin, const char* end, BoundedText& out) {
 
 // Where the names of a declaration begin: the variable name, or the first of
 // the names that commas join to it ("a, b : REAL"), looking back no further
-// than `from`. Comments between them do not count.
-const char* names_start(const char* from, const HeldText& variable) {
+// than `from`. Comments and TwinCAT 3 text between them do not count.
+const char* names_start(ScannerState& s, const char* from, const HeldText& variable) {
   const char* chain = nullptr;  // the first word of the last run of words joined by commas
   bool comma = false;           // the last word ended with a comma
   for (const char* p = from; p < variable.start;) {
     if (has_class(*p, kDelimiter)) {
       ++p;
-    } else if (starts_comment(p, variable.start)) {
-      p = past_comment(p, variable.start);
+    } else if (starts_skipped(p, variable.start)) {
+      p = past_skipped(s, p, variable.start);
     } else {
       const char* word = p;
-      while (p < variable.start && !has_class(*p, kDelimiter) && !starts_comment(p, variable.start))
+      while (p < variable.start && !has_class(*p, kDelimiter) && !starts_skipped(p, variable.start))
         ++p;
       if (chain == nullptr || !(comma || *word == ',')) chain = word;
       comma = p[-1] == ',';
@@ -88,8 +102,8 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
     ++begin;
   } else {
     for (const char* p = begin; p < end;) {
-      if (starts_comment(p, end)) {
-        p = past_comment(p, end);
+      if (starts_skipped(p, end)) {
+        p = past_skipped(s, p, end);
       } else if (*p++ == ':') {
         begin = p;
         break;
@@ -97,14 +111,14 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
     }
   }
   // Its words, one blank between them; comments among them are left out.
-  join_words(begin, end, s.notes.declared_type);
+  join_words(s, begin, end, s.notes.declared_type);
   // A declaration of several names gives a record for the last one only.
   const char* names =
-      names_start(s.notes.since != nullptr ? s.notes.since : variable.start, variable);
+      names_start(s, s.notes.since != nullptr ? s.notes.since : variable.start, variable);
   const std::string_view name = variable.view();
   clear_text(s.notes.several_names);
   if (names != variable.start || name.find(',') != name.npos) {
-    join_words(names, variable.end, s.notes.several_names);
+    join_words(s, names, variable.end, s.notes.several_names);
   }
   s.notes.since = s.cursor + 1;
   s.notes.mapped_type = select_record_type(type.view()).type;

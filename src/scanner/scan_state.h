@@ -15,6 +15,7 @@
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
+#include "scanner/hidden_text.h"
 #include "scanner/settings.h"
 
 namespace gvl2db {
@@ -73,9 +74,10 @@ struct ScannerState {
   int records_written = 0;
   GeneratorSettings settings;
   DbOutput* output = nullptr;
-  ChannelNames channel_names;
-  WriteOptions* options = nullptr;  // none in a run without options
+  ChannelNames* channel_names = nullptr;  // the names written so far in the run
+  WriteOptions* options = nullptr;        // none in a run without options
   CheckNotes notes;
+  UnclosedQuotes unclosed_quotes;  // of the pragmas passed over so far
 
   // OPC attribute comment groups.
   int group_level = 0;
