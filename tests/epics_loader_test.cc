@@ -1,6 +1,6 @@
 // The databases gvl2db writes, loaded by EPICS base's own loader and iocInit
-// (../shared/epics/dbcheck beside the repository; the tests skip, saying so,
-// where it is absent):
+// (../shared/epics/dbcheck beside the repository, or the file EPICS_DBCHECK
+// names; the tests skip, saying so, where it is absent):
 // - every record of every fixture database, of the example and of a larger
 //   generated input loads, with no syntax or record-level failure;
 // - with --out-links, iocInit succeeds for every database --strict passed;
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -31,8 +32,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = GVL2DB_SOURCE_DIR;
-const fs::path kEpics = kSource / ".." / "shared" / "epics";
-const fs::path kLoader = kEpics / "dbcheck";
+// EPICS_DBCHECK names the loader where it is not beside the repository; the
+// expanded definitions lie beside it.
+fs::path loader_path() {
+  const char* given = std::getenv("EPICS_DBCHECK");
+  if (given != nullptr && *given != '\0') return fs::absolute(given);
+  return kSource / ".." / "shared" / "epics" / "dbcheck";
+}
+const fs::path kLoader = loader_path();
+const fs::path kEpics = kLoader.parent_path();
 // Macro values for the databases with references in their names.
 const char kMacros[] = "P=K1:,HOPR=10";
 

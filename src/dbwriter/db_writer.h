@@ -6,6 +6,10 @@
 //   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM") (OUT with out_links)
 //   <tab>field(NAME,"VALUE")        for slots 4 up to the last filled one
 //   }
+// For the OPC UA device support every record is scanned "I/O Intr" (an
+// output takes the values the server reports back) and links through INP or
+// OUT to "@SUBSCRIPTION ns=N;s=LIST.ITEM", blanks, tabs, ';', quotes and
+// backslashes in the names escaped with a backslash for its link parser.
 // Text inside double quotes is escaped (\" \\ \xNN) so the loader reads back
 // the original bytes; the record name is written as it is.
 #pragma once
@@ -16,12 +20,16 @@
 #include "fields/field_table.h"
 #include "records/channel_names.h"
 #include "records/epics_checks.h"
+#include "records/record_type.h"
 
 namespace gvl2db {
 
 // What a run asks of the writer beyond the records themselves. The scanner
 // keeps the declaration fields up to date for the EPICS checks.
 struct WriteOptions {
+  Device device = Device::kOpc;      // the device support written for
+  int opcua_namespace = 4;           // the namespace index of the OPC UA node ids
+  std::string_view opcua_list;       // the list name in the OPC UA node ids (at most 100 bytes)
   bool out_links = false;            // output records link through OUT, not DOL
   bool strict = false;               // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;     // the EPICS checks, or none

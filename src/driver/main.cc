@@ -15,6 +15,7 @@
 #include "dbwriter/db_output.h"
 #include "dbwriter/db_writer.h"
 #include "driver/input.h"
+#include "driver/list_name.h"
 #include "driver/options.h"
 #include "driver/output_file.h"
 #include "driver/version.h"
@@ -52,6 +53,14 @@ const char kHelp[] =
     "                the checks only warn\n"
     "  --out-links   link output records through OUT instead of DOL, as EPICS 7's\n"
     "                iocInit needs for device addresses\n"
+    "  --device opcua\n"
+    "                write for EPICS's OPC UA device support (DTYP OPCUA, links\n"
+    "                @SUBSCRIPTION ns=N;s=LIST.VARIABLE) instead of the OPC one\n"
+    "  --opcua-namespace N\n"
+    "                the namespace index N of the node ids (default 4)\n"
+    "  --opcua-list NAME\n"
+    "                LIST in the node ids (default: the input file's name without\n"
+    "                its extension)\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of the options: every later argument is a path\n"
@@ -116,9 +125,26 @@ int run(int argc, char** argv) {
   WriteOptions write;
   write.out_links = options.out_links;
   write.strict = options.strict;
+  if (options.opcua) {
+    write.device = Device::kOpcua;
+    write.opcua_namespace = options.opcua_namespace;
+    write.opcua_list = opcua_list_name(options.opcua_list, input_path);
+    if (options.opcua_list == nullptr && write.opcua_list.empty()) {
+      report(
+          "ERROR: The OPC UA node ids of %s need a list name: give --opcua-list NAME. Aborting.\n",
+          input_path);
+      return 1;
+    }
+    if (write.opcua_list.empty() || write.opcua_list.size() > kMaxListName) {
+      report("ERROR: OPC UA list name \"%s\" is empty or longer than %d characters. Aborting.\n",
+             write.opcua_list, static_cast<int>(kMaxListName));
+      return 1;
+    }
+  }
   if (options.strict || options.dbd != nullptr) {
     if (!load_definitions(options, definitions)) return 1;
     checks.definitions = &definitions;
+    checks.devices = options.opcua;
     write.checks = &checks;
   }
   if (output_path != nullptr && same_file(input_path, output_path)) {
@@ -167,7 +193,8 @@ int run(int argc, char** argv) {
     return 1;
   }
 
-  const bool any_option = write.out_links || write.checks != nullptr;
+  const bool any_option =
+      write.out_links || write.checks != nullptr || write.device != Device::kOpc;
   int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
                                   any_option ? &write : nullptr);
   const bool strict_failed = strict_run_failed(options, write);

@@ -12,18 +12,22 @@ inline constexpr char kUsage[] =
     "Usage: gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n";
 
 struct Options {
-  bool help = false;          // --help, -h
-  bool version = false;       // --version
-  bool strict = false;        // --strict
-  bool out_links = false;     // --out-links
-  const char* dbd = nullptr;  // --dbd FILE
+  bool help = false;                 // --help, -h
+  bool version = false;              // --version
+  bool strict = false;               // --strict
+  bool out_links = false;            // --out-links
+  const char* dbd = nullptr;         // --dbd FILE
+  bool opcua = false;                // --device opcua (--device opc: the default)
+  int opcua_namespace = 4;           // --opcua-namespace N
+  const char* opcua_list = nullptr;  // --opcua-list NAME
   const char* input = nullptr;
   const char* output = nullptr;
   int paths = 0;  // paths given, also beyond the two kept
 };
 
 // Reads argv. Gives false, with one "ERROR: " line that names the option and
-// shows the usage in `error`, for an unknown option or a missing value.
+// shows the usage in `error`, for an unknown option, a missing or wrong
+// value, or an --opcua- option without --device opcua.
 bool parse_options(int argc, char** argv, Options& options, std::string& error);
 
 }  // namespace gvl2db

@@ -359,7 +359,11 @@ bool read_statement(Reader& r, Source& s, const Token& t) {
                                           {"function", 1, 1}, {"variable", 1, 2}};
   std::vector<std::string_view> values;
   for (const Arity& a : kPassedOver) {
-    if (k == a.keyword) return read_values(r, s, t, values, a.least, a.most);
+    if (k != a.keyword) continue;
+    if (!read_values(r, s, t, values, a.least, a.most)) return false;
+    if (k == "device")
+      r.definitions.devices.push_back({std::string(values[0]), std::string(values[3])});
+    return true;
   }
   return fail(r, s, t.line, "unknown statement " + describe(t));
 }
@@ -428,6 +432,14 @@ const DbdRecordType* find_record_type(const DbdDefinitions& definitions, std::st
     if (t.name == name) return &t;
   }
   return nullptr;
+}
+
+bool has_device(const DbdDefinitions& definitions, std::string_view record_type,
+                std::string_view choice) {
+  for (const DbdDevice& d : definitions.devices) {
+    if (d.record_type == record_type && d.choice == choice) return true;
+  }
+  return false;
 }
 
 const DbdField* find_dbd_field(const DbdRecordType& type, std::string_view name) {

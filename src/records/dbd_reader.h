@@ -5,9 +5,10 @@
 // The reader takes what an IOC application's build writes to dbd/APP.dbd:
 // menu(...) { choice(...) }, recordtype(...) { field(NAME, DBF_...) { size(...)
 // menu(...) ... } } with '%' lines, '#' comments and include "..." (resolved
-// relative to the including file, also inside a menu or record type). The
-// other statements (device, driver, link, registrar, variable, function,
-// breaktable, path, addpath) are read and passed over. As in EPICS, the first
+// relative to the including file, also inside a menu or record type), and
+// the device statements' record types and DTYP choices. The other statements
+// (driver, link, registrar, variable, function, breaktable, path, addpath)
+// are read and passed over. As in EPICS, the first
 // definition of a menu or record type counts and a later one is ignored.
 #pragma once
 
@@ -56,9 +57,16 @@ struct DbdRecordType {
   std::vector<DbdField> fields;  // sorted by name
 };
 
+// device(RECORDTYPE, LINK, DSET, "CHOICE"): a DTYP that RECORDTYPE takes.
+struct DbdDevice {
+  std::string record_type;
+  std::string choice;
+};
+
 struct DbdDefinitions {
   std::vector<DbdMenu> menus;
   std::vector<DbdRecordType> record_types;
+  std::vector<DbdDevice> devices;  // in the order read
 };
 
 // Reads the file at `path` into `definitions`. Gives false, with one
@@ -74,6 +82,10 @@ bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& defi
 // The record type or field of that name, or nullptr.
 const DbdRecordType* find_record_type(const DbdDefinitions& definitions, std::string_view name);
 const DbdField* find_dbd_field(const DbdRecordType& type, std::string_view name);
+
+// Whether a device statement gives `record_type` the DTYP `choice`.
+bool has_device(const DbdDefinitions& definitions, std::string_view record_type,
+                std::string_view choice);
 
 // "DBF_SHORT" and so on.
 const char* dbf_type_name(DbfType type);

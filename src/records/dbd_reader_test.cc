@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -73,6 +74,10 @@ TEST(DbdReader, KeepsMenusAndRecordTypes) {
   EXPECT_EQ(d.menus[0].choices, (std::vector<std::string>{"NO", "YES"}));
   EXPECT_EQ(d.menus[1].choices, (std::vector<std::string>{"a\\\"b", ""}));
   ASSERT_EQ(d.record_types.size(), 1u);
+  ASSERT_EQ(d.devices.size(), 1u);
+  EXPECT_TRUE(has_device(d, "xy", "Soft Channel"));
+  EXPECT_FALSE(has_device(d, "xy", "devXySoft"));
+  EXPECT_FALSE(has_device(d, "ai", "Soft Channel"));
   const DbdRecordType* xy = find_record_type(d, "xy");
   ASSERT_NE(xy, nullptr);
   EXPECT_EQ(find_record_type(d, "xyz"), nullptr);
@@ -200,22 +205,28 @@ TEST(DbdReader, FilesThatCannotBeRead) {
                        " line 1: includes nested more than 32 deep at " + self + ".\n");
 }
 
-const char* const kWrittenTypes[] = {"ai",         "ao",         "bi",       "bo",
-                                     "longin",     "longout",    "mbbi",     "mbbo",
-                                     "mbbiDirect", "mbboDirect", "stringin", "stringout"};
+const char* const kWrittenTypes[] = {"ai",       "ao",        "bi",   "bo",         "longin",
+                                     "longout",  "mbbi",      "mbbo", "mbbiDirect", "mbboDirect",
+                                     "stringin", "stringout", "lsi",  "lso",        "int64in",
+                                     "int64out", "waveform",  "aao"};
 
-TEST(EmbeddedDbd, DefinesTheTwelveRecordTypes) {
+TEST(EmbeddedDbd, DefinesTheEighteenRecordTypesWithTheirOpcuaDevice) {
   DbdDefinitions d;
   std::string error;
   ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
-  EXPECT_EQ(d.record_types.size(), 12u);
+  EXPECT_EQ(d.record_types.size(), 18u);
+  EXPECT_EQ(d.devices.size(), 18u);
   for (const char* name : kWrittenTypes) {
     const DbdRecordType* t = find_record_type(d, name);
     ASSERT_NE(t, nullptr) << name;
     for (const char* field : {"NAME", "DESC", "SCAN", "PINI", "TSE", "DTYP", "FLNK"}) {
       EXPECT_NE(find_dbd_field(*t, field), nullptr) << name << "." << field;
     }
+    EXPECT_TRUE(has_device(d, name, "OPCUA")) << name;
+    EXPECT_FALSE(has_device(d, name, "opc")) << name;
   }
+  EXPECT_EQ(find_dbd_field(*find_record_type(d, "waveform"), "FTVL")->type, DbfType::kMenu);
+  EXPECT_EQ(find_dbd_field(*find_record_type(d, "lsi"), "SIZV")->type, DbfType::kUshort);
   const DbdField* onam = find_dbd_field(*find_record_type(d, "bo"), "ONAM");
   ASSERT_NE(onam, nullptr);
   EXPECT_EQ(onam->size, 26);
@@ -225,8 +236,12 @@ TEST(EmbeddedDbd, DefinesTheTwelveRecordTypes) {
 // The embedded text is EPICS base's own: every record type and menu it
 // holds is the same in the expanded file an IOC loads.
 TEST(EmbeddedDbd, MatchesEpicsBase) {
-  const fs::path full =
-      fs::path(GVL2DB_SOURCE_DIR) / ".." / "shared" / "epics" / "epics-7.0-opc.dbd";
+  // Beside EPICS's loader: EPICS_DBCHECK, or ../shared/epics beside the repository.
+  const char* loader = std::getenv("EPICS_DBCHECK");
+  const fs::path full = (loader != nullptr && *loader != '\0'
+                             ? fs::absolute(loader).parent_path()
+                             : fs::path(GVL2DB_SOURCE_DIR) / ".." / "shared" / "epics") /
+                        "epics-7.0-opc.dbd";
   if (!fs::exists(full))
     GTEST_SKIP() << full << " is absent: EPICS base's definitions not compared";
   DbdDefinitions embedded, base;

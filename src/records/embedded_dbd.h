@@ -1,7 +1,8 @@
 // The record definitions compiled into the program: EPICS base 7.0's
-// definitions of the twelve record types gvl2db writes and of their menus
-// (epics-base-7.0.dbd beside this file, under EPICS base's license in
-// EPICS-LICENSE). They are read with the same reader as a --dbd file.
+// definitions of the eighteen record types gvl2db writes and of their menus,
+// and the OPC UA device support's device lines (epics-base-7.0.dbd beside
+// this file, under EPICS base's license in EPICS-LICENSE). They are read with
+// the same reader as a --dbd file.
 #pragma once
 
 #include <string_view>

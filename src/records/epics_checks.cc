@@ -158,6 +158,14 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& r) {
   } else {
     for (int i = 0; i < r.field_count; ++i) {
       warnings += check_field(*checks.definitions, *type, r, r.fields[i]);
+      if (checks.devices && std::strcmp(r.fields[i].name, "DTYP") == 0 &&
+          !has_device(*checks.definitions, r.type, r.fields[i].value)) {
+        report(
+            "WARNING: EPICS record %s: record type %s has no device support %s in the EPICS "
+            "database definitions.\n",
+            r.channel, r.type, r.fields[i].value);
+        ++warnings;
+      }
     }
   }
   checks.warnings += warnings;

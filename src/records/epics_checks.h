@@ -12,7 +12,8 @@
 // Link fields, DBF_DEVICE and DBF_ENUM values are left alone. For the record
 // as a whole: a record type the definitions lack, an IEC type without an
 // EPICS counterpart written with the record type gvl2db's mapping gave it,
-// and a channel name written again with the same record type.
+// a channel name written again with the same record type, and, when asked,
+// a DTYP that no device statement gives the record type.
 #pragma once
 
 #include "records/dbd_reader.h"
@@ -37,7 +38,8 @@ struct EpicsRecord {
 
 struct EpicsChecks {
   const DbdDefinitions* definitions = nullptr;
-  int warnings = 0;  // WARNING lines printed so far
+  bool devices = false;  // the DTYP written must be a device of the record type (OPC UA)
+  int warnings = 0;      // WARNING lines printed so far
 };
 
 // Runs every check on one record; gives the number of warnings it printed.

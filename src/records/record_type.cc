@@ -1,6 +1,8 @@
 // Record type selection and the direction mapping.
 #include "records/record_type.h"
 
+#include <iterator>
+
 #include "base/ascii.h"
 #include "base/messages.h"
 
@@ -25,10 +27,19 @@ struct TypePair {
 };
 
 constexpr TypePair kPairs[] = {
-    {"stringout", "stringin"}, {"ao", "ai"},
-    {"longout", "longin"},     {"bo", "bi"},
-    {"mbbo", "mbbi"},          {"mbboDirect", "mbbiDirect"},
+    {"stringout", "stringin"},
+    {"ao", "ai"},
+    {"longout", "longin"},
+    {"bo", "bi"},
+    {"mbbo", "mbbi"},
+    {"mbboDirect", "mbbiDirect"},
+    // Served by the OPC UA device support only.
+    {"lso", "lsi"},
+    {"int64out", "int64in"},
+    {"aao", "waveform"},
 };
+constexpr int kOpcPairs = 6;
+constexpr int kAllPairs = static_cast<int>(std::size(kPairs));
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -41,7 +52,7 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 }  // namespace
 
 int record_type_index(std::string_view type) {
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kAllPairs; ++i) {
     if (same_text(type, kPairs[i].output)) return 2 * i;
     if (same_text(type, kPairs[i].input)) return 2 * i + 1;
   }
@@ -49,7 +60,7 @@ int record_type_index(std::string_view type) {
 }
 
 std::string_view record_type_name(int index) {
-  if (index < 0 || index >= 12) return {};
+  if (index < 0 || index >= 2 * kAllPairs) return {};
   return index % 2 == 0 ? kPairs[index / 2].output : kPairs[index / 2].input;
 }
 
@@ -61,10 +72,12 @@ RecordTypeChoice select_record_type(std::string_view iec_type) {
   return {"ao", 0};
 }
 
-int apply_record_direction(FieldTable& instance) {
+int apply_record_direction(FieldTable& instance, Device device) {
   const std::string_view type = instance.fields[kSlotType].value;
   const bool input = instance.fields[kSlotReadonly].value.starts_with('1');
-  for (const TypePair& pair : kPairs) {
+  const int pairs = device == Device::kOpcua ? kAllPairs : kOpcPairs;
+  for (int i = 0; i < pairs; ++i) {
+    const TypePair& pair = kPairs[i];
     if (equals_ignoring_case(type, pair.output) || equals_ignoring_case(type, pair.input)) {
       set_slot_value(instance, kSlotType, input ? pair.input : pair.output, Texts::kLasting);
       return 1;

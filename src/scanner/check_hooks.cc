@@ -37,7 +37,8 @@ const char* past_comment(const char* p, const char* end) {
 }  // namespace
 
 void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type) {
-  if (s.options->checks == nullptr) return;
+  const bool opcua = s.options->device == Device::kOpcua;
+  if (s.options->checks == nullptr && !opcua) return;
   // The type follows the colon that ended the name, or, after AT and a
   // location, the first colon outside comments.
   const char* end = type.end;
@@ -71,7 +72,9 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
     if (!out.empty()) append_text(out, " ");
     append_text(out, std::string_view(word, static_cast<size_t>(p - word)));
   }
-  s.notes.mapped_type = select_record_type(type.view()).type;
+  // The OPC UA mapping reads the declared type whole and refuses what it
+  // cannot map, so no record of that mode is written with a stand-in type.
+  s.notes.mapped_type = opcua ? std::string_view() : select_record_type(type.view()).type;
   s.options->variable = variable.view();
   s.options->iec_type = s.notes.declared_type.view();
   s.options->iec_mapped_type = s.notes.mapped_type;

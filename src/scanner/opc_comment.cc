@@ -14,6 +14,7 @@
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
+#include "scanner/opcua_mode.h"
 
 namespace gvl2db {
 namespace {
@@ -40,15 +41,21 @@ void apply_access_right(ScannerState& s) {
   const std::string_view flag = n == 1 ? "1" : "0";
   const bool named = s.record_name_held;
   const std::string_view name = s.record_name;
+  // EPICS's OPC UA device support reads every node, inputs on change and
+  // outputs back: PINI would only process a record before its first value
+  // came (an output then writes its unread value), and a write-only node is
+  // refused when its record is written.
+  const bool opcua = opcua_mode(s);
+  if (opcua) s.write_only = n == 2;
   if (named && n == 2) {
-    report("WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
+    if (!opcua) report("WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
   } else if (named && n != 1 && n != 3) {
     report("WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", value, name);
   }
   if (set_known_field(t, kReadonly, flag, Texts::kLasting) == nullptr && named) {
     report("ERROR: Unable to add in/out type for %s.\n", name);
   }
-  if (set_known_field(t, kPini, flag, Texts::kLasting) == nullptr && named) {
+  if (set_known_field(t, kPini, opcua ? "0" : flag, Texts::kLasting) == nullptr && named) {
     report("ERROR: Unable to add PINI for %s.\n", name);
   }
 }

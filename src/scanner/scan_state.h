@@ -15,6 +15,7 @@
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
+#include "records/opcua_type.h"
 #include "scanner/settings.h"
 
 namespace gvl2db {
@@ -72,6 +73,10 @@ struct ScannerState {
   ChannelNames channel_names;
   WriteOptions* options = nullptr;  // none in a run without options
   CheckNotes notes;
+  // The OPC UA mode: the last complete declaration's mapped type, and
+  // whether its access right is write only.
+  OpcuaType opcua_type;
+  bool write_only = false;
 
   // OPC attribute comment groups.
   int group_level = 0;

@@ -11,6 +11,7 @@
 #include "records/record_type.h"
 #include "scanner/check_hooks.h"
 #include "scanner/opc_comment.h"
+#include "scanner/opcua_mode.h"
 #include "scanner/record_comment.h"
 #include "scanner/scan_state.h"
 
@@ -26,15 +27,21 @@ void prepare_record_instance(ScannerState& s) {
     char tse[16];
     const auto end = std::to_chars(tse, tse + sizeof tse, s.settings.default_tse).ptr;
     set_known_field(&t, kTse, std::string_view(tse, static_cast<size_t>(end - tse)));
-    set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
-                   Texts::kLasting);
+    if (opcua_mode(s)) {
+      prepare_opcua_instance(s, t);
+    } else {
+      set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
+                     Texts::kLasting);
+    }
   }
   clear_text(s.attribute_name);
 }
 
 void emit_record(ScannerState& s) {
-  if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
-                   s.settings.default_opc_server.view(), &s.channel_names, s.options)) {
+  if (s.instance_held && opcua_mode(s) && opcua_refuses(s, *s.instance)) {
+    report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
+  } else if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
+                          s.settings.default_opc_server.view(), &s.channel_names, s.options)) {
     ++s.records_written;
   } else if (s.record_name_held) {
     report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
@@ -89,6 +96,7 @@ void end_declaration(ScannerState& s) {
     if (raised && s.record_template != nullptr) {
       set_slot_value(*s.record_template, kSlotType, std::string_view(upper, written.size()));
     }
+    if (opcua_mode(s)) start_opcua_template(s);
     s.declaration_complete = true;
     s.instance_held = false;
   } else {
