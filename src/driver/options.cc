@@ -28,8 +28,11 @@ const option kLongOptions[] = {
 bool read_namespace(const char* text, int& index) {
   int n = 0;
   const char* p = text;
-  for (; *p >= '0' && *p <= '9' && p - text < 5; ++p) n = 10 * n + (*p - '0');
-  if (p == text || *p != '\0' || n > 65535) return false;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    n = 10 * n + (*p - '0');
+    if (n > 65535) return false;
+  }
+  if (p == text || *p != '\0') return false;
   index = n;
   return true;
 }
