@@ -3,8 +3,8 @@
 //
 // Each folder in tests/cases is one case:
 //   args             the command line; IN stands for input.gvl, OUT for out.db
-//   input.gvl        the input (optional); any other file (a .dbd) is
-//                    copied beside it
+//   input.gvl        the input (optional); any other file (a .dbd) or
+//                    folder (of a PLC project) is copied beside it
 //   expected.stdout  expected.stderr  expected.status  expected.db
 // A missing expected file means empty output, status 0, and no out.db.
 // GVL2DB_UPDATE=1 rewrites the expected files from what the binary does,
@@ -72,7 +72,7 @@ TEST_P(Fixture, MatchesExpectedFiles) {
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     if (name != "args" && name.rfind("expected.", 0) != 0) {
-      fs::copy_file(entry.path(), tmp.path / name);
+      fs::copy(entry.path(), tmp.path / name, fs::copy_options::recursive);
     }
   }
   std::istringstream words(read_file(dir / "args"));

@@ -28,6 +28,7 @@ enum CharClass : uint16_t {
   kChannelBad = 1 << 11,  // refused in a channel name
   kControl = 1 << 13,     // a control byte: below 0x20, and 0x7f
   kEscaped = 1 << 12,     // written as an escape inside a quoted database string
+  kHidesText = 1 << 14,   // '{' '\'' '"' '/': may begin a pragma, a literal or a line comment
 };
 
 struct CharClasses {
@@ -50,6 +51,7 @@ struct CharClasses {
     of[static_cast<unsigned char>(')')] |= kCloseParen;
     of[static_cast<unsigned char>('*')] |= kStar;
     of[static_cast<unsigned char>('"')] |= kQuote;
+    for (char c : {'{', '\'', '"', '/'}) of[static_cast<unsigned char>(c)] |= kHidesText;
     // The loader refuses these in a record name, the database syntax cannot
     // carry them there, or (the control bytes) no client can type them.
     for (char c : {' ', '\t', '"', '\'', '.', '$', '\\'}) {

@@ -2,14 +2,20 @@
 // an EPICS database.
 //
 //   gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]
+//   gvl2db [OPTION]... -o DATABASE_FILE INPUT...
 //
 // Reads the options (and, for the EPICS checks, the record definitions),
-// refuses an output that is its own input, reads the whole input, opens the
-// output (the standard output when no path or "-" is given; a file is
-// replaced only when the whole database was written), scans once, and
-// reports the number of records on standard error.
+// then every input in turn (a PLC project stands for the global variable
+// lists it names): refuses one that is the output, reads it whole, and keeps
+// only the declaration text of a TwinCAT XML file. Then opens the output
+// (the standard output when no path or "-" is given; a file is replaced
+// only when the whole database was written), scans each input once into it,
+// and reports the number of records on standard error.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
@@ -18,6 +24,8 @@
 #include "driver/list_name.h"
 #include "driver/options.h"
 #include "driver/output_file.h"
+#include "driver/plc_project.h"
+#include "driver/twincat_xml.h"
 #include "driver/version.h"
 #include "driver/zero_byte.h"
 #include "records/dbd_reader.h"
@@ -30,6 +38,7 @@ using namespace gvl2db;
 
 const char kHelp[] =
     "Usage: gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n"
+    "       gvl2db [OPTION]... -o DATABASE_FILE INPUT...\n"
     "       gvl2db --help | -h | --version\n"
     "\n"
     "Writes an EPICS database with one record per PLC variable of the TwinCAT\n"
@@ -44,7 +53,15 @@ const char kHelp[] =
     "to UTF-8 first. Warnings, errors and the number of records generated go to\n"
     "the standard error.\n"
     "\n"
+    "With -o, every INPUT (global variables files, TwinCAT .TcGVL files, and\n"
+    "TwinCAT 3 PLC projects, .plcproj, for the .TcGVL files they list) is\n"
+    "scanned in turn into the one database; each starts with the default\n"
+    "settings, and a channel name may be used once in the whole run.\n"
+    "\n"
     "Options:\n"
+    "  -o, --output DATABASE_FILE\n"
+    "                write the database to DATABASE_FILE (- for the standard\n"
+    "                output); every path is then an input\n"
     "  --strict      check every record against EPICS base 7.0's record\n"
     "                definitions, and fail the run (exit status 2) when a record\n"
     "                was refused or a check warned\n"
@@ -101,6 +118,102 @@ bool strict_run_failed(const Options& options, const WriteOptions& write) {
   return write.refused > 0 || (write.checks != nullptr && write.checks->warnings > 0);
 }
 
+// One input of the run: read whole, before the output is opened.
+struct RunInput {
+  std::string path;
+  LoadedInput loaded;
+  std::string opcua_list;  // the list name of its OPC UA node ids (--device opcua)
+};
+
+// Reads one file of the run whole, unless it is the output. false, after
+// the message, when the run must end.
+bool load_run_file(const char* input_path, const char* output_path, LoadedInput& input) {
+  if (output_path != nullptr && same_file(input_path, output_path)) {
+    report(
+        "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
+        "Aborting.\n",
+        input_path, output_path);
+    return false;
+  }
+  switch (load_input(input_path, input)) {
+    case LoadResult::kOk:
+      break;
+    case LoadResult::kCannotRead:
+      report("%s %s %s", "ERROR: TwinCAT global variables file ", input_path,
+             " does not exist. Aborting.\n");
+      return false;
+    case LoadResult::kNoMemory:
+      report("ERROR: Not enough memory to read TwinCAT global variables file %s. Aborting.\n",
+             input_path);
+      return false;
+    case LoadResult::kNotUtf16:
+      report("ERROR: TwinCAT global variables file %s is not valid UTF-16 (byte %lld). Aborting.\n",
+             input_path, input.utf16_error_offset);
+      return false;
+  }
+  if (input.truncated) {
+    report("WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
+           input.full_length, static_cast<int>(kMaxInputBytes));
+  }
+  return true;
+}
+
+// Reads one global variables file for the run, warns of what is not
+// scanned, and keeps only the declaration text of a TwinCAT XML file.
+// false, after the message, when the run must end.
+bool read_variables_file(const std::string& path, const char* output_path, const Options& options,
+                         std::vector<RunInput>& inputs) {
+  const char* input_path = path.c_str();
+  LoadedInput input;
+  if (!load_run_file(input_path, output_path, input)) return false;
+  std::string list;
+  if (options.opcua && !opcua_list_name(options.opcua_list, input_path,
+                                        std::string_view(input.text.get(), input.length), list)) {
+    return false;
+  }
+  size_t scanned = input.length;
+  if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
+    report(
+        "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the text "
+        "after it is not scanned.\n",
+        zero.line, zero.offset, input_path);
+    scanned = static_cast<size_t>(zero.offset);
+  }
+  if (is_twincat_xml(std::string_view(input.text.get(), scanned)) &&
+      keep_declaration_text(input.text.get(), scanned) == 0) {
+    report("WARNING: TwinCAT XML file %s holds no Declaration text.\n", input_path);
+  }
+  inputs.push_back(RunInput{path, std::move(input), std::move(list)});
+  return true;
+}
+
+// Reads one input path of the command line: a PLC project stands for the
+// global variable lists it names, in their order. false, after the
+// message, when the run must end.
+bool read_input(const char* path, const char* output_path, const Options& options,
+                std::vector<RunInput>& inputs) {
+  if (!is_plc_project(path)) return read_variables_file(path, output_path, options, inputs);
+  LoadedInput project;
+  if (!load_run_file(path, output_path, project)) return false;
+  const std::vector<std::string> lists =
+      listed_variable_lists(std::string_view(project.text.get(), project.length), path);
+  project.text.reset();
+  if (lists.empty()) report("WARNING: PLC project %s lists no global variable list.\n", path);
+  for (const std::string& list : lists) {
+    if (!read_variables_file(list, output_path, options, inputs)) return false;
+  }
+  return true;
+}
+
+// Scans one input into the run's database; its text is released after.
+int scan_input(RunInput& input, DbOutput& output, WriteOptions* write, ChannelNames& names) {
+  if (write != nullptr) write->opcua_list = input.opcua_list;
+  const int written = scan_declarations(
+      std::string_view(input.loaded.text.get(), input.loaded.length), output, write, &names);
+  input.loaded.text.reset();
+  return written;
+}
+
 int run(int argc, char** argv) {
   Options options;
   std::string error;
@@ -114,12 +227,23 @@ int run(int argc, char** argv) {
     report("Please provide the path to the TwinCAT global variables file as an input argument.\n");
     return 1;
   }
-  if (options.paths > 2) {
-    report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths, kUsage);
+  // With -o every path is an input; without it, one input and at most one
+  // output.
+  std::vector<const char*> input_paths = options.path_list;
+  const char* output_path = options.output_option;
+  if (output_path == nullptr) {
+    if (options.paths > 2) {
+      report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths, kUsage);
+      return 1;
+    }
+    input_paths = {options.input};
+    output_path = options.output;
+  }
+  if (std::count_if(input_paths.begin(), input_paths.end(),
+                    [](const char* p) { return std::strcmp(p, "-") == 0; }) > 1) {
+    report("ERROR: The standard input (-) is given as an input more than once. Aborting.\n");
     return 1;
   }
-  const char* input_path = options.input;
-  const char* output_path = options.output;
   DbdDefinitions definitions;
   EpicsChecks checks;
   WriteOptions write;
@@ -128,18 +252,6 @@ int run(int argc, char** argv) {
   if (options.opcua) {
     write.device = Device::kOpcua;
     write.opcua_namespace = options.opcua_namespace;
-    write.opcua_list = opcua_list_name(options.opcua_list, input_path);
-    if (options.opcua_list == nullptr && write.opcua_list.empty()) {
-      report(
-          "ERROR: The OPC UA node ids of %s need a list name: give --opcua-list NAME. Aborting.\n",
-          input_path);
-      return 1;
-    }
-    if (write.opcua_list.empty() || write.opcua_list.size() > kMaxListName) {
-      report("ERROR: OPC UA list name \"%s\" is empty or longer than %d characters. Aborting.\n",
-             write.opcua_list, static_cast<int>(kMaxListName));
-      return 1;
-    }
   }
   if (options.strict || options.dbd != nullptr) {
     if (!load_definitions(options, definitions)) return 1;
@@ -147,41 +259,10 @@ int run(int argc, char** argv) {
     checks.devices = options.opcua;
     write.checks = &checks;
   }
-  if (output_path != nullptr && same_file(input_path, output_path)) {
-    report(
-        "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
-        "Aborting.\n",
-        input_path, output_path);
-    return 1;
-  }
 
-  LoadedInput input;
-  switch (load_input(input_path, input)) {
-    case LoadResult::kOk:
-      break;
-    case LoadResult::kCannotRead:
-      report("%s %s %s", "ERROR: TwinCAT global variables file ", input_path,
-             " does not exist. Aborting.\n");
-      return 1;
-    case LoadResult::kNoMemory:
-      report("ERROR: Not enough memory to read TwinCAT global variables file %s. Aborting.\n",
-             input_path);
-      return 1;
-    case LoadResult::kNotUtf16:
-      report("ERROR: TwinCAT global variables file %s is not valid UTF-16 (byte %lld). Aborting.\n",
-             input_path, input.utf16_error_offset);
-      return 1;
-  }
-  if (input.truncated) {
-    report("WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
-           input.full_length, static_cast<int>(kMaxInputBytes));
-  }
-
-  if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
-    report(
-        "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the text "
-        "after it is not scanned.\n",
-        zero.line, zero.offset, input_path);
+  std::vector<RunInput> inputs;
+  for (const char* path : input_paths) {
+    if (!read_input(path, output_path, options, inputs)) return 1;
   }
 
   if (output_path == nullptr) report("WARNING: No output file specified, writing to stdout\n");
@@ -193,10 +274,15 @@ int run(int argc, char** argv) {
     return 1;
   }
 
+  // The channel names span the run; each file starts with the default
+  // settings.
   const bool any_option =
       write.out_links || write.checks != nullptr || write.device != Device::kOpc;
-  int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
-                                  any_option ? &write : nullptr);
+  ChannelNames names;
+  int written = 0;
+  for (RunInput& input : inputs) {
+    written += scan_input(input, output, any_option ? &write : nullptr, names);
+  }
   const bool strict_failed = strict_run_failed(options, write);
 
   flush_output(output);
@@ -208,7 +294,6 @@ int run(int argc, char** argv) {
   } else {
     failed = !commit_output_file(target);
   }
-  input.text.reset();
   if (failed) {
     if (target.standard_output) {
       report("ERROR: Unable to write EPICS database to the standard output.\n");

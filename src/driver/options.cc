@@ -18,11 +18,19 @@ const option kLongOptions[] = {
     {"strict", no_argument, nullptr, kStrict},
     {"dbd", required_argument, nullptr, kDbd},
     {"out-links", no_argument, nullptr, kOutLinks},
+    {"output", required_argument, nullptr, 'o'},
     {"device", required_argument, nullptr, kDevice},
     {"opcua-namespace", required_argument, nullptr, kNamespace},
     {"opcua-list", required_argument, nullptr, kList},
     {nullptr, 0, nullptr, 0},
 };
+
+void add_path(Options& options, const char* path) {
+  if (options.paths == 0) options.input = path;
+  if (options.paths == 1) options.output = path;
+  ++options.paths;
+  options.path_list.push_back(path);
+}
 
 // An OPC UA namespace index: 0 to 65535, in decimal digits.
 bool read_namespace(const char* text, int& index) {
@@ -45,13 +53,18 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
   const char* opcua_option = nullptr;  // the last --opcua- option given
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
-    const int c = getopt_long(argc, argv, "-:h", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, "-:ho:", kLongOptions, nullptr);
     if (c == -1) break;
     switch (c) {
       case 1:  // a path
-        if (options.paths == 0) options.input = optarg;
-        if (options.paths == 1) options.output = optarg;
-        ++options.paths;
+        add_path(options, optarg);
+        break;
+      case 'o':
+        if (options.output_option != nullptr) {
+          error = std::string("ERROR: Option -o (--output) given more than once. ") + kUsage;
+          return false;
+        }
+        options.output_option = optarg;
         break;
       case 'h':
         options.help = true;
@@ -109,11 +122,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     }
   }
   // What follows "--" is paths.
-  for (int i = optind; i < argc; ++i) {
-    if (options.paths == 0) options.input = argv[i];
-    if (options.paths == 1) options.output = argv[i];
-    ++options.paths;
-  }
+  for (int i = optind; i < argc; ++i) add_path(options, argv[i]);
   if (opcua_option != nullptr && !options.opcua) {
     error = std::string("ERROR: Option ") + opcua_option + " needs --device opcua. " + kUsage;
     return false;

@@ -1,10 +1,13 @@
 // The command line:
 //   gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]
+//   gvl2db [OPTION]... -o DATABASE_FILE INPUT...
 // Options may stand before or after the paths, "--" ends them, and "-" alone
-// is a path (the standard input as GLOBAL_VARIABLES_FILE).
+// is a path (the standard input as GLOBAL_VARIABLES_FILE). With -o (or
+// --output) every path is an input.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace gvl2db {
 
@@ -22,12 +25,14 @@ struct Options {
   const char* opcua_list = nullptr;  // --opcua-list NAME
   const char* input = nullptr;
   const char* output = nullptr;
-  int paths = 0;  // paths given, also beyond the two kept
+  int paths = 0;                        // paths given, also beyond the two kept
+  const char* output_option = nullptr;  // -o FILE, --output FILE
+  std::vector<const char*> path_list;   // every path, in the order given
 };
 
 // Reads argv. Gives false, with one "ERROR: " line that names the option and
 // shows the usage in `error`, for an unknown option, a missing or wrong
-// value, or an --opcua- option without --device opcua.
+// value, a second -o, or an --opcua- option without --device opcua.
 bool parse_options(int argc, char** argv, Options& options, std::string& error);
 
 }  // namespace gvl2db

@@ -26,12 +26,16 @@ Parsed parse(std::vector<std::string> words) {
   Parsed p;
   p.ok = parse_options(static_cast<int>(words.size()), argv.data(), p.options, p.error);
   // Copy what the options point at before `words` goes.
-  for (const char** s :
-       {&p.options.input, &p.options.output, &p.options.dbd, &p.options.opcua_list}) {
+  for (const char** s : {&p.options.input, &p.options.output, &p.options.dbd,
+                         &p.options.output_option, &p.options.opcua_list}) {
     if (*s != nullptr) {
       kept.emplace_back(*s);
       *s = kept.back().c_str();
     }
+  }
+  for (const char*& s : p.options.path_list) {
+    kept.emplace_back(s);
+    s = kept.back().c_str();
   }
   return p;
 }
@@ -132,6 +136,32 @@ TEST(ParseOptions, BadOptionsNameThemselves) {
     EXPECT_EQ(p.ok, c.error.empty()) << c.words[0];
     EXPECT_EQ(p.error, c.error) << c.words[0];
   }
+}
+
+// -o in each spelling, anywhere; every path is kept in order.
+TEST(ParseOptions, OutputOption) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"-o", "plc.db", "a.gvl", "b.TcGVL", "c.plcproj"},
+        {"a.gvl", "--output", "plc.db", "b.TcGVL", "c.plcproj"},
+        {"a.gvl", "b.TcGVL", "--output=plc.db", "c.plcproj"},
+        {"-oplc.db", "a.gvl", "b.TcGVL", "--", "c.plcproj"}}) {
+    Parsed p = parse(words);
+    ASSERT_TRUE(p.ok) << p.error;
+    ASSERT_NE(p.options.output_option, nullptr);
+    EXPECT_STREQ(p.options.output_option, "plc.db");
+    ASSERT_EQ(p.options.path_list.size(), 3u);
+    EXPECT_STREQ(p.options.path_list[0], "a.gvl");
+    EXPECT_STREQ(p.options.path_list[1], "b.TcGVL");
+    EXPECT_STREQ(p.options.path_list[2], "c.plcproj");
+    EXPECT_EQ(p.options.paths, 3);
+  }
+  Parsed twice = parse({"-o", "a.db", "in.gvl", "--output", "b.db"});
+  EXPECT_FALSE(twice.ok);
+  EXPECT_EQ(twice.error,
+            std::string("ERROR: Option -o (--output) given more than once. ") + kUsage);
+  Parsed missing = parse({"in.gvl", "-o"});
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.error, std::string("ERROR: Option -o needs a value. ") + kUsage);
 }
 
 }  // namespace

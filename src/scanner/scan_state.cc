@@ -15,7 +15,7 @@ void end_text(HeldText& t, const char* at) {
 uint16_t cut_classes(CommentKind kind) {
   switch (kind) {
     case CommentKind::kNone:
-      return kColon | kSemicolon | kOpenParen;
+      return kColon | kSemicolon | kOpenParen | kHidesText;
     case CommentKind::kOpc:
       return kColon | kSemicolon | kStar | kCloseParen;
     case CommentKind::kPlain:
@@ -52,7 +52,8 @@ void cut_piece(ScannerState& s) {
   const uint16_t classes = cut_classes(s.comment_kind);
   s.last_piece = HeldText{s.cursor, nullptr};
   for (const char* p = s.cursor + 1; p != s.token_end; ++p) {
-    if (has_class(*p, classes)) {
+    // A single '/' is no cut character: only "//" begins a line comment.
+    if (has_class(*p, classes) && (*p != '/' || begins_hidden_text(p, s.token_end))) {
       s.cursor = p;
       return;
     }

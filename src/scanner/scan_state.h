@@ -16,6 +16,7 @@
 #include "fields/field_table.h"
 #include "records/channel_names.h"
 #include "records/opcua_type.h"
+#include "scanner/hidden_text.h"
 #include "scanner/settings.h"
 
 namespace gvl2db {
@@ -70,9 +71,10 @@ struct ScannerState {
   int records_written = 0;
   GeneratorSettings settings;
   DbOutput* output = nullptr;
-  ChannelNames channel_names;
-  WriteOptions* options = nullptr;  // none in a run without options
+  ChannelNames* channel_names = nullptr;  // the names written so far in the run
+  WriteOptions* options = nullptr;        // none in a run without options
   CheckNotes notes;
+  UnclosedQuotes unclosed_quotes;  // of the pragmas passed over so far
   // The OPC UA mode: the last complete declaration's mapped type, and
   // whether its access right is write only.
   OpcuaType opcua_type;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/ascii.h"
+#include "base/byte_order_mark.h"
 #include "base/messages.h"
 #include "dbwriter/db_writer.h"
 #include "records/record_type.h"
@@ -41,7 +42,7 @@ void emit_record(ScannerState& s) {
   if (s.instance_held && opcua_mode(s) && opcua_refuses(s, *s.instance)) {
     report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
   } else if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
-                          s.settings.default_opc_server.view(), &s.channel_names, s.options)) {
+                          s.settings.default_opc_server.view(), s.channel_names, s.options)) {
     ++s.records_written;
   } else if (s.record_name_held) {
     report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
@@ -167,6 +168,26 @@ void open_plain_comment(ScannerState& s) {
   take_chars(s, 2);
 }
 
+// A pragma, a string literal or a line comment outside comments counts as
+// white space: the token ends where it begins, and the next one begins
+// after it. It ends every held text that is still open, and neither
+// completes nor cancels a pending record.
+void pass_over_hidden_text(ScannerState& s) {
+  const char* end;
+  if (*s.cursor == '{') {
+    // The pragma's whole text runs from s.cursor (its "{") to `end` (after
+    // its "}", when it has one).
+    end = pragma_end(s.cursor, s.text_end, s.unclosed_quotes);
+  } else if (*s.cursor == '/') {
+    end = line_comment_end(s.cursor, s.text_end);
+  } else {
+    end = literal_end(s.cursor, s.text_end);
+  }
+  end_texts_at(s, s.cursor);
+  s.token_end = end;
+  advance_token(s);
+}
+
 // Outside comments: the first rule that matches the piece.
 void read_declaration_piece(ScannerState& s) {
   if (s.variable_name.held() && !s.init_type.held() && piece_begins(s, ":=")) {
@@ -222,19 +243,25 @@ void read_comment_piece(ScannerState& s) {
 
 }  // namespace
 
-int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options) {
+int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options,
+                      ChannelNames* names) {
   const void* zero = std::memchr(text.data(), '\0', text.size());
   if (zero != nullptr)
     text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
   ScannerState s;
+  ChannelNames own_names;
+  s.channel_names = names != nullptr ? names : &own_names;
   s.output = &output;
   s.options = options;
   s.text_end = text.data() + text.size();
-  s.token_end = text.data();
+  // A UTF-8 byte order mark at the start is white space.
+  s.token_end = text.data() + utf8_mark_length(text);
   advance_token(s);
   while (s.cursor != nullptr) {
     if (s.cursor == s.token_end) {
       pass_empty_piece(s);
+    } else if (s.comment_kind == CommentKind::kNone && begins_hidden_text(s.cursor, s.token_end)) {
+      pass_over_hidden_text(s);
     } else if (s.comment_kind == CommentKind::kNone) {
       if (s.record_pending && !piece_begins(s, "(*")) complete_pending_record(s);
       read_declaration_piece(s);

@@ -6,14 +6,18 @@
 //
 // - The text is cut into tokens at blanks, tabs, carriage returns and line
 //   feeds, and tokens into pieces at the cut characters of the current
-//   context: ':' and ';' everywhere, '(' outside comments, '*' inside
-//   comments, ')' inside OPC attribute comments. The scan handles one piece
+//   context: ':' and ';' everywhere, '(', '{', quotes and "//" outside
+//   comments, '*' inside comments, ')' inside OPC attribute comments. The scan handles one piece
 //   at a time, and each rule takes a few characters at the start of a piece.
 // - Outside comments: a ":=" after a name starts an initial value, a ';'
 //   ends a declaration, a ':' (or AT) after a name starts its type, and
 //   "(*~", "(*&" and "(*" open the three comment kinds. The variable name is
 //   the piece before the ':' or AT, the type text the piece before the ';'
 //   or ":=".
+// - Outside comments, a piece that begins with "//" (a line comment), "{" (a
+//   pragma) or a quote (a string literal) is passed over as white space up
+//   to the construct's end (scanner/hidden_text.h); a UTF-8 byte order mark
+//   at the start of the text is white space too.
 // - Inside comments: "*)" (in a record attribute comment also "**)") at the
 //   start of a piece closes the comment; every other piece goes to the
 //   reader of the comment kind.
@@ -26,14 +30,18 @@
 #include <string_view>
 
 #include "dbwriter/db_output.h"
+#include "records/channel_names.h"
 
 namespace gvl2db {
 
 struct WriteOptions;
 
 // Scans `text` up to its first zero byte and writes the records to
-// `output`, as `options` ask when given. Gives the number of records
-// written.
-int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options = nullptr);
+// `output`, as `options` ask when given. With `names`, the channel names
+// written before (by the scans of earlier files of the run) count as used,
+// and the names this scan writes are added there. Gives the number of
+// records written.
+int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options = nullptr,
+                      ChannelNames* names = nullptr);
 
 }  // namespace gvl2db

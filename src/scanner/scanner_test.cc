@@ -590,5 +590,91 @@ TEST(Scanner, TokensEndAtEveryDelimiterAndOffset) {
   run_cases(cases);
 }
 
+// TwinCAT 3 text outside comments (line comments, pragmas, string
+// literals) stands for white space: put in place of the blank between any
+// two tokens of a published declaration, each leaves its one record as it
+// was, and makes no message.
+TEST(Scanner, TwinCat3TextIsWhiteSpaceBetweenAnyTwoTokens) {
+  const std::string constructs[] = {
+      "// a: b; (*~ (OPC : 1 : x) *) (*& DESC:d *)\n",
+      "{attribute 'TcLinkTo' := 'TIID^Device 1 (EtherCAT)^Term 2 (EL1008)^Channel 1^Input'}",
+      "{attribute 'pytmc' := '\n pv: X:Y\n io: i }\n'}",
+      "{attribute 'a' := 'don''t; $'}'}",
+      "{attribute \"x\" := \"a}\nb$\"}\"}",
+      "{attribute 'linkalways'\n",
+      "'a;b (*~ x *) $' c:='",
+      "\"w;(*& DESC:d *)$\"\"",
+      "'unclosed ; : (*~\n",
+  };
+  const std::string tokens[] = {"X1ABC_A",          ":",      "BOOL", ";", "(*~ (OPC:1:x) *)",
+                                "(*& DESC:kept *)", "END_VAR"};
+  std::vector<Case> cases;
+  for (const std::string& c : constructs) {
+    for (size_t at = 1; at < std::size(tokens); ++at) {
+      std::string text;
+      for (size_t i = 0; i < std::size(tokens); ++i) {
+        text += i == 0 ? "" : i == at ? " " + c + " " : " ";
+        text += tokens[i];
+      }
+      cases.push_back(
+          {c.c_str(), text, "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + " DESC=kept\n", ""});
+    }
+  }
+  run_cases(cases);
+}
+
+TEST(Scanner, TwinCat3Text) {
+  const std::string a = "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n";
+  const std::string b = "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n";
+  run_cases({
+      {"a record attribute comment after a line comment belongs to the variable",
+       "X1ABC_A : BOOL;" + kOpc + " // note\n(*& DESC:d *)",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + " DESC=d\n", ""},
+      {"an OPC comment after a literal still adds to the pending record",
+       "X1ABC_A : REAL;" + kOpc + " 'x' (*~ (OPC_PROP[0100] : mbar : u) *)",
+       "ao X1:ABC-A DOL opc.X1ABC_A" + kDefault + " EGU=mbar\n", ""},
+      {"the colon in a line comment names nothing",
+       "X1ABC_X : BOOL; // pump A: run\nX1ABC_B : BOOL;" + kOpc, b, ""},
+      {"an OPC comment in a line comment publishes nothing",
+       "X1ABC_A : BOOL; // (*~ (OPC:1:x) *)\nX1ABC_B : BOOL;" + kOpc, b, ""},
+      {"a line comment ends at its line feed", "X1ABC_A : BOOL;//x\n" + kOpc, a, ""},
+      {"a line comment glued to a type", "X1ABC_A : BOOL//x: y\n;" + kOpc, a, ""},
+      {"one slash is no line comment", "X1ABC_A : INT := 10/2;" + kOpc,
+       "longout X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"the semicolon in a literal ends nothing", "X1ABC_A : STRING := 'a;b';" + kOpc,
+       "stringout X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"a literal glued inside a piece", "X1ABC_A : ARRAY[1..2] OF BOOL := ['a;b','c'];" + kOpc, a,
+       ""},
+      {"$' and $\" hide the quote", "X1ABC_A : BOOL := '$';' \"$\";\";" + kOpc, a, ""},
+      {"$$ escapes the dollar, not the quote", "X1ABC_A : BOOL := '$$';" + kOpc, a, ""},
+      {"a literal unclosed ends at its line end", "X1ABC_A : BOOL := 'a ; (*~ x *)\n;" + kOpc, a,
+       ""},
+      {"$ before a line feed escapes nothing", "X1ABC_A : BOOL := 'a$\n;" + kOpc, a, ""},
+      {"(* in a literal opens no comment", "X1ABC_A : BOOL := '(*';" + kOpc, a, ""},
+      {"a pragma runs over lines inside its quotes",
+       "{attribute 'x' := '\nX1ABC_X : BOOL;" + kOpc + "\n'}\nX1ABC_A : BOOL;" + kOpc, a, ""},
+      {"a pragma without } ends at its line end", "{attribute 'linkalways'\nX1ABC_A : BOOL;" + kOpc,
+       a, ""},
+      {"a quote never closed ends the pragma at the end of the quote's line",
+       "{attribute 'a' := 'b}\nX1ABC_A : BOOL;" + kOpc, a, ""},
+      {"a quote never closed, opened on a later line of the pragma",
+       "{attribute 'a' := '\n' \"b}\nX1ABC_A : BOOL;" + kOpc, a, ""},
+      {"a quote closed later in the text hides everything up to it",
+       "{attribute 'a\nX1ABC_X : BOOL;" + kOpc + "\n'}X1ABC_A : BOOL;" + kOpc, a, ""},
+      {"two pragmas with quotes never closed (the second after a $ outside quotes)",
+       "{a 'x\nX1ABC_A : BOOL;" + kOpc + "\n{b $'y\nX1ABC_B : BOOL;" + kOpc, a + b, ""},
+      {"inside comments nothing changes",
+       "X1ABC_A : BOOL; (*~ (OPC:1:x) 'a // { *) "
+       "(*& DESC:\"b // 'c' {d}\" *)",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + " DESC=b // 'c' {d}\n", ""},
+      {"a UTF-8 byte order mark at the start", "\xEF\xBB\xBFX1ABC_A : BOOL;" + kOpc, a, ""},
+      {"a byte order mark alone", "\xEF\xBB\xBF", "", ""},
+      {"a byte order mark later is text",
+       "X1ABC_A : BOOL;" + kOpc + "\n\xEF\xBB\xBFX1ABC_B : BOOL;" + kOpc,
+       a + "bo \xEF\xBB:\xBFX1ABC_B DOL opc.\xEF\xBB\xBFX1ABC_B" + kDefault + "\n",
+       prefix_warning("\xEF\xBB\xBFX1ABC_B")},
+  });
+}
+
 }  // namespace
 }  // namespace gvl2db

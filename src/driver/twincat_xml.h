@@ -1,0 +1,22 @@
+// TwinCAT PLC object files (.TcGVL, .TcPOU): the XML in which TwinCAT 3
+// saves each global variable list and program unit. Only the declaration
+// text is scanned: the CDATA section of each <Declaration> element.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace gvl2db {
+
+// Whether `text` is such a file: after a UTF-8 byte order mark and white
+// space it begins with "<?xml" or "<TcPlcObject".
+bool is_twincat_xml(std::string_view text);
+
+// Turns every byte of the `length` bytes at `text` that lies outside the
+// CDATA sections of the <Declaration> elements into a blank, line feeds
+// left as they are, so that what the scan reads is the declaration text at
+// its place in the file (lines and offsets stay the file's). A section not
+// closed runs to the end. Gives the number of sections.
+int keep_declaration_text(char* text, size_t length);
+
+}  // namespace gvl2db
