@@ -33,10 +33,10 @@ Texts texts_of(const BoundedText& t) {
   return t.owned ? Texts::kCopy : Texts::kLasting;
 }
 
-// Property 5: READONLY and PINI from the access right.
-void apply_access_right(ScannerState& s) {
+}  // namespace
+
+void apply_access_right(ScannerState& s, std::string_view value) {
   FieldTable* t = s.record_template.get();
-  const std::string_view value = s.opc_value.view();
   const int n = read_int(value);
   const std::string_view flag = n == 1 ? "1" : "0";
   const bool named = s.record_name_held;
@@ -59,6 +59,16 @@ void apply_access_right(ScannerState& s) {
     report("ERROR: Unable to add PINI for %s.\n", name);
   }
 }
+
+void set_opc_property(ScannerState& s, int number, std::string_view value, Texts texts) {
+  const FieldNameClass& property = kProperties[number - 100];
+  if (set_known_field(s.record_template.get(), property, value, texts) == nullptr &&
+      s.record_name_held) {
+    report("ERROR: Unable to add %s:%s for %s.\n", property.listed, value, s.record_name);
+  }
+}
+
+namespace {
 
 // The command as it is compared and reported: in upper case. It is kept as
 // written and raised only for a message.
@@ -98,14 +108,9 @@ void apply_opc_group(ScannerState& s) {
   }
   const int number = read_int(command.substr(bracket + 1));
   if (number == 5) {
-    apply_access_right(s);
+    apply_access_right(s, value);
   } else if (number >= 100 && number <= 107) {
-    const FieldNameClass& property = kProperties[number - 100];
-    if (set_known_field(s.record_template.get(), property, value, texts_of(s.opc_value)) ==
-            nullptr &&
-        named) {
-      report("ERROR: Unable to add %s:%s for %s.\n", property.listed, value, s.record_name);
-    }
+    set_opc_property(s, number, value, texts_of(s.opc_value));
   } else if (named) {
     report("WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view, s.record_name);
   }

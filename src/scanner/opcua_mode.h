@@ -13,11 +13,24 @@ inline bool opcua_mode(const ScannerState& s) {
   return s.options != nullptr && s.options->device == Device::kOpcua;
 }
 
-// At a complete declaration's ";", after its fresh template: maps the
-// declared type and sets DTYP and the fields the record type needs (EGU of
-// TIME and LTIME, SIZV, NELM, FTVL) on the template, where the OPC
-// properties and record attribute comments after it may change them.
-void start_opcua_template(ScannerState& s);
+// A pragma outside comments, from its "{" to `end`: the value of a TwinCAT
+// OPC UA attribute in it ({attribute 'OPC.UA.DA' := '1'}, 'OPC.UA.DA.Access',
+// 'OPC.UA.DA.Description') is kept for the next declaration.
+void read_opcua_pragma(ScannerState& s, const char* begin, const char* end);
+
+// A piece outside comments that no rule takes (a variable name, VAR_GLOBAL),
+// and the start of a variable's type: pragmas stand before a declaration
+// only when nothing but its name follows them.
+void note_opcua_word(ScannerState& s);
+void note_opcua_name(ScannerState& s);
+
+// At a declaration's ";": a complete declaration's template gets DTYP, the
+// fields its mapped type needs (EGU of TIME and LTIME, SIZV, NELM, FTVL) and
+// what the pragmas before it say (the access right and DESC, as OPC_PROP[0005]
+// and [0101] do), where the OPC properties and record attribute comments
+// after it may change them; OPC.UA.DA '1' publishes it, '0' keeps it from
+// being published. The pragmas are then forgotten.
+void end_opcua_declaration(ScannerState& s);
 
 // A fresh instance of the template: the mapped record type in TYPE (empty
 // when the type is refused), READONLY 1 for a type only inputs hold.

@@ -45,6 +45,16 @@ struct CheckNotes {
   int fields = 0;                // and those that were not
 };
 
+// The values of the TwinCAT OPC UA attributes in the pragmas before a
+// declaration ({attribute 'OPC.UA.DA' := '1'}), as written between their
+// quotes; a null view: not given.
+struct OpcuaPragmas {
+  std::string_view publish;      // OPC.UA.DA
+  std::string_view access;       // OPC.UA.DA.Access
+  std::string_view description;  // OPC.UA.DA.Description
+  int words = 0;                 // pieces outside comments read since the last of them
+};
+
 struct ScannerState {
   const char* text_end = nullptr;
   const char* cursor = nullptr;     // start of the piece handled next; null at the end
@@ -75,10 +85,13 @@ struct ScannerState {
   WriteOptions* options = nullptr;        // none in a run without options
   CheckNotes notes;
   UnclosedQuotes unclosed_quotes;  // of the pragmas passed over so far
-  // The OPC UA mode: the last complete declaration's mapped type, and
-  // whether its access right is write only.
+  // The OPC UA mode: the last complete declaration's mapped type, whether
+  // its access right is write only and whether a pragma keeps it from being
+  // published; the OPC UA pragmas read for the next declaration.
   OpcuaType opcua_type;
   bool write_only = false;
+  bool opcua_blocked = false;
+  OpcuaPragmas pragmas;
 
   // OPC attribute comment groups.
   int group_level = 0;

@@ -39,6 +39,7 @@ void prepare_record_instance(ScannerState& s) {
 }
 
 void emit_record(ScannerState& s) {
+  if (opcua_mode(s) && s.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
   if (s.instance_held && opcua_mode(s) && opcua_refuses(s, *s.instance)) {
     report("ERROR: Unable to write EPICS dB record for (%s).\n", s.record_name);
   } else if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
@@ -97,7 +98,6 @@ void end_declaration(ScannerState& s) {
     if (raised && s.record_template != nullptr) {
       set_slot_value(*s.record_template, kSlotType, std::string_view(upper, written.size()));
     }
-    if (opcua_mode(s)) start_opcua_template(s);
     s.declaration_complete = true;
     s.instance_held = false;
   } else {
@@ -109,6 +109,7 @@ void end_declaration(ScannerState& s) {
   s.variable_name = {};
   s.init_type = {};
   s.last_piece = HeldText{s.cursor + 1, nullptr};
+  if (opcua_mode(s)) end_opcua_declaration(s);
   take_chars(s, 1);
 }
 
@@ -129,6 +130,7 @@ void take_name(ScannerState& s) {
   s.record_name_held = false;
   s.declaration_complete = false;
   s.last_piece = HeldText{s.cursor + 1, nullptr};
+  if (opcua_mode(s)) note_opcua_name(s);
   take_chars(s, 1);
 }
 
@@ -138,6 +140,7 @@ void take_location(ScannerState& s) {
   s.record_name_held = false;
   s.declaration_complete = false;
   s.last_piece = HeldText{s.cursor, nullptr};
+  if (opcua_mode(s)) note_opcua_name(s);
   take_chars(s, 2);
 }
 
@@ -178,6 +181,7 @@ void pass_over_hidden_text(ScannerState& s) {
     // The pragma's whole text runs from s.cursor (its "{") to `end` (after
     // its "}", when it has one).
     end = pragma_end(s.cursor, s.text_end, s.unclosed_quotes);
+    if (opcua_mode(s)) read_opcua_pragma(s, s.cursor, end);
   } else if (*s.cursor == '/') {
     end = line_comment_end(s.cursor, s.text_end);
   } else {
@@ -205,6 +209,7 @@ void read_declaration_piece(ScannerState& s) {
   } else if (piece_begins(s, "(*")) {
     open_plain_comment(s);
   } else {
+    if (opcua_mode(s)) note_opcua_word(s);
     cut_piece(s);
   }
 }
