@@ -38,8 +38,8 @@ struct EpicsRecord {
 
 struct EpicsChecks {
   const DbdDefinitions* definitions = nullptr;
-  bool devices = false;  // the DTYP written must be a device of the record type (OPC UA)
   int warnings = 0;      // WARNING lines printed so far
+  bool devices = false;  // the DTYP written must be a device of the record type (OPC UA)
 };
 
 // Runs every check on one record; gives the number of warnings it printed.
