@@ -41,14 +41,6 @@ constexpr TypePair kPairs[] = {
 constexpr int kOpcPairs = 6;
 constexpr int kAllPairs = static_cast<int>(std::size(kPairs));
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int record_type_index(std::string_view type) {
@@ -67,7 +59,7 @@ std::string_view record_type_name(int index) {
 RecordTypeChoice select_record_type(std::string_view iec_type) {
   iec_type = iec_type.substr(0, kMaxText);
   for (const TypeMap& m : kIecTypes) {
-    if (equals_ignoring_case(iec_type, m.iec)) return {m.record, 1};
+    if (same_text_ignoring_case(iec_type, m.iec)) return {m.record, 1};
   }
   return {"ao", 0};
 }
@@ -78,7 +70,7 @@ int apply_record_direction(FieldTable& instance, Device device) {
   const int pairs = device == Device::kOpcua ? kAllPairs : kOpcPairs;
   for (int i = 0; i < pairs; ++i) {
     const TypePair& pair = kPairs[i];
-    if (equals_ignoring_case(type, pair.output) || equals_ignoring_case(type, pair.input)) {
+    if (same_text_ignoring_case(type, pair.output) || same_text_ignoring_case(type, pair.input)) {
       set_slot_value(instance, kSlotType, input ? pair.input : pair.output, Texts::kLasting);
       return 1;
     }

@@ -29,17 +29,10 @@ void skip_space(std::string_view& text) {
   while (!text.empty() && has_class(text.front(), kSpace)) text.remove_prefix(1);
 }
 
-bool same_name(std::string_view name, std::string_view upper) {
-  if (name.size() != upper.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (ascii_upper(name[i]) != upper[i]) return false;
-  }
-  return true;
-}
-
 // A word (any letter case) followed by a blank or a quote.
 bool take_word(std::string_view& text, std::string_view upper) {
-  if (text.size() <= upper.size() || !same_name(text.substr(0, upper.size()), upper)) return false;
+  if (text.size() <= upper.size() || !same_text_ignoring_case(text.substr(0, upper.size()), upper))
+    return false;
   const char next = text[upper.size()];
   if (!has_class(next, kSpace) && next != '\'' && next != '"') return false;
   text.remove_prefix(upper.size());
@@ -120,10 +113,11 @@ void read_opcua_pragma(ScannerState& s, const char* begin, const char* end) {
     if (!take_quoted(text, value)) return;
   }
   if (value.data() == nullptr) value = std::string_view(name.data() + name.size(), 0);
-  std::string_view* kept = same_name(name, "OPC.UA.DA")               ? &s.pragmas.publish
-                           : same_name(name, "OPC.UA.DA.ACCESS")      ? &s.pragmas.access
-                           : same_name(name, "OPC.UA.DA.DESCRIPTION") ? &s.pragmas.description
-                                                                      : nullptr;
+  std::string_view* kept = same_text_ignoring_case(name, "OPC.UA.DA")          ? &s.pragmas.publish
+                           : same_text_ignoring_case(name, "OPC.UA.DA.ACCESS") ? &s.pragmas.access
+                           : same_text_ignoring_case(name, "OPC.UA.DA.DESCRIPTION")
+                               ? &s.pragmas.description
+                               : nullptr;
   if (kept == nullptr) return;
   *kept = value;
   s.pragmas.words = 0;
