@@ -1,9 +1,12 @@
 // Runs the scan on a copy of the bytes and checks what it wrote and said.
 #include "scan_check.h"
 
+#include <algorithm>
+
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
 #include "dbwriter/db_writer.h"
+#include "driver/twincat_xml.h"
 #include "output_checker.h"
 #include "records/embedded_dbd.h"
 #include "scanner/scanner.h"
@@ -48,9 +51,12 @@ std::string links_alike(std::string db) {
 
 InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options) {
   InMemoryScan scan;
+  // A TwinCAT XML file: only its declaration text, up to a zero byte.
+  std::string text = bytes;
+  keep_twincat_declarations(text.data(), std::min(text.size(), text.find('\0')));
   std::string* previous = capture_messages(&scan.messages);
   DbOutput out;  // no FILE: the database stays in memory
-  scan.records = scan_declarations(bytes, out, options);
+  scan.records = scan_declarations(text, out, options);
   capture_messages(previous);
   scan.database = output_text(out);
   return scan;

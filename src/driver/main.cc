@@ -118,11 +118,11 @@ bool strict_run_failed(const Options& options, const WriteOptions& write) {
   return write.refused > 0 || (write.checks != nullptr && write.checks->warnings > 0);
 }
 
-// One input of the run: read whole, before the output is opened.
+// One input of the run, read whole before the output is opened, with the
+// list name of its OPC UA node ids (--device opcua).
 struct RunInput {
-  std::string path;
   LoadedInput loaded;
-  std::string opcua_list;  // the list name of its OPC UA node ids (--device opcua)
+  std::string opcua_list;
 };
 
 // Reads one file of the run whole, unless it is the output. false, after
@@ -161,9 +161,8 @@ bool load_run_file(const char* input_path, const char* output_path, LoadedInput&
 // Reads one global variables file for the run, warns of what is not
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
-bool read_variables_file(const std::string& path, const char* output_path, const Options& options,
+bool read_variables_file(const char* input_path, const char* output_path, const Options& options,
                          std::vector<RunInput>& inputs) {
-  const char* input_path = path.c_str();
   LoadedInput input;
   if (!load_run_file(input_path, output_path, input)) return false;
   std::string list;
@@ -179,17 +178,17 @@ bool read_variables_file(const std::string& path, const char* output_path, const
         zero.line, zero.offset, input_path);
     scanned = static_cast<size_t>(zero.offset);
   }
-  if (is_twincat_xml(std::string_view(input.text.get(), scanned)) &&
-      keep_declaration_text(input.text.get(), scanned) == 0) {
+  if (keep_twincat_declarations(input.text.get(), scanned) == 0) {
     report("WARNING: TwinCAT XML file %s holds no Declaration text.\n", input_path);
   }
-  inputs.push_back(RunInput{path, std::move(input), std::move(list)});
+  inputs.push_back(RunInput{std::move(input), std::move(list)});
   return true;
 }
 
 // Reads one input path of the command line: a PLC project stands for the
-// global variable lists it names, in their order. false, after the
-// message, when the run must end.
+// global variable lists it names, in their order. Every input is read
+// whole before the output is opened. false, after the message, when the
+// run must end.
 bool read_input(const char* path, const char* output_path, const Options& options,
                 std::vector<RunInput>& inputs) {
   if (!is_plc_project(path)) return read_variables_file(path, output_path, options, inputs);
@@ -200,7 +199,7 @@ bool read_input(const char* path, const char* output_path, const Options& option
   project.text.reset();
   if (lists.empty()) report("WARNING: PLC project %s lists no global variable list.\n", path);
   for (const std::string& list : lists) {
-    if (!read_variables_file(list, output_path, options, inputs)) return false;
+    if (!read_variables_file(list.c_str(), output_path, options, inputs)) return false;
   }
   return true;
 }

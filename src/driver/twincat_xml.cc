@@ -45,4 +45,8 @@ int keep_declaration_text(char* text, size_t length) {
   return sections;
 }
 
+int keep_twincat_declarations(char* text, size_t length) {
+  return is_twincat_xml(std::string_view(text, length)) ? keep_declaration_text(text, length) : -1;
+}
+
 }  // namespace gvl2db

@@ -19,4 +19,8 @@ bool is_twincat_xml(std::string_view text);
 // closed runs to the end. Gives the number of sections.
 int keep_declaration_text(char* text, size_t length);
 
+// The two together, for the scanned text of an input: -1 when it is no
+// TwinCAT XML file (and left as it is), else the number of sections kept.
+int keep_twincat_declarations(char* text, size_t length);
+
 }  // namespace gvl2db

@@ -34,6 +34,19 @@ const char* past_comment(const char* p, const char* end) {
   return end;
 }
 
+// A comment or TwinCAT 3 text (a line comment, pragma or literal) at p:
+// none of it is part of the type as written.
+bool starts_skipped(const char* p, const char* end) {
+  return starts_comment(p, end) || begins_hidden_text(p, end);
+}
+
+// Past the comment or TwinCAT 3 text at p, at most to `end`.
+const char* past_skipped(ScannerState& s, const char* p, const char* end) {
+  if (starts_comment(p, end)) return past_comment(p, end);
+  const char* past = hidden_text_end(p, s.text_end, s.unclosed_quotes);
+  return past < end ? past : end;
+}
+
 }  // namespace
 
 void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type) {
@@ -47,8 +60,8 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
     ++begin;
   } else {
     for (const char* p = begin; p < end;) {
-      if (starts_comment(p, end)) {
-        p = past_comment(p, end);
+      if (starts_skipped(p, end)) {
+        p = past_skipped(s, p, end);
       } else if (*p++ == ':') {
         begin = p;
         break;
@@ -63,12 +76,12 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
       ++p;
       continue;
     }
-    if (starts_comment(p, end)) {
-      p = past_comment(p, end);
+    if (starts_skipped(p, end)) {
+      p = past_skipped(s, p, end);
       continue;
     }
     const char* word = p;
-    while (p < end && !has_class(*p, kDelimiter) && !starts_comment(p, end)) ++p;
+    while (p < end && !has_class(*p, kDelimiter) && !starts_skipped(p, end)) ++p;
     if (!out.empty()) append_text(out, " ");
     append_text(out, std::string_view(word, static_cast<size_t>(p - word)));
   }

@@ -62,6 +62,14 @@ TEST(CheckHooks, DeclaredTypesAsWritten) {
       {"K1VAC_A AT %I* : lreal := 1.5;" + opc, ""},
       {"K1VAC_A : (* c *) REAL;" + opc, ""},
       {"K1VAC_A : E_Mode;" + opc + "(*& TYPE:mbbo *)", ""},
+      // TwinCAT 3 text is no part of the type either, nor does its colon
+      // end a location.
+      {"K1VAC_A AT %I* : {attribute 'x' := 'y z'} BOOL;" + opc, ""},
+      {"K1VAC_A : 'lit' \"w\" BOOL := TRUE;" + opc, ""},
+      {"K1VAC_A AT %I* // c: d\n : BOOL;" + opc, ""},
+      {"K1VAC_A : {a} TIME // x\n;" + opc, no_counterpart("K1:VAC-A", "TIME", "K1VAC_A", "ao")},
+      {"K1VAC_A : ARRAY[1..2] OF{a}INT := [1, 2];" + opc,
+       no_counterpart("K1:VAC-A", "ARRAY[1..2] OF INT", "K1VAC_A", "longout")},
       {"K1VAC_A : TIME;" + opc + "(*& TYPE:longout *)", ""},
   };
   for (const Case& c : cases) {

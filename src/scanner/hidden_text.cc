@@ -43,14 +43,21 @@ const char* pragma_end(const char* p, const char* text_end, UnclosedQuotes& uncl
     if (*p == '\n') return p;
     if (*p != '\'' && *p != '"') continue;
     const char*& from = *p == '\'' ? unclosed.single_from : unclosed.double_from;
-    const char* past = from == nullptr ? past_closing_quote(p + 1, text_end, *p) : nullptr;
+    const bool known = from != nullptr && p + 1 >= from;
+    const char* past = known ? nullptr : past_closing_quote(p + 1, text_end, *p);
     if (past == nullptr) {
-      if (from == nullptr) from = p + 1;
+      if (!known) from = p + 1;
       return line_end(p, text_end);
     }
     p = past - 1;
   }
   return text_end;
+}
+
+const char* hidden_text_end(const char* p, const char* text_end, UnclosedQuotes& unclosed) {
+  if (*p == '{') return pragma_end(p, text_end, unclosed);
+  if (*p == '/') return line_comment_end(p, text_end);
+  return literal_end(p, text_end);
 }
 
 }  // namespace gvl2db

@@ -20,9 +20,9 @@ namespace gvl2db {
 
 // What the search for a closing quote inside pragmas has learnt: from
 // where on a quote of each kind is never closed (null: not known). Once a
-// search from one place has run to the end of the text, every later search
-// from a later place would too, so each kind is searched to the end at
-// most once and the scan stays linear.
+// search from one place has run to the end of the text, every search from
+// a later place would too, so each kind is searched to the end at most once
+// from any place at or after it, and the scan stays linear.
 struct UnclosedQuotes {
   const char* single_from = nullptr;  // '
   const char* double_from = nullptr;  // "
@@ -37,5 +37,8 @@ inline bool begins_hidden_text(const char* p, const char* token_end) {
 const char* line_comment_end(const char* p, const char* text_end);
 const char* literal_end(const char* p, const char* text_end);
 const char* pragma_end(const char* p, const char* text_end, UnclosedQuotes& unclosed);
+
+// The end of whichever of the three begins at `p` (begins_hidden_text).
+const char* hidden_text_end(const char* p, const char* text_end, UnclosedQuotes& unclosed);
 
 }  // namespace gvl2db

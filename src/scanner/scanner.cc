@@ -176,17 +176,10 @@ void open_plain_comment(ScannerState& s) {
 // after it. It ends every held text that is still open, and neither
 // completes nor cancels a pending record.
 void pass_over_hidden_text(ScannerState& s) {
-  const char* end;
-  if (*s.cursor == '{') {
-    // The pragma's whole text runs from s.cursor (its "{") to `end` (after
-    // its "}", when it has one).
-    end = pragma_end(s.cursor, s.text_end, s.unclosed_quotes);
-    if (opcua_mode(s)) read_opcua_pragma(s, s.cursor, end);
-  } else if (*s.cursor == '/') {
-    end = line_comment_end(s.cursor, s.text_end);
-  } else {
-    end = literal_end(s.cursor, s.text_end);
-  }
+  // For a pragma ("{"), its whole text runs from s.cursor to `end` (past its
+  // "}", when it has one).
+  const char* end = hidden_text_end(s.cursor, s.text_end, s.unclosed_quotes);
+  if (*s.cursor == '{' && opcua_mode(s)) read_opcua_pragma(s, s.cursor, end);
   end_texts_at(s, s.cursor);
   s.token_end = end;
   advance_token(s);
