@@ -135,23 +135,10 @@ std::vector<fs::path> fixture_files(const std::string& name) {
   return files;
 }
 
-// The fixture databases that their run wrote: a run that ends before it
-// writes (no summary line) leaves an old file, which is no output of gvl2db.
-std::vector<fs::path> written_databases() {
-  std::vector<fs::path> databases;
-  for (const fs::path& db : fixture_files("expected.db")) {
-    const fs::path err = db.parent_path() / "expected.stderr";
-    if (fs::exists(err) && read_file(err).find("Generated ") != std::string::npos) {
-      databases.push_back(db);
-    }
-  }
-  return databases;
-}
-
 TEST(EpicsLoader, EveryWrittenRecordLoads) {
   SKIP_WITHOUT_LOADER();
   TempDir tmp;
-  std::vector<fs::path> databases = written_databases();
+  std::vector<fs::path> databases = fixture_files("expected.db");
   databases.push_back(kSource / "examples" / "plant.db");
   tmp.write("larger.gvl", larger_input(2000));
   RunResult r = run_in(tmp.path, "\"$GVL2DB\" larger.gvl larger.db");
@@ -223,7 +210,7 @@ TEST(EpicsLoader, OpcuaDatabasesInitialise) {
             4u);
   // The databases of the OPC UA fixtures, as they stand, initialise too.
   std::vector<fs::path> databases;
-  for (const fs::path& db : written_databases()) {
+  for (const fs::path& db : fixture_files("expected.db")) {
     if (read_file(db.parent_path() / "args").find("--device") != std::string::npos) {
       databases.push_back(db);
     }
