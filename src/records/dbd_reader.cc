@@ -424,7 +424,8 @@ bool read_statement(Reader& r, Source& s, const Token& t) {
                                           {"variable", 1, 2}};
   std::vector<std::string_view> values;
   for (const Arity& a : kPassedOver) {
-    if (k == a.keyword) return read_values(r, s, t, values, a.least, a.most);
+    if (k != a.keyword) continue;
+    return read_values(r, s, t, values, a.least, a.most);
   }
   return fail(r, s, t.line, "unknown statement " + describe(t));
 }

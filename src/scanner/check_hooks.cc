@@ -93,7 +93,8 @@ const char* names_start(ScannerState& s, const char* from, const HeldText& varia
 }  // namespace
 
 void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type) {
-  if (s.options->checks == nullptr) return;
+  const bool opcua = s.options->device == Device::kOpcua;
+  if (s.options->checks == nullptr && !opcua) return;
   // The type follows the colon that ended the name, or, after AT and a
   // location, the first colon outside comments.
   const char* end = type.end;
@@ -121,7 +122,9 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
     join_words(s, names, variable.end, s.notes.several_names);
   }
   s.notes.since = s.cursor + 1;
-  s.notes.mapped_type = select_record_type(type.view()).type;
+  // The OPC UA mapping reads the declared type whole and refuses what it
+  // cannot map, so no record of that mode is written with a stand-in type.
+  s.notes.mapped_type = opcua ? std::string_view() : select_record_type(type.view()).type;
   s.options->variable = variable.view();
   s.options->iec_type = s.notes.declared_type.view();
   s.options->iec_mapped_type = s.notes.mapped_type;

@@ -15,6 +15,7 @@
 #include "base/char_class.h"
 #include "base/messages.h"
 #include "dbwriter/db_writer.h"
+#include "scanner/opcua_mode.h"
 
 namespace gvl2db {
 namespace {
@@ -33,18 +34,26 @@ Texts texts_of(const BoundedText& t) {
   return t.owned ? Texts::kCopy : Texts::kLasting;
 }
 
-// Property 5: READONLY and PINI from the access right.
-void apply_access_right(ScannerState& s) {
+}  // namespace
+
+void apply_access_right(ScannerState& s, std::string_view value) {
   FieldTable* t = s.record_template.get();
-  const std::string_view value = s.opc_value.view();
   const int n = read_int(value);
   const std::string_view flag = n == 1 ? "1" : "0";
   const bool named = s.record_name_held;
   const std::string_view name = s.record_name;
   const MessageSource group{.at = s.group_start, .kind = WarningKind::kOpc};
+  // EPICS's OPC UA device support reads every node, inputs on change and
+  // outputs back: PINI would only process a record before its first value
+  // came (an output then writes its unread value), and a write-only node is
+  // refused when its record is written.
+  const bool opcua = opcua_mode(s);
+  if (opcua) s.write_only = n == 2;
   if (named && n == 2) {
-    report_at(group, "WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
-    count_check_warning(s.options);
+    if (!opcua) {
+      report_at(group, "WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
+      count_check_warning(s.options);
+    }
   } else if (named && n != 1 && n != 3) {
     report_at(group, "WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", value,
               name);
@@ -53,10 +62,22 @@ void apply_access_right(ScannerState& s) {
   if (set_known_field(t, kReadonly, flag, Texts::kLasting, s.group_start) == nullptr && named) {
     report_at({.at = s.group_start}, "ERROR: Unable to add in/out type for %s.\n", name);
   }
-  if (set_known_field(t, kPini, flag, Texts::kLasting, s.group_start) == nullptr && named) {
+  if (set_known_field(t, kPini, opcua ? "0" : flag, Texts::kLasting, s.group_start) == nullptr &&
+      named) {
     report_at({.at = s.group_start}, "ERROR: Unable to add PINI for %s.\n", name);
   }
 }
+
+void set_opc_property(ScannerState& s, int number, std::string_view value, Texts texts) {
+  const FieldNameClass& property = kProperties[number - 100];
+  if (set_known_field(s.record_template.get(), property, value, texts, s.group_start) == nullptr &&
+      s.record_name_held) {
+    report_at({.at = s.group_start}, "ERROR: Unable to add %s:%s for %s.\n", property.listed, value,
+              s.record_name);
+  }
+}
+
+namespace {
 
 // The command as it is compared and reported: in upper case. It is kept as
 // written and raised only for a message.
@@ -99,15 +120,9 @@ void apply_opc_group(ScannerState& s) {
   }
   const int number = read_int(command.substr(bracket + 1));
   if (number == 5) {
-    apply_access_right(s);
+    apply_access_right(s, value);
   } else if (number >= 100 && number <= 107) {
-    const FieldNameClass& property = kProperties[number - 100];
-    if (set_known_field(s.record_template.get(), property, value, texts_of(s.opc_value),
-                        s.group_start) == nullptr &&
-        named) {
-      report_at({.at = s.group_start}, "ERROR: Unable to add %s:%s for %s.\n", property.listed,
-                value, s.record_name);
-    }
+    set_opc_property(s, number, value, texts_of(s.opc_value));
   } else if (named) {
     report_at(group, "WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view,
               s.record_name);

@@ -15,6 +15,7 @@
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
+#include "records/opcua_type.h"
 #include "scanner/hidden_text.h"
 #include "scanner/settings.h"
 
@@ -44,6 +45,16 @@ struct CheckNotes {
   int fields = 0;                // and those that were not
   const char* since = nullptr;   // where the text of the next declaration may begin
   BoundedText several_names;     // the names of the last declaration of several, as written
+};
+
+// The values of the TwinCAT OPC UA attributes in the pragmas before a
+// declaration ({attribute 'OPC.UA.DA' := '1'}), as written between their
+// quotes; a null view: not given.
+struct OpcuaPragmas {
+  std::string_view publish;      // OPC.UA.DA
+  std::string_view access;       // OPC.UA.DA.Access
+  std::string_view description;  // OPC.UA.DA.Description
+  int words = 0;                 // pieces outside comments read since the last of them
 };
 
 struct ScannerState {
@@ -78,6 +89,13 @@ struct ScannerState {
   WriteOptions* options = nullptr;        // none in a run without options
   CheckNotes notes;
   UnclosedQuotes unclosed_quotes;  // of the pragmas passed over so far
+  // The OPC UA mode: the last complete declaration's mapped type, whether
+  // its access right is write only and whether a pragma keeps it from being
+  // published; the OPC UA pragmas read for the next declaration.
+  OpcuaType opcua_type;
+  bool write_only = false;
+  bool opcua_blocked = false;
+  OpcuaPragmas pragmas;
 
   // OPC attribute comment groups.
   int group_level = 0;

@@ -12,6 +12,7 @@
 #include "records/record_type.h"
 #include "scanner/check_hooks.h"
 #include "scanner/opc_comment.h"
+#include "scanner/opcua_mode.h"
 #include "scanner/record_comment.h"
 #include "scanner/scan_state.h"
 
@@ -28,15 +29,23 @@ void prepare_record_instance(ScannerState& s) {
     const auto end = std::to_chars(tse, tse + sizeof tse, s.settings.default_tse).ptr;
     set_known_field(&t, kTse, std::string_view(tse, static_cast<size_t>(end - tse)));
     copy_info_tags(t.extras.info, s.settings.default_info);
-    set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
-                   Texts::kLasting);
+    if (opcua_mode(s)) {
+      prepare_opcua_instance(s, t);
+    } else {
+      set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
+                     Texts::kLasting);
+    }
   }
   clear_text(s.attribute_name);
 }
 
 void emit_record(ScannerState& s) {
-  if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
-                   s.settings.default_opc_server.view(), s.channel_names, s.options)) {
+  if (opcua_mode(s) && s.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
+  if (s.instance_held && opcua_mode(s) && opcua_refuses(s, *s.instance)) {
+    report_at({.at = s.record_place}, "ERROR: Unable to write EPICS dB record for (%s).\n",
+              s.record_name);
+  } else if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
+                          s.settings.default_opc_server.view(), s.channel_names, s.options)) {
     ++s.records_written;
   } else if (s.record_name_held && !s.output->out_of_memory) {
     // The record's channel name, when the checks came as far as making one.
@@ -107,6 +116,7 @@ void end_declaration(ScannerState& s) {
   s.variable_name = {};
   s.init_type = {};
   s.last_piece = HeldText{s.cursor + 1, nullptr};
+  if (opcua_mode(s)) end_opcua_declaration(s);
   take_chars(s, 1);
 }
 
@@ -127,6 +137,7 @@ void take_name(ScannerState& s) {
   s.record_name_held = false;
   s.declaration_complete = false;
   s.last_piece = HeldText{s.cursor + 1, nullptr};
+  if (opcua_mode(s)) note_opcua_name(s);
   take_chars(s, 1);
 }
 
@@ -136,6 +147,7 @@ void take_location(ScannerState& s) {
   s.record_name_held = false;
   s.declaration_complete = false;
   s.last_piece = HeldText{s.cursor, nullptr};
+  if (opcua_mode(s)) note_opcua_name(s);
   take_chars(s, 2);
 }
 
@@ -178,6 +190,7 @@ void pass_over_hidden_text(ScannerState& s) {
   // For a pragma ("{"), its whole text runs from s.cursor to `end` (past its
   // "}", when it has one).
   const char* end = hidden_text_end(s.cursor, s.text_end, s.unclosed_quotes);
+  if (*s.cursor == '{' && opcua_mode(s)) read_opcua_pragma(s, s.cursor, end);
   end_texts_at(s, s.cursor);
   s.token_end = end;
   advance_token(s);
@@ -200,6 +213,7 @@ void read_declaration_piece(ScannerState& s) {
   } else if (piece_begins(s, "(*")) {
     open_plain_comment(s);
   } else {
+    if (opcua_mode(s)) note_opcua_word(s);
     cut_piece(s);
   }
 }
