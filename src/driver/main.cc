@@ -312,8 +312,12 @@ int run(int argc, char** argv) {
     written += scan_input(input, output, any_option ? &write : nullptr, write, names);
   }
   if (options.strict && written == 0) {
+    // A warning about a whole file points at its line 1, column 1; the
+    // texts are released by now, so an empty one stands in for each.
+    static const char kFileStart[] = "";
     for (const RunInput& input : inputs) {
-      report_at({.kind = WarningKind::kInput},
+      begin_message_input(std::string_view(kFileStart, 0), input.path);
+      report_at({.at = kFileStart, .kind = WarningKind::kInput},
                 "WARNING: No EPICS record written from TwinCAT global variables file %s.\n",
                 PathText{input.path});
       count_check_warning(&write);
