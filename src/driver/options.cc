@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/shown_text.h"
+
 namespace gvl2db {
 namespace {
 
@@ -34,7 +36,7 @@ bool read_diagnostics(std::string_view value, Options& options, std::string& err
     options.diagnostics = DiagnosticsForm::kJson;
   } else {
     error =
-        "ERROR: Unknown diagnostics form " + std::string(value) + " (text, gcc or json). " + kUsage;
+        "ERROR: Unknown diagnostics form " + shown_text(value) + " (text, gcc or json). " + kUsage;
     return false;
   }
   return true;
@@ -47,7 +49,7 @@ bool read_no_warn(std::string_view list, Options& options, std::string& error) {
     const std::string_view name = list.substr(0, comma);
     const WarningKind kind = warning_kind_named(name);
     if (kind == WarningKind::kAlways) {
-      error = "ERROR: Unknown warning kind " + std::string(name) + " for --no-warn. " + kUsage;
+      error = "ERROR: Unknown warning kind " + shown_text(name) + " for --no-warn. " + kUsage;
       return false;
     }
     options.no_warn |= warning_kind_bit(kind);
@@ -105,7 +107,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         if (!read_no_warn(optarg, options, error)) return false;
         break;
       case ':':
-        error = std::string("ERROR: Option ") + argv[optind - 1] + " needs a value. " + kUsage;
+        error = "ERROR: Option " + shown_text(argv[optind - 1]) + " needs a value. " + kUsage;
         return false;
       default: {
         // An unknown long option, or one given a value it does not take, is
@@ -118,7 +120,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         } else {
           name = argv[optind - 1];
         }
-        error = "ERROR: Unknown option " + name + ". " + kUsage;
+        error = "ERROR: Unknown option " + shown_text(name) + ". " + kUsage;
         return false;
       }
     }
