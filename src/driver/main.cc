@@ -43,8 +43,10 @@ const char kHelp[] =
     "\n"
     "Writes an EPICS database with one record per PLC variable of the TwinCAT\n"
     "global variables file that an OPC attribute comment (*~ ... *) publishes.\n"
-    "Record attribute comments (*& ... *) add or override record fields and\n"
-    "change the run-wide settings _DEFOPC and _DEFTSE.\n"
+    "Record attribute comments (*& ... *) add or override record fields, add\n"
+    "aliases (ALIAS:NAME) and info tags (INFO:\"NAME VALUE\"), and change the\n"
+    "settings _DEFOPC, _DEFTSE and _DEFINFO (an info tag of every later record)\n"
+    "for the rest of the file.\n"
     "\n"
     "The database goes to DATABASE_FILE, or to the standard output when no\n"
     "DATABASE_FILE (or -) is given. A file is replaced only once the whole\n"
@@ -56,7 +58,7 @@ const char kHelp[] =
     "With -o, every INPUT (global variables files, TwinCAT .TcGVL files, and\n"
     "TwinCAT 3 PLC projects, .plcproj, for the .TcGVL files they list) is\n"
     "scanned in turn into the one database; each starts with the default\n"
-    "settings, and a channel name may be used once in the whole run.\n"
+    "settings, and a channel name or alias may be used once in the whole run.\n"
     "\n"
     "Options:\n"
     "  -o, --output DATABASE_FILE\n"
@@ -87,11 +89,12 @@ const char kHelp[] =
     "  --version     show the version and exit\n"
     "  --            end of the options: every later argument is a path\n"
     "\n"
-    "Exit status: 0 when the file was scanned (whatever records were refused),\n"
-    "1 when the input or the record definitions cannot be read, the input is the\n"
-    "output, the output cannot be opened or written, or the arguments are wrong;\n"
-    "2 when a --strict run refused a record or a check warned (a database file\n"
-    "is then left as it was, and nothing goes to the standard output).\n"
+    "Exit status: 0 when every input was scanned (whatever records were\n"
+    "refused), 1 when an input or the record definitions cannot be read, an\n"
+    "input is the output, the output cannot be opened or written, or the\n"
+    "arguments are wrong; 2 when a --strict run refused a record, an alias or\n"
+    "an info tag, or a check warned (a database file is then left as it was,\n"
+    "and nothing goes to the standard output).\n"
     "\n"
     "See gvl2db(1) for the input conventions, the EPICS checks and every message.\n";
 
@@ -336,8 +339,12 @@ int run(int argc, char** argv) {
     written += scan_input(input, output, any_option ? &write : nullptr, write, names);
   }
   if (options.strict && written == 0) {
+    // A warning about a whole file points at its line 1, column 1; the
+    // texts are released by now, so an empty one stands in for each.
+    static const char kFileStart[] = "";
     for (const RunInput& input : inputs) {
-      report_at({.kind = WarningKind::kInput},
+      begin_message_input(std::string_view(kFileStart, 0), input.path);
+      report_at({.at = kFileStart, .kind = WarningKind::kInput},
                 "WARNING: No EPICS record written from TwinCAT global variables file %s.\n",
                 PathText{input.path});
       count_check_warning(&write);

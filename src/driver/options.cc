@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/shown_text.h"
+
 namespace gvl2db {
 namespace {
 
@@ -47,7 +49,7 @@ bool read_diagnostics(std::string_view value, Options& options, std::string& err
     options.diagnostics = DiagnosticsForm::kJson;
   } else {
     error =
-        "ERROR: Unknown diagnostics form " + std::string(value) + " (text, gcc or json). " + kUsage;
+        "ERROR: Unknown diagnostics form " + shown_text(value) + " (text, gcc or json). " + kUsage;
     return false;
   }
   return true;
@@ -60,7 +62,7 @@ bool read_no_warn(std::string_view list, Options& options, std::string& error) {
     const std::string_view name = list.substr(0, comma);
     const WarningKind kind = warning_kind_named(name);
     if (kind == WarningKind::kAlways) {
-      error = "ERROR: Unknown warning kind " + std::string(name) + " for --no-warn. " + kUsage;
+      error = "ERROR: Unknown warning kind " + shown_text(name) + " for --no-warn. " + kUsage;
       return false;
     }
     options.no_warn |= warning_kind_bit(kind);
@@ -133,7 +135,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         break;
       case kDevice:
         if (std::strcmp(optarg, "opc") != 0 && std::strcmp(optarg, "opcua") != 0) {
-          error = std::string("ERROR: Unknown device support ") + optarg +
+          error = std::string("ERROR: Unknown device support ") + shown_text(optarg) +
                   " (--device opc or opcua). " + kUsage;
           return false;
         }
@@ -143,7 +145,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         if (!read_namespace(optarg, options.opcua_namespace)) {
           error =
               std::string("ERROR: Option --opcua-namespace needs an index from 0 to 65535, not ") +
-              optarg + ". " + kUsage;
+              shown_text(optarg) + ". " + kUsage;
           return false;
         }
         opcua_option = "--opcua-namespace";
@@ -153,7 +155,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         opcua_option = "--opcua-list";
         break;
       case ':':
-        error = std::string("ERROR: Option ") + argv[optind - 1] + " needs a value. " + kUsage;
+        error = "ERROR: Option " + shown_text(argv[optind - 1]) + " needs a value. " + kUsage;
         return false;
       default: {
         // An unknown long option, or one given a value it does not take, is
@@ -166,7 +168,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         } else {
           name = argv[optind - 1];
         }
-        error = "ERROR: Unknown option " + name + ". " + kUsage;
+        error = "ERROR: Unknown option " + shown_text(name) + ". " + kUsage;
         return false;
       }
     }

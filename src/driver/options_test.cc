@@ -130,6 +130,11 @@ TEST(ParseOptions, BadOptionsNameThemselves) {
        "ERROR: Option --opcua-list needs --device opcua. " + usage},
       {{"--opcua-namespace", "3", "--device", "opcua", "--device", "opc", "in.gvl"},
        "ERROR: Option --opcua-namespace needs --device opcua. " + usage},
+      // As every message shows a name: control bytes as \xNN, cut after 200.
+      {{"--fo\x1b[2Jo", "in.gvl"}, "ERROR: Unknown option --fo\\x1b[2Jo. " + usage},
+      {{"-\x7f", "in.gvl"}, "ERROR: Unknown option -\\x7f. " + usage},
+      {{"--" + std::string(300, 'x'), "in.gvl"},
+       "ERROR: Unknown option --" + std::string(198, 'x') + ".... " + usage},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.words);
@@ -169,6 +174,8 @@ TEST(ParseOptions, DiagnosticsFormsAndWarningKinds) {
       {"--no-warn=opc,", "ERROR: Unknown warning kind  for --no-warn. "},
       {"--no-warn=", "ERROR: Unknown warning kind  for --no-warn. "},
       {"--no-warn=Opc", "ERROR: Unknown warning kind Opc for --no-warn. "},
+      {"--diagnostics=gcc\r", "ERROR: Unknown diagnostics form gcc\\x0d (text, gcc or json). "},
+      {"--no-warn=opc,\x1b]0;x\x07", "ERROR: Unknown warning kind \\x1b]0;x\\x07 for --no-warn. "},
   };
   for (const auto& r : refused) {
     p = parse({r.word, "in.gvl"});

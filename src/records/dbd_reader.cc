@@ -68,17 +68,13 @@ bool is_word_char(char c) {
 
 // A file name as an error shows it: control bytes escaped, never cut.
 std::string escaped(std::string_view text) {
-  std::string out;
-  append_shown(out, text, text.size());
-  return out;
+  return shown_text(text, text.size());
 }
 
 // A token or name as an error shows it: its first 40 bytes, control bytes
 // escaped.
 std::string shown(std::string_view text) {
-  std::string out;
-  append_shown(out, text, 40);
-  return out;
+  return shown_text(text, 40);
 }
 
 bool fail(Reader& r, const Source& s, int line, const std::string& what) {
