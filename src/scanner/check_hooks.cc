@@ -143,7 +143,7 @@ void note_comment_opened(ScannerState& s) {
   s.notes.fields = 0;
 }
 
-void note_attribute_pair(ScannerState& s, bool setting) {
+void note_attribute_pair(ScannerState& s, bool setting, Setting applied) {
   if (s.options->checks == nullptr) return;
   if (!setting) {
     ++s.notes.fields;
@@ -151,11 +151,8 @@ void note_attribute_pair(ScannerState& s, bool setting) {
   }
   ++s.notes.settings;
   if (!s.options->strict) return;
-  const std::string_view name = s.attribute_name.view();
   const std::string_view value = s.attribute_value.view();
-  bool defines_tse = name.size() == 7;
-  for (size_t i = 0; defines_tse && i < 7; ++i) defines_tse = ascii_upper(name[i]) == "_DEFTSE"[i];
-  if (defines_tse && !is_integer_text(value)) {
+  if (applied == Setting::kTse && !is_integer_text(value)) {
     report_at({.at = s.attribute_place, .kind = WarningKind::kSettings},
               "WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n", value,
               s.settings.default_tse);

@@ -28,9 +28,9 @@ void note_opc_comment_opened(ScannerState& s);
 // cancelled.
 void note_comment_opened(ScannerState& s);
 
-// For every pair of a record attribute comment; `setting` says whether
-// apply_setting took it.
-void note_attribute_pair(ScannerState& s, bool setting);
+// For every pair of a record attribute comment; `setting` says whether it
+// was a setting, `applied` which one apply_setting took it for.
+void note_attribute_pair(ScannerState& s, bool setting, Setting applied);
 
 // Whether the record type that the record instance has so far (its TYPE and
 // READONLY) has the field `name` (any letter case) in the run's record

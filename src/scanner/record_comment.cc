@@ -17,9 +17,10 @@ void apply_attribute_pair(ScannerState& s) {
   const std::string_view name = s.attribute_name.view();
   const std::string_view value = s.attribute_value.view();
   const TagPair tag = apply_alias_or_info_pair(s);
-  const bool setting = tag == TagPair::kSetting ||
-                       (tag == TagPair::kNone && apply_setting(&s.settings, name, value) == 1);
-  if (s.options != nullptr) note_attribute_pair(s, setting);
+  const Setting applied =
+      tag == TagPair::kNone ? apply_setting(&s.settings, name, value) : Setting::kNone;
+  const bool setting = tag == TagPair::kSetting || applied != Setting::kNone;
+  if (s.options != nullptr) note_attribute_pair(s, setting, applied);
   if (setting || tag != TagPair::kNone) return;
   FieldTable* instance = s.instance_held ? s.instance.get() : nullptr;
   const Texts texts =

@@ -12,7 +12,7 @@ void end_text(HeldText& t, const char* at) {
 }
 
 // The cut characters of each comment kind.
-uint16_t cut_classes(CommentKind kind) {
+uint32_t cut_classes(CommentKind kind) {
   switch (kind) {
     case CommentKind::kNone:
       return kColon | kSemicolon | kOpenParen | kHidesText;
@@ -49,7 +49,7 @@ void advance_token(ScannerState& s) {
 }
 
 void cut_piece(ScannerState& s) {
-  const uint16_t classes = cut_classes(s.comment_kind);
+  const uint32_t classes = cut_classes(s.comment_kind);
   s.last_piece = HeldText{s.cursor, nullptr};
   for (const char* p = s.cursor + 1; p != s.token_end; ++p) {
     // A single '/' is no cut character: only "//" begins a line comment.
