@@ -79,10 +79,10 @@ char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteO
 
 }  // namespace
 
-int write_record(DbOutput& out, FieldTable* instance, std::string_view server, ChannelNames* names,
-                 WriteOptions* options) {
+int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
+                 std::string_view server, ChannelNames* names, WriteOptions* options) {
   if (instance == nullptr) return 0;
-  if (!check_record(instance, names)) {
+  if (!check_record(instance, built, names)) {
     if (options != nullptr) ++options->refused;
     return 0;
   }

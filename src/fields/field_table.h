@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "base/bounded_text.h"
 #include "base/messages.h"
@@ -71,9 +72,12 @@ enum class Texts { kCopy, kLasting };
 
 // The field of a listed name (`known` from classify_field_name of a name in
 // the lists), or none: a listed name is found through its index.
-inline Field* find_known_field(FieldTable& table, const FieldNameClass& known) {
+inline const Field* find_known_field(const FieldTable& table, const FieldNameClass& known) {
   const int slot = known.index >= 0 ? table.listed_slot[known.index] : -1;
   return slot >= 0 ? &table.fields[slot] : nullptr;
+}
+inline Field* find_known_field(FieldTable& table, const FieldNameClass& known) {
+  return const_cast<Field*>(find_known_field(std::as_const(table), known));
 }
 
 // Where a field's setting stands in the input, and what the run knows of it.

@@ -21,9 +21,10 @@ RecordTypeChoice select_record_type(std::string_view iec_type);
 std::string_view directed_record_type(std::string_view type, bool input);
 
 // Turns TYPE (slot 1, any letter case) into the input or output member of
-// its record type pair, as the first character of READONLY (slot 2) asks.
-// Gives 0, after an error, when TYPE is none of the twelve record types.
-int apply_record_direction(FieldTable& instance);
+// its record type pair, as the first character of READONLY (slot 2) asks,
+// and gives true; a TYPE that is none of the twelve record types is put in
+// lower case instead (as the mapping saw it), and gives false.
+bool direct_record_type(FieldTable& instance);
 
 // The twelve record types, numbered 0 to 11 (an output form, then its input
 // form, pair by pair): the index of `type`, or -1; and the name of an index.

@@ -35,7 +35,8 @@ void prepare_record_instance(ScannerState& s) {
 }
 
 void emit_record(ScannerState& s) {
-  if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr,
+  const BuiltRecord built = s.instance_held ? complete_record(*s.instance) : BuiltRecord{};
+  if (write_record(*s.output, s.instance_held ? s.instance.get() : nullptr, built,
                    s.settings.default_opc_server.view(), s.channel_names, s.options)) {
     ++s.records_written;
   } else if (s.record_name_held && !s.output->out_of_memory) {
