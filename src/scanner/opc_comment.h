@@ -3,11 +3,13 @@
 // template.
 #pragma once
 
-#include "scanner/scan_state.h"
+#include "scanner/reader.h"
+#include "scanner/record_builder.h"
 
 namespace gvl2db {
 
-// Handles one piece inside an OPC attribute comment that does not close it.
-void read_opc_piece(ScannerState& s);
+// Handles one piece inside an OPC attribute comment that does not close it;
+// a group read up to its second colon goes to the builder.
+void read_opc_piece(Reader& r, RecordBuilder& b);
 
 }  // namespace gvl2db

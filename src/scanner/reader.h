@@ -1,5 +1,8 @@
-// The state of the one scan, and the steps on pieces that the scan loop and
-// the two attribute comment readers share.
+// The reader of the one scan: where it stands in the text, the texts it
+// holds, the comment it is in and the sub-state of that comment's reading,
+// and the steps on pieces that the scan loop and the two attribute comment
+// readers share. It knows the input syntax and nothing of records: its rules
+// call the record builder (record_builder.h) with what they recognised.
 //
 // The text is never edited. Where the reading of the text calls for a zero
 // byte written over a character (the ":" that ends a variable name, the ";"
@@ -8,45 +11,18 @@
 // start to the first such character after it, or to the end of its token.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "base/bounded_text.h"
-#include "dbwriter/db_output.h"
-#include "fields/field_table.h"
-#include "records/channel_names.h"
+#include "scanner/held_text.h"
 #include "scanner/hidden_text.h"
-#include "scanner/settings.h"
 
 namespace gvl2db {
-
-struct WriteOptions;
 
 enum class CommentKind { kNone, kPlain, kOpc, kRecord };
 enum class AttributeState { kReadingName, kAfterColon, kInQuotes };
 
-// A text held by the scan: none, open (its end not yet known), or ended.
-struct HeldText {
-  const char* start = nullptr;  // null: none held
-  const char* end = nullptr;    // null while open
-  bool held() const { return start != nullptr; }
-  std::string_view view() const {
-    return std::string_view(start, static_cast<size_t>(end - start));
-  }
-};
-
-// What the scan keeps for the checks of a run with options (check_hooks.h).
-struct CheckNotes {
-  BoundedText declared_type;     // the last complete declaration's IEC type as written
-  std::string_view mapped_type;  // the record type the mapping gives it
-  bool after_published = false;  // the open record attribute comment cancelled a pending record
-  int settings = 0;              // its pairs that were settings
-  int fields = 0;                // and those that were not
-  const char* since = nullptr;   // where the text of the next declaration may begin
-  BoundedText several_names;     // the names of the last declaration of several, as written
-};
-
-struct ScannerState {
+struct Reader {
   const char* text_end = nullptr;
   const char* cursor = nullptr;     // start of the piece handled next; null at the end
   const char* token_end = nullptr;  // the end of the current token
@@ -54,30 +30,10 @@ struct ScannerState {
   HeldText last_piece;
   HeldText variable_name;
   HeldText init_type;
-  // The variable name of the last complete declaration, for messages and the
-  // template; `record_name_copy` holds it when the upper-casing of the type
-  // text reached into it.
-  bool record_name_held = false;
-  std::string_view record_name;
-  const char* record_place = nullptr;  // the variable name in the input
-  std::string record_name_copy;
 
   CommentKind comment_kind = CommentKind::kNone;
   const char* comment_start = nullptr;  // the "(*" of the comment opened last
-  bool declaration_complete = false;
-  bool opc_seen = false;
-  bool record_pending = false;
-  bool instance_ready = false;
-  TableRef record_template;
-  TableRef instance;
-  bool instance_held = false;  // `instance` holds a copy of the template (its block is reused)
-  int records_written = 0;
-  GeneratorSettings settings;
-  DbOutput* output = nullptr;
-  ChannelNames* channel_names = nullptr;  // the names written so far in the run
-  WriteOptions* options = nullptr;        // none in a run without options
-  CheckNotes notes;
-  UnclosedQuotes unclosed_quotes;  // of the pragmas passed over so far
+  UnclosedQuotes unclosed_quotes;       // of the pragmas passed over so far
 
   // OPC attribute comment groups.
   int group_level = 0;
@@ -92,13 +48,13 @@ struct ScannerState {
   BoundedText attribute_value;
 };
 
-inline std::string_view piece(const ScannerState& s) {
+inline std::string_view piece(const Reader& s) {
   return std::string_view(s.cursor, static_cast<size_t>(s.token_end - s.cursor));
 }
 
 // The piece begins with the characters of `prefix` (a literal).
 template <size_t N>
-inline bool piece_begins(const ScannerState& s, const char (&prefix)[N]) {
+inline bool piece_begins(const Reader& s, const char (&prefix)[N]) {
   if (static_cast<size_t>(s.token_end - s.cursor) < N - 1) return false;
   for (size_t i = 0; i + 1 < N; ++i) {
     if (s.cursor[i] != prefix[i]) return false;
@@ -107,7 +63,7 @@ inline bool piece_begins(const ScannerState& s, const char (&prefix)[N]) {
 }
 
 // "*)", or "**)" in a record attribute comment, at `p` within the token.
-inline bool closes_comment_at(const ScannerState& s, const char* p) {
+inline bool closes_comment_at(const Reader& s, const char* p) {
   if (*p != '*') return false;
   const size_t left = static_cast<size_t>(s.token_end - p);
   return (left >= 2 && p[1] == ')') ||
@@ -116,19 +72,19 @@ inline bool closes_comment_at(const ScannerState& s, const char* p) {
 
 // Where a zero byte would be written over the character at `at`: every open
 // held text that starts at or before it ends there.
-void end_texts_at(ScannerState& s, const char* at);
+void end_texts_at(Reader& s, const char* at);
 
 // Moves the cursor to the start of the next token (null at the end of the
 // text); the texts still open end with the token.
-void advance_token(ScannerState& s);
+void advance_token(Reader& s);
 
 // The piece matched no rule: the cursor moves to the nearest cut character
 // of the context after the piece's first, or to the next token.
-void cut_piece(ScannerState& s);
+void cut_piece(Reader& s);
 
 // Ends the piece at `stop`: the cursor moves there, or to the next token when
 // `stop` is the token's end.
-inline void continue_at(ScannerState& s, const char* stop) {
+inline void continue_at(Reader& s, const char* stop) {
   if (stop == s.token_end) {
     advance_token(s);
   } else {
@@ -138,10 +94,10 @@ inline void continue_at(ScannerState& s, const char* stop) {
 
 // Takes the next n characters of the piece; a piece left empty is then
 // passed over as the scan loop passes over any empty piece.
-void take_chars(ScannerState& s, size_t n);
+void take_chars(Reader& s, size_t n);
 
 // What the scan does with an empty piece: it goes on to the next token, and
 // a record attribute comment waiting for a name takes it as an empty name.
-void pass_empty_piece(ScannerState& s);
+void pass_empty_piece(Reader& s);
 
 }  // namespace gvl2db
