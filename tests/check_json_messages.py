@@ -85,7 +85,11 @@ def run(binary, case_dir, args, strict_utf8=True):
     with tempfile.TemporaryDirectory() as tmp:
         for name in os.listdir(case_dir):
             if name != "args" and not name.startswith("expected."):
-                shutil.copy(os.path.join(case_dir, name), tmp)
+                source = os.path.join(case_dir, name)
+                if os.path.isdir(source):  # the folders of a PLC project
+                    shutil.copytree(source, os.path.join(tmp, name))
+                else:
+                    shutil.copy(source, tmp)
         words = ["input.gvl" if w == "IN" else "out.db" if w == "OUT" else w for w in args]
         r = subprocess.run([binary] + words, cwd=tmp, capture_output=True)
         if not strict_utf8:

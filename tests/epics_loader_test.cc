@@ -163,23 +163,23 @@ TEST(EpicsLoader, EveryWrittenRecordLoads) {
   }
 }
 
-TEST(EpicsLoader, OutLinksInitialiseWhatStrictPassed) {
-  SKIP_WITHOUT_LOADER();
+// Runs gvl2db with `flags` on each input and initialises every database it
+// wrote: each must pass iocInit. The inputs named in `must_pass` must pass
+// the run too. Gives the number of databases initialised.
+size_t initialise_what_strict_passed(const std::string& flags, const std::vector<fs::path>& inputs,
+                                     const std::set<std::string>& must_pass) {
   TempDir tmp;
-  std::vector<fs::path> inputs = fixture_files("input.gvl");
-  inputs.push_back(kSource / "examples" / "plant.gvl");
-  tmp.write("larger.gvl", larger_input(2000));
-  inputs.push_back(tmp.path / "larger.gvl");
   // iocInit takes most of a second, nearly all of it waiting: the databases
   // are initialised side by side.
   std::vector<fs::path> passed;
   std::string loads;
   for (const fs::path& input : inputs) {
     const std::string db = "strict" + std::to_string(passed.size()) + ".db";
-    RunResult r = run_in(
-        tmp.path, "\"$GVL2DB\" --strict --out-links " + shell_quote(input.string()) + " " + db);
-    const bool must_pass = input.filename() == "larger.gvl" || input.filename() == "plant.gvl";
-    if (must_pass) {
+    // A run reads its input where it lies: the OPC UA list name comes from
+    // its file name.
+    RunResult r =
+        run_in(tmp.path, "\"$GVL2DB\" " + flags + " " + shell_quote(input.string()) + " " + db);
+    if (must_pass.count(input.filename().string()) != 0) {
       EXPECT_EQ(r.status, 0) << input << "\n" << r.err;
     }
     if (r.status != 0) continue;
@@ -193,7 +193,45 @@ TEST(EpicsLoader, OutLinksInitialiseWhatStrictPassed) {
     EXPECT_EQ(read_file(db.string() + ".status"), "0\n") << passed[i] << "\n"
                                                          << read_file(db.string() + ".err");
   }
-  EXPECT_GE(passed.size(), 4u);
+  return passed.size();
+}
+
+TEST(EpicsLoader, OutLinksInitialiseWhatStrictPassed) {
+  SKIP_WITHOUT_LOADER();
+  TempDir tmp;
+  std::vector<fs::path> inputs = fixture_files("input.gvl");
+  inputs.push_back(kSource / "examples" / "plant.gvl");
+  tmp.write("larger.gvl", larger_input(2000));
+  inputs.push_back(tmp.path / "larger.gvl");
+  EXPECT_GE(
+      initialise_what_strict_passed("--strict --out-links", inputs, {"larger.gvl", "plant.gvl"}),
+      4u);
+}
+
+// The same for the OPC UA device support: every link's grammar, the record
+// types and their fields as that device support's records take them.
+TEST(EpicsLoader, OpcuaDatabasesInitialise) {
+  SKIP_WITHOUT_LOADER();
+  std::vector<fs::path> inputs = fixture_files("input.gvl");
+  inputs.push_back(kSource / "examples" / "plant.gvl");
+  inputs.push_back(kSource / "tests" / "cases" / "opcua-types" / "GVL_Types.gvl");
+  EXPECT_GE(initialise_what_strict_passed("--strict --device opcua", inputs, {"GVL_Types.gvl"}),
+            4u);
+  // The databases of the OPC UA fixtures, as they stand, initialise too.
+  std::vector<fs::path> databases;
+  for (const fs::path& db : fixture_files("expected.db")) {
+    if (read_file(db.parent_path() / "args").find("--device") != std::string::npos) {
+      databases.push_back(db);
+    }
+  }
+  EXPECT_GE(databases.size(), 4u);
+  TempDir tmp;
+  for (const fs::path& source : databases) {
+    const fs::path db = tmp.path / "load.db";
+    fs::copy_file(source, db, fs::copy_options::overwrite_existing);
+    RunResult loaded = load(db, "");
+    EXPECT_EQ(loaded.status, 0) << source << "\n" << loaded.err;
+  }
 }
 
 // Every fixture database with aliases or info tags loads without an error or
@@ -313,9 +351,10 @@ bool set_by_generator(const std::string& name) {
   return kNames.count(name) != 0;
 }
 
-// One record per field and value of each of the twelve record types, and
-// one per field that another of them has and the type lacks.
-std::string differential_input(const DbdDefinitions& d) {
+// One record per field and value of each of the twelve record types (with
+// `opcua`, of the eighteen that the OPC UA device support is written for),
+// and one per field that another of them has and the type lacks.
+std::string differential_input(const DbdDefinitions& d, bool opcua = false) {
   std::set<std::string> every_field;
   for (const DbdRecordType& t : d.record_types) {
     for (const DbdField& f : t.fields) every_field.insert(f.name);
@@ -330,6 +369,8 @@ std::string differential_input(const DbdDefinitions& d) {
             (input ? " READONLY:1 " : " ") + field + ":\"" + value + "\" *)\n";
   };
   for (const DbdRecordType& t : d.record_types) {
+    const int index = record_type_index(t.name.c_str());
+    if (index < 0 || (!opcua && index >= 12)) continue;
     for (const DbdField& f : t.fields) {
       if (set_by_generator(f.name)) continue;
       for (const std::string& v : values_for(d, f)) record(t, f.name, v);
@@ -357,18 +398,24 @@ std::string listed(const std::set<std::string>& s) {
   return out;
 }
 
-TEST(EpicsLoader, FieldChecksAgreeWithTheLoader) {
-  SKIP_WITHOUT_LOADER();
+// The run's field warnings against the fields EPICS's loader refuses in
+// the database it wrote, for the differential input of that device support.
+void expect_checks_agree_with_the_loader(bool opcua) {
   DbdDefinitions d;
   std::string error;
   ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
   TempDir tmp;
-  tmp.write("checks.gvl", differential_input(d));
+  tmp.write("checks.gvl", differential_input(d, opcua));
   // The embedded definitions, through --dbd: a run that only warns, and
   // writes its database.
   tmp.write("embedded.dbd", std::string(embedded_dbd_text()));
-  RunResult r = run_in(tmp.path, "\"$GVL2DB\" --dbd embedded.dbd checks.gvl checks.db");
+  RunResult r = run_in(tmp.path, std::string("\"$GVL2DB\" --dbd embedded.dbd ") +
+                                     (opcua ? "--device opcua " : "") + "checks.gvl checks.db");
   ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
+  const std::string db = read_file(tmp.path / "checks.db");
+  for (const char* type : {"lsi", "lso", "int64in", "int64out", "waveform", "aao"}) {
+    EXPECT_EQ(db.find(std::string("record(") + type + ",") != std::string::npos, opcua) << type;
+  }
 
   static const std::regex kWarned(R"(WARNING: EPICS field ([A-Z0-9_]+) in ([^ ]+): )");
   std::set<std::string> warned;
@@ -399,6 +446,16 @@ TEST(EpicsLoader, FieldChecksAgreeWithTheLoader) {
   std::printf("%zu fields refused by EPICS, %zu warned about\n", refused.size(), warned.size());
   EXPECT_TRUE(only_warned.empty()) << "warned, yet EPICS takes:" << listed(only_warned);
   EXPECT_TRUE(only_refused.empty()) << "EPICS refuses, yet no warning:" << listed(only_refused);
+}
+
+TEST(EpicsLoader, FieldChecksAgreeWithTheLoader) {
+  SKIP_WITHOUT_LOADER();
+  expect_checks_agree_with_the_loader(false);
+}
+
+TEST(EpicsLoader, OpcuaFieldChecksAgreeWithTheLoader) {
+  SKIP_WITHOUT_LOADER();
+  expect_checks_agree_with_the_loader(true);
 }
 
 TEST(EpicsLoader, DbdOptionWarnsAsTheEmbeddedDefinitions) {

@@ -28,7 +28,10 @@ TEST(FuzzRegressions, EveryKnownInputKeepsTheProperty) {
   for (const fs::path& dir : {top / "fuzz" / "regressions", top / "tests" / "cases"}) {
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
       if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
-      if (dir.filename() == "cases" && entry.path().filename() != "input.gvl") continue;
+      // Of the fixtures, every global variables file and TwinCAT file (the
+      // inputs of several-input runs and PLC projects too).
+      const std::string ext = entry.path().extension().string();
+      if (dir.filename() == "cases" && ext != ".gvl" && !ext.starts_with(".Tc")) continue;
       EXPECT_EQ(scan_and_check(read_file(entry.path())), "") << entry.path();
       ++inputs;
     }

@@ -9,9 +9,10 @@
 namespace gvl2db {
 namespace {
 
-const char* const kRecordTypes[] = {"stringout", "stringin", "ao",         "ai",
-                                    "longout",   "longin",   "bo",         "bi",
-                                    "mbbo",      "mbbi",     "mbboDirect", "mbbiDirect"};
+const char* const kRecordTypes[] = {"stringout",  "stringin",   "ao",      "ai",   "longout",
+                                    "longin",     "bo",         "bi",      "mbbo", "mbbi",
+                                    "mbboDirect", "mbbiDirect", "lso",     "lsi",  "int64out",
+                                    "int64in",    "aao",        "waveform"};
 const char* const kNeverWritten[] = {"SCAN", "INP",  "DOL",  "VAL",      "RVAL",
                                      "INIT", "NAME", "TYPE", "READONLY", "OPC"};
 
@@ -129,14 +130,17 @@ bool read_record(Reader& r, ParsedRecord& rec) {
   if (!r.literal("record(") || !r.until(',', rec.type)) return false;
   if (std::find(std::begin(kRecordTypes), std::end(kRecordTypes), rec.type) ==
       std::end(kRecordTypes)) {
-    return r.fail("record type " + rec.type + " is none of the twelve");
+    return r.fail("record type " + rec.type + " is none of the eighteen");
   }
   if (!r.literal("\"") || !r.until('"', rec.name) || !r.literal(") {\n")) return false;
   if (!valid_channel_name(rec.name)) return r.fail("record name EPICS cannot create: " + rec.name);
-  static const std::set<std::string> kInputTypes = {"stringin", "ai",   "longin",
-                                                    "bi",       "mbbi", "mbbiDirect"};
+  static const std::set<std::string> kInputTypes = {
+      "stringin", "ai", "longin", "bi", "mbbi", "mbbiDirect", "lsi", "int64in", "waveform"};
   bool input_type = kInputTypes.count(rec.type) != 0;
-  if (r.peek("\tfield(SCAN,\"I/O Intr\")\n")) {
+  if (r.peek("\tfield(SCAN,\"I/O Intr\")\n\tfield(OUT,")) {
+    rec.link_field = "OUT";  // an output that takes the values read back
+    r.literal("\tfield(SCAN,\"I/O Intr\")\n\tfield(OUT,\"");
+  } else if (r.peek("\tfield(SCAN,\"I/O Intr\")\n")) {
     rec.input = true;
     rec.link_field = "INP";
     r.literal("\tfield(SCAN,\"I/O Intr\")\n\tfield(INP,\"");
@@ -201,9 +205,20 @@ bool read_record(Reader& r, ParsedRecord& rec) {
       return r.fail("block does not begin its fields with DTYP, TSE and PINI");
     }
   }
-  if (rec.fields[0].value != "opc" && rec.fields[0].value != "opcRaw") {
+  const bool opcua = rec.fields[0].value == "OPCUA";
+  if (rec.fields[0].value != "opc" && rec.fields[0].value != "opcRaw" && !opcua) {
     return r.fail("DTYP " + rec.fields[0].value);
   }
+  if (opcua !=
+      (rec.link.find(" ns=") != std::string::npos && rec.link.find(";s=") != std::string::npos)) {
+    return r.fail("link " + rec.link + " does not fit DTYP " + rec.fields[0].value);
+  }
+  static const std::set<std::string> kOpcuaOnly = {"lso",     "lsi", "int64out",
+                                                   "int64in", "aao", "waveform"};
+  if (!opcua && kOpcuaOnly.count(rec.type) != 0) {
+    return r.fail("record type " + rec.type + " without DTYP OPCUA");
+  }
+  if (opcua && rec.link_field == "DOL") return r.fail("OPC UA link in DOL");
   return true;
 }
 

@@ -3,7 +3,8 @@
 // It parses the output back into records and says whether it is well
 // formed: nothing but complete record blocks in the writer's exact line
 // format, properly closed and escaped quoted texts, one of the twelve record
-// types, DTYP opc or opcRaw, no field the generator must not write, at most
+// types with DTYP opc or opcRaw, or of the eighteen with DTYP OPCUA and an
+// OPC UA link (ns=N;s=NODE), no field the generator must not write, at most
 // 96 field lines, record names EPICS can create (once its loader has expanded
 // the macro references $(P) and ${P=X1:} in them) and a client can type (no
 // control bytes), and no name defined with two record types. After the
@@ -27,7 +28,8 @@ struct ParsedField {
 struct ParsedRecord {
   std::string type;
   std::string name;
-  bool input = false;      // SCAN "I/O Intr" with INP, else "Passive" with DOL or OUT
+  bool input =
+      false;  // SCAN "I/O Intr" with INP, else "Passive" (or, OPC UA, "I/O Intr") with DOL or OUT
   std::string link_field;  // INP, DOL or OUT
   std::string link;        // escapes resolved, without the '@'
   std::vector<ParsedField> fields;

@@ -147,6 +147,57 @@ TEST(OutputPaths, TheDatabaseIsNeitherTheInputNorADefinitionFile) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// With several inputs each one is checked against the database: the
+// standard output that the database goes to must be none of them, nor the
+// standard input given as "-" among them, nor a list that a PLC project
+// names; a file named with -o must not be the standard input either. The
+// refusal names the input that is the output, and every file stays as it
+// was.
+TEST(OutputPaths, NoneOfSeveralInputsIsTheDatabase) {
+  TempDir tmp;
+  const std::string kList =
+      "<?xml version=\"1.0\"?><TcPlcObject><GVL><Declaration><![CDATA["
+      "K1VAC_List : BOOL; (*~ (OPC : 1 : x) *)]]></Declaration></GVL></TcPlcObject>\n";
+  const std::string kProject =
+      "<Project><ItemGroup><Compile Include=\"GVLs\\L.TcGVL\" /></ItemGroup></Project>\n";
+  const std::string kOther = "K1VAC_Other : BOOL; (*~ (OPC : 1 : other) *)\n";
+  auto refusal = [](const char* input, const char* database) {
+    return std::string("ERROR: TwinCAT global variables file ") + input +
+           " and EPICS database file " + database + " are the same file. Aborting.\n";
+  };
+  struct Case {
+    std::string command;
+    std::string err;
+  } cases[] = {
+      {"\"$GVL2DB\" -o - other.gvl - <in.gvl >>in.gvl", refusal("-", "-")},
+      {"\"$GVL2DB\" --strict -o - - other.gvl <in.gvl 1<>other.gvl", refusal("other.gvl", "-")},
+      {"\"$GVL2DB\" -o - other.gvl in.gvl >>in.gvl", refusal("in.gvl", "-")},
+      {"\"$GVL2DB\" -o old.db other.gvl - <old.db", refusal("-", "old.db")},
+      {"\"$GVL2DB\" -o - other.gvl P/P.plcproj >>P/GVLs/L.TcGVL", refusal("P/GVLs/L.TcGVL", "-")},
+      {"\"$GVL2DB\" P/P.plcproj >>P/GVLs/L.TcGVL", refusal("P/GVLs/L.TcGVL", "-")},
+      {"\"$GVL2DB\" -o - P/P.plcproj other.gvl >>P/P.plcproj", refusal("P/P.plcproj", "-")},
+  };
+  for (const Case& c : cases) {
+    tmp.write("in.gvl", kInput);
+    tmp.write("other.gvl", kOther);
+    tmp.write("old.db", kOther);
+    tmp.write("P/P.plcproj", kProject);
+    tmp.write("P/GVLs/L.TcGVL", kList);
+    RunResult r = run_in(tmp.path, c.command);
+    EXPECT_EQ(r.status, 1) << c.command;
+    EXPECT_EQ(r.err, c.err) << c.command;
+    EXPECT_EQ(read_file(tmp.path / "in.gvl"), kInput) << c.command;
+    EXPECT_EQ(read_file(tmp.path / "other.gvl"), kOther) << c.command;
+    EXPECT_EQ(read_file(tmp.path / "old.db"), kOther) << c.command;
+    EXPECT_EQ(read_file(tmp.path / "P/P.plcproj"), kProject) << c.command;
+    EXPECT_EQ(read_file(tmp.path / "P/GVLs/L.TcGVL"), kList) << c.command;
+  }
+  // The same inputs with the database elsewhere are no refusal.
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" -o - other.gvl - P/P.plcproj <in.gvl >>new.db");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "Generated 3 EPICS datbase records.\n");
+}
+
 // An input that never ends is read to 1 GiB past the 16 MiB cap, and the
 // length warning gives what was read. (A device of the test's own gives
 // the zero bytes; `timeout` ends a run that would not end by itself.)

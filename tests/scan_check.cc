@@ -86,6 +86,15 @@ std::string scan_and_check(const std::string& bytes) {
   if (links_alike(strict.database) != links_alike(plain.database)) {
     return "--strict --out-links wrote other records than the plain run";
   }
+  // A --strict run for the OPC UA device support: well formed too.
+  EpicsChecks opcua_checks{&definitions, 0};
+  WriteOptions opcua;
+  opcua.device = Device::kOpcua;
+  opcua.opcua_list = "GVL";
+  opcua.strict = true;
+  opcua.checks = &opcua_checks;
+  fault = check_scan(scan_in_memory(bytes, &opcua));
+  if (!fault.empty()) return "with --strict --device opcua: " + fault;
   // Every message of the plain run, in its order, among the strict run's;
   // only an "Unusual" field may be left out, as the record definitions have
   // it.

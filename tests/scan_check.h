@@ -1,8 +1,9 @@
 // The scan on bytes in memory, and the robustness property shared by the
 // fuzzer and the regression tests: scanning any bytes gives a well-formed
 // database with as many blocks as the scan reports, and messages that are
-// whole ERROR/WARNING lines; and a run with --strict and --out-links writes
-// the same records (OUT for DOL).
+// whole ERROR/WARNING lines; a run with --strict and --out-links writes
+// the same records (OUT for DOL); and a --strict run for the OPC UA device
+// support is well formed too.
 #pragma once
 
 #include <string>

@@ -26,6 +26,15 @@ constexpr bool same_text(std::string_view a, std::string_view b) {
   return true;
 }
 
+// a == b but for the case of ASCII letters.
+constexpr bool same_text_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
 // Reads an integer the way strtol does (leading white space, an optional
 // sign, digits up to the first non-digit, 0 when there are none), but
 // saturates at the int range instead of wrapping: "4294967301" must not

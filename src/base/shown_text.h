@@ -56,4 +56,12 @@ inline void append_shown(std::string& out, std::string_view text, size_t most = 
   }
 }
 
+// `text` as append_shown writes it, for a message put together before it is
+// reported (an option's error, a definition file's).
+inline std::string shown_text(std::string_view text, size_t most = kMostShown) {
+  std::string out;
+  append_shown(out, text, most);
+  return out;
+}
+
 }  // namespace gvl2db

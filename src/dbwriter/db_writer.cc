@@ -1,6 +1,7 @@
 // The record block format.
 #include "dbwriter/db_writer.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "dbwriter/written_checks.h"
@@ -10,9 +11,14 @@
 namespace gvl2db {
 namespace {
 
+// The largest OPC UA address: three names of at most 100 bytes, each byte
+// possibly escaped, and the namespace.
+constexpr size_t kMaxAddressBytes = 32 + 3 * 2 * 100;
+
 // The largest block: a header and two lines with texts of at most 100
-// characters (four bytes each when escaped), and 96 field lines.
-constexpr size_t kMaxBlockBytes = 1024 + 96 * (16 + 100 + 4 * 100);
+// characters or an OPC UA address (four bytes a byte when escaped), and 96
+// field lines.
+constexpr size_t kMaxBlockBytes = 1024 + 4 * kMaxAddressBytes + 96 * (16 + 100 + 4 * 100);
 
 char* put(char* p, std::string_view text) {
   std::memcpy(p, text.data(), text.size());
@@ -77,21 +83,58 @@ char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteO
   return p;
 }
 
+// A name in an OPC UA link: its separators and quotes escaped.
+char* put_link_name(char* p, std::string_view name) {
+  for (char c : name.substr(0, 100)) {
+    if (c == ' ' || c == '\t' || c == ';' || c == '"' || c == '\'' || c == '\\') *p++ = '\\';
+    *p++ = c;
+  }
+  return p;
+}
+
+// The address of the record's link, as the loader reads it (before the
+// database's own escaping).
+std::string_view link_address(char (&buffer)[kMaxAddressBytes], const FieldTable& t,
+                              std::string_view server, const WriteOptions* options) {
+  char* p = buffer;
+  *p++ = '@';
+  if (options == nullptr || options->device != Device::kOpcua) {
+    p = put(p, server.substr(0, 100));
+    *p++ = '.';
+    p = put(p, t.fields[kSlotOpc].value.substr(0, 100));
+  } else {
+    p = put_link_name(p, server);
+    p = put(p, " ns=");
+    p = std::to_chars(p, p + 12, options->opcua_namespace).ptr;
+    p = put(p, ";s=");
+    p = put_link_name(p, options->opcua_list);
+    *p++ = '.';
+    p = put_link_name(p, t.fields[kSlotOpc].value);
+  }
+  return std::string_view(buffer, static_cast<size_t>(p - buffer));
+}
+
 }  // namespace
 
 int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
                  std::string_view server, ChannelNames* names, WriteOptions* options) {
   if (instance == nullptr) return 0;
-  if (!check_record(instance, built, names)) {
+  const Device device = options != nullptr ? options->device : Device::kOpc;
+  if (!check_record(instance, built, names, device)) {
     if (options != nullptr) ++options->refused;
     return 0;
   }
   const FieldTable& t = *instance;
   const bool input = t.fields[kSlotReadonly].value.starts_with('1');
-  // EPICS 7's iocInit takes a device address in OUT only; DOL is the default.
-  const std::string_view link = input                                      ? "INP"
-                                : options != nullptr && options->out_links ? "OUT"
-                                                                           : "DOL";
+  // EPICS 7's iocInit takes a device address in OUT only; DOL is the default
+  // for the OPC device support.
+  const bool opcua = device == Device::kOpcua;
+  const std::string_view link = input                                                 ? "INP"
+                                : opcua || (options != nullptr && options->out_links) ? "OUT"
+                                                                                      : "DOL";
+  const std::string_view scan = input || opcua ? "I/O Intr" : "Passive";
+  char address_buffer[kMaxAddressBytes];
+  const std::string_view address = link_address(address_buffer, t, server, options);
 
   char* p = reserve_output(out, kMaxBlockBytes);
   if (p == nullptr) return 0;  // memory ran out: the output as a whole has failed
@@ -100,13 +143,12 @@ int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& b
   p = put(p, ",\"");
   p = put(p, t.fields[kSlotName].value);
   p = put(p, "\") {\n");
-  p = put(p, input ? std::string_view("\tfield(SCAN,\"I/O Intr\")\n\tfield(")
-                   : std::string_view("\tfield(SCAN,\"Passive\")\n\tfield("));
+  p = put(p, "\tfield(SCAN,\"");
+  p = put(p, scan);
+  p = put(p, "\")\n\tfield(");
   p = put(p, link);
-  p = put(p, ",\"@");
-  p = put_quoted_text(p, server);
-  *p++ = '.';
-  p = put_quoted_text(p, t.fields[kSlotOpc].value);
+  p = put(p, ",\"");
+  p = put_quoted_text(p, address);
   p = put(p, "\")\n");
   for (int slot = kSlotDtyp; slot < t.count; ++slot) {
     p = put(p, "\tfield(");
@@ -118,7 +160,7 @@ int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& b
   if (options != nullptr && options->checks != nullptr) {
     const bool repeated =
         names != nullptr && !channel_type(*names, t.fields[kSlotName].value).empty();
-    check_written_record(*options, t, server, link, repeated);
+    check_written_record(*options, t, scan, link, address, repeated);
   }
   if (names != nullptr) {
     remember_channel(*names, t.fields[kSlotName].value, t.fields[kSlotType].value);

@@ -9,6 +9,10 @@
 //   <tab>info(NAME,"VALUE")         for each info tag (NAME in quotes when it is
 //                                   one of the loader's keywords)
 //   }
+// For the OPC UA device support every record is scanned "I/O Intr" (an
+// output takes the values the server reports back) and links through INP or
+// OUT to "@SUBSCRIPTION ns=N;s=LIST.ITEM", blanks, tabs, ';', quotes and
+// backslashes in the names escaped with a backslash for its link parser.
 // Text inside double quotes is escaped (\" \\ \xNN) so the loader reads back
 // the original bytes; the record name, aliases and info tag names are written
 // as they are (their checks leave nothing to escape).
@@ -21,12 +25,16 @@
 #include "records/channel_names.h"
 #include "records/epics_checks.h"
 #include "records/record_build.h"
+#include "records/record_type.h"
 
 namespace gvl2db {
 
 // What a run asks of the writer beyond the records themselves. The scanner
 // keeps the declaration fields up to date for the EPICS checks.
 struct WriteOptions {
+  Device device = Device::kOpc;      // the device support written for
+  int opcua_namespace = 4;           // the namespace index of the OPC UA node ids
+  std::string_view opcua_list;       // the list name in the OPC UA node ids (at most 100 bytes)
   bool out_links = false;            // output records link through OUT, not DOL
   bool strict = false;               // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;     // the EPICS checks, or none

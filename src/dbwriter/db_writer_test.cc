@@ -14,7 +14,8 @@ namespace {
 // Completes the instance, as the scanner does, and writes it.
 int write_built(DbOutput& out, FieldTable* t, std::string_view server, ChannelNames* names,
                 WriteOptions* options = nullptr) {
-  const BuiltRecord built = t != nullptr ? complete_record(*t) : BuiltRecord{};
+  const Device device = options != nullptr ? options->device : Device::kOpc;
+  const BuiltRecord built = t != nullptr ? complete_record(*t, device) : BuiltRecord{};
   return write_record(out, t, built, server, names, options);
 }
 

@@ -7,17 +7,14 @@
 
 namespace gvl2db {
 
-void check_written_record(WriteOptions& options, const FieldTable& record, std::string_view server,
-                          std::string_view link, bool repeated) {
-  const bool input = record.fields[kSlotReadonly].value.starts_with('1');
+void check_written_record(WriteOptions& options, const FieldTable& record, std::string_view scan,
+                          std::string_view link, std::string_view address, bool repeated) {
   std::vector<std::string> texts;
   texts.reserve(2 * static_cast<size_t>(record.count) + 8);
   auto kept = [&texts](std::string_view text) { return texts.emplace_back(text).c_str(); };
   std::vector<EpicsField> fields;
-  fields.push_back({"SCAN", input ? "I/O Intr" : "Passive"});
-  const std::string link_value =
-      std::string("@").append(server).append(".").append(record.fields[kSlotOpc].value);
-  fields.push_back({kept(link), link_value.c_str()});
+  fields.push_back({"SCAN", kept(scan)});
+  fields.push_back({kept(link), kept(address)});
   for (int slot = kSlotDtyp; slot < record.count; ++slot) {
     const char* name = kept(record.fields[slot].name);
     fields.push_back({name, kept(record.fields[slot].value), record.fields[slot].place});

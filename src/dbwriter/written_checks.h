@@ -8,9 +8,10 @@
 
 namespace gvl2db {
 
-// `link` is the link field written (INP, DOL or OUT); `repeated` says that
-// the channel name was written before with the same record type.
-void check_written_record(WriteOptions& options, const FieldTable& record, std::string_view server,
-                          std::string_view link, bool repeated);
+// `scan` is the SCAN written, `link` the link field (INP, DOL or OUT) and
+// `address` its value; `repeated` says that the channel name was written
+// before with the same record type.
+void check_written_record(WriteOptions& options, const FieldTable& record, std::string_view scan,
+                          std::string_view link, std::string_view address, bool repeated);
 
 }  // namespace gvl2db

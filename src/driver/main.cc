@@ -21,6 +21,7 @@
 #include "dbwriter/db_output.h"
 #include "dbwriter/db_writer.h"
 #include "driver/input.h"
+#include "driver/list_name.h"
 #include "driver/options.h"
 #include "driver/output_file.h"
 #include "driver/plc_project.h"
@@ -42,8 +43,10 @@ const char kHelp[] =
     "\n"
     "Writes an EPICS database with one record per PLC variable of the TwinCAT\n"
     "global variables file that an OPC attribute comment (*~ ... *) publishes.\n"
-    "Record attribute comments (*& ... *) add or override record fields and\n"
-    "change the run-wide settings _DEFOPC and _DEFTSE.\n"
+    "Record attribute comments (*& ... *) add or override record fields, add\n"
+    "aliases (ALIAS:NAME) and info tags (INFO:\"NAME VALUE\"), and change the\n"
+    "settings _DEFOPC, _DEFTSE and _DEFINFO (an info tag of every later record)\n"
+    "for the rest of the file.\n"
     "\n"
     "The database goes to DATABASE_FILE, or to the standard output when no\n"
     "DATABASE_FILE (or -) is given. A file is replaced only once the whole\n"
@@ -55,7 +58,7 @@ const char kHelp[] =
     "With -o, every INPUT (global variables files, TwinCAT .TcGVL files, and\n"
     "TwinCAT 3 PLC projects, .plcproj, for the .TcGVL files they list) is\n"
     "scanned in turn into the one database; each starts with the default\n"
-    "settings, and a channel name may be used once in the whole run.\n"
+    "settings, and a channel name or alias may be used once in the whole run.\n"
     "\n"
     "Options:\n"
     "  -o, --output DATABASE_FILE\n"
@@ -74,15 +77,24 @@ const char kHelp[] =
     "                object a line); text (the default) writes none\n"
     "  --no-warn=KIND[,KIND...]  leave out the warnings of each kind: input,\n"
     "                stdout, opc, unusual-field, prefix, numeric, epics, settings\n"
+    "  --device opcua\n"
+    "                write for EPICS's OPC UA device support (DTYP OPCUA, links\n"
+    "                @SUBSCRIPTION ns=N;s=LIST.VARIABLE) instead of the OPC one\n"
+    "  --opcua-namespace N\n"
+    "                the namespace index N of the node ids (default 4)\n"
+    "  --opcua-list NAME\n"
+    "                LIST in the node ids (default: the Name of a .TcGVL's GVL\n"
+    "                element, else the input file's name without its extension)\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of the options: every later argument is a path\n"
     "\n"
-    "Exit status: 0 when the file was scanned (whatever records were refused),\n"
-    "1 when the input or the record definitions cannot be read, the input is the\n"
-    "output, the output cannot be opened or written, or the arguments are wrong;\n"
-    "2 when a --strict run refused a record or a check warned (a database file\n"
-    "is then left as it was, and nothing goes to the standard output).\n"
+    "Exit status: 0 when every input was scanned (whatever records were\n"
+    "refused), 1 when an input or the record definitions cannot be read, an\n"
+    "input is the output, the output cannot be opened or written, or the\n"
+    "arguments are wrong; 2 when a --strict run refused a record, an alias or\n"
+    "an info tag, or a check warned (a database file is then left as it was,\n"
+    "and nothing goes to the standard output).\n"
     "\n"
     "See gvl2db(1) for the input conventions, the EPICS checks and every message.\n";
 
@@ -114,11 +126,13 @@ bool strict_run_failed(const Options& options, const WriteOptions& write) {
   return write.refused > 0 || (write.checks != nullptr && write.checks->warnings > 0);
 }
 
-// One global variables file of the run, read whole, and the path it was
-// named by (a PLC project's lists are named by the project).
+// One global variables file of the run, read whole, the path it was named
+// by (a PLC project's lists are named by the project), and the list name of
+// its OPC UA node ids (--device opcua).
 struct RunInput {
   std::string path;
   LoadedInput input;
+  std::string opcua_list;
 };
 
 // Reads one file of the run whole, unless it is the output (`database_name`,
@@ -162,11 +176,16 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
 // Reads one global variables file for the run, warns of what is not
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
-bool read_variables_file(const char* input_path, const char* database_name,
+bool read_variables_file(const char* input_path, const char* database_name, const Options& options,
                          std::vector<RunInput>& inputs, WriteOptions& write) {
-  RunInput run_input{input_path, {}};
+  RunInput run_input{input_path, {}, {}};
   LoadedInput& input = run_input.input;
   if (!load_run_file(input_path, database_name, input, write)) return false;
+  if (options.opcua &&
+      !opcua_list_name(options.opcua_list, input_path,
+                       std::string_view(input.text.get(), input.length), run_input.opcua_list)) {
+    return false;
+  }
   size_t scanned = input.length;
   if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
     report_at({.at = input.text.get() + zero.offset, .kind = WarningKind::kInput},
@@ -188,9 +207,11 @@ bool read_variables_file(const char* input_path, const char* database_name,
 // global variable lists it names, in their order. Every input is read
 // whole before the output is opened. false, after the message, when the
 // run must end.
-bool read_input(const char* path, const char* database_name, std::vector<RunInput>& inputs,
-                WriteOptions& write) {
-  if (!is_plc_project(path)) return read_variables_file(path, database_name, inputs, write);
+bool read_input(const char* path, const char* database_name, const Options& options,
+                std::vector<RunInput>& inputs, WriteOptions& write) {
+  if (!is_plc_project(path)) {
+    return read_variables_file(path, database_name, options, inputs, write);
+  }
   LoadedInput project;
   if (!load_run_file(path, database_name, project, write)) return false;
   const std::vector<std::string> lists =
@@ -201,7 +222,7 @@ bool read_input(const char* path, const char* database_name, std::vector<RunInpu
   }
   project.text.reset();
   for (const std::string& list : lists) {
-    if (!read_variables_file(list.c_str(), database_name, inputs, write)) return false;
+    if (!read_variables_file(list.c_str(), database_name, options, inputs, write)) return false;
   }
   return true;
 }
@@ -211,6 +232,7 @@ bool read_input(const char* path, const char* database_name, std::vector<RunInpu
 int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, WriteOptions& write,
                ChannelNames& names) {
   LoadedInput& input = run_input.input;
+  if (options != nullptr) options->opcua_list = run_input.opcua_list;
   begin_message_input(std::string_view(input.text.get(), input.length), run_input.path.c_str());
   ScanEnd end;
   const int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
@@ -263,6 +285,10 @@ int run(int argc, char** argv) {
   WriteOptions write;
   write.out_links = options.out_links;
   write.strict = options.strict;
+  if (options.opcua) {
+    write.device = Device::kOpcua;
+    write.opcua_namespace = options.opcua_namespace;
+  }
   if (options.strict || options.dbd != nullptr) {
     if (!load_definitions(options, definitions)) return 1;
     checks.definitions = &definitions;
@@ -281,7 +307,7 @@ int run(int argc, char** argv) {
 
   std::vector<RunInput> inputs;
   for (const char* path : input_paths) {
-    if (!read_input(path, database_name, inputs, write)) return 1;
+    if (!read_input(path, database_name, options, inputs, write)) return 1;
   }
 
   if (output_path == nullptr) {
@@ -304,16 +330,21 @@ int run(int argc, char** argv) {
 
   // The channel names span the run; each file starts with the default
   // settings. The JSON summary counts the records refused.
-  const bool any_option =
-      write.out_links || write.checks != nullptr || options.diagnostics == DiagnosticsForm::kJson;
+  const bool any_option = write.out_links || write.checks != nullptr ||
+                          write.device != Device::kOpc ||
+                          options.diagnostics == DiagnosticsForm::kJson;
   ChannelNames names;
   int written = 0;
   for (RunInput& input : inputs) {
     written += scan_input(input, output, any_option ? &write : nullptr, write, names);
   }
   if (options.strict && written == 0) {
+    // A warning about a whole file points at its line 1, column 1; the
+    // texts are released by now, so an empty one stands in for each.
+    static const char kFileStart[] = "";
     for (const RunInput& input : inputs) {
-      report_at({.kind = WarningKind::kInput},
+      begin_message_input(std::string_view(kFileStart, 0), input.path);
+      report_at({.at = kFileStart, .kind = WarningKind::kInput},
                 "WARNING: No EPICS record written from TwinCAT global variables file %s.\n",
                 PathText{input.path});
       count_check_warning(&write);

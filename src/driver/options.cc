@@ -8,10 +8,22 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/shown_text.h"
+
 namespace gvl2db {
 namespace {
 
-enum : int { kStrict = 256, kDbd, kOutLinks, kVersion, kDiagnostics, kNoWarn };
+enum : int {
+  kStrict = 256,
+  kDbd,
+  kOutLinks,
+  kVersion,
+  kDiagnostics,
+  kNoWarn,
+  kDevice,
+  kNamespace,
+  kList
+};
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -22,6 +34,9 @@ const option kLongOptions[] = {
     {"diagnostics", required_argument, nullptr, kDiagnostics},
     {"no-warn", required_argument, nullptr, kNoWarn},
     {"output", required_argument, nullptr, 'o'},
+    {"device", required_argument, nullptr, kDevice},
+    {"opcua-namespace", required_argument, nullptr, kNamespace},
+    {"opcua-list", required_argument, nullptr, kList},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -34,7 +49,7 @@ bool read_diagnostics(std::string_view value, Options& options, std::string& err
     options.diagnostics = DiagnosticsForm::kJson;
   } else {
     error =
-        "ERROR: Unknown diagnostics form " + std::string(value) + " (text, gcc or json). " + kUsage;
+        "ERROR: Unknown diagnostics form " + shown_text(value) + " (text, gcc or json). " + kUsage;
     return false;
   }
   return true;
@@ -47,7 +62,7 @@ bool read_no_warn(std::string_view list, Options& options, std::string& error) {
     const std::string_view name = list.substr(0, comma);
     const WarningKind kind = warning_kind_named(name);
     if (kind == WarningKind::kAlways) {
-      error = "ERROR: Unknown warning kind " + std::string(name) + " for --no-warn. " + kUsage;
+      error = "ERROR: Unknown warning kind " + shown_text(name) + " for --no-warn. " + kUsage;
       return false;
     }
     options.no_warn |= warning_kind_bit(kind);
@@ -63,11 +78,25 @@ void add_path(Options& options, const char* path) {
   options.path_list.push_back(path);
 }
 
+// An OPC UA namespace index: 0 to 65535, in decimal digits.
+bool read_namespace(const char* text, int& index) {
+  int n = 0;
+  const char* p = text;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    n = 10 * n + (*p - '0');
+    if (n > 65535) return false;
+  }
+  if (p == text || *p != '\0') return false;
+  index = n;
+  return true;
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
-  optind = 0;  // a fresh scan (glibc), also for a second call
-  opterr = 0;  // the messages are ours
+  optind = 0;                          // a fresh scan (glibc), also for a second call
+  opterr = 0;                          // the messages are ours
+  const char* opcua_option = nullptr;  // the last --opcua- option given
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
     const int c = getopt_long(argc, argv, "-:ho:", kLongOptions, nullptr);
@@ -104,8 +133,29 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       case kNoWarn:
         if (!read_no_warn(optarg, options, error)) return false;
         break;
+      case kDevice:
+        if (std::strcmp(optarg, "opc") != 0 && std::strcmp(optarg, "opcua") != 0) {
+          error = std::string("ERROR: Unknown device support ") + shown_text(optarg) +
+                  " (--device opc or opcua). " + kUsage;
+          return false;
+        }
+        options.opcua = std::strcmp(optarg, "opcua") == 0;
+        break;
+      case kNamespace:
+        if (!read_namespace(optarg, options.opcua_namespace)) {
+          error =
+              std::string("ERROR: Option --opcua-namespace needs an index from 0 to 65535, not ") +
+              shown_text(optarg) + ". " + kUsage;
+          return false;
+        }
+        opcua_option = "--opcua-namespace";
+        break;
+      case kList:
+        options.opcua_list = optarg;
+        opcua_option = "--opcua-list";
+        break;
       case ':':
-        error = std::string("ERROR: Option ") + argv[optind - 1] + " needs a value. " + kUsage;
+        error = "ERROR: Option " + shown_text(argv[optind - 1]) + " needs a value. " + kUsage;
         return false;
       default: {
         // An unknown long option, or one given a value it does not take, is
@@ -118,13 +168,17 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         } else {
           name = argv[optind - 1];
         }
-        error = "ERROR: Unknown option " + name + ". " + kUsage;
+        error = "ERROR: Unknown option " + shown_text(name) + ". " + kUsage;
         return false;
       }
     }
   }
   // What follows "--" is paths.
   for (int i = optind; i < argc; ++i) add_path(options, argv[i]);
+  if (opcua_option != nullptr && !options.opcua) {
+    error = std::string("ERROR: Option ") + opcua_option + " needs --device opcua. " + kUsage;
+    return false;
+  }
   return true;
 }
 

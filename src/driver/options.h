@@ -23,7 +23,10 @@ struct Options {
   bool out_links = false;                                // --out-links
   const char* dbd = nullptr;                             // --dbd FILE
   DiagnosticsForm diagnostics = DiagnosticsForm::kText;  // --diagnostics=FORM
-  unsigned no_warn = 0;  // --no-warn=KIND,...: warning_kind_bit of each kind
+  unsigned no_warn = 0;              // --no-warn=KIND,...: warning_kind_bit of each kind
+  bool opcua = false;                // --device opcua (--device opc: the default)
+  int opcua_namespace = 4;           // --opcua-namespace N
+  const char* opcua_list = nullptr;  // --opcua-list NAME
   const char* input = nullptr;
   const char* output = nullptr;
   int paths = 0;                        // paths given, also beyond the two kept
@@ -32,8 +35,9 @@ struct Options {
 };
 
 // Reads argv. Gives false, with one "ERROR: " line that names the option and
-// shows the usage in `error`, for an unknown option, a missing value, or a
-// --diagnostics form or --no-warn kind that does not exist, or a second -o.
+// shows the usage in `error`, for an unknown option, a missing or wrong
+// value (a --diagnostics form or --no-warn kind that does not exist), a
+// second -o, or an --opcua- option without --device opcua.
 bool parse_options(int argc, char** argv, Options& options, std::string& error);
 
 }  // namespace gvl2db

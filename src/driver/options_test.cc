@@ -26,8 +26,8 @@ Parsed parse(std::vector<std::string> words) {
   Parsed p;
   p.ok = parse_options(static_cast<int>(words.size()), argv.data(), p.options, p.error);
   // Copy what the options point at before `words` goes.
-  for (const char** s :
-       {&p.options.input, &p.options.output, &p.options.dbd, &p.options.output_option}) {
+  for (const char** s : {&p.options.input, &p.options.output, &p.options.dbd,
+                         &p.options.output_option, &p.options.opcua_list}) {
     if (*s != nullptr) {
       kept.emplace_back(*s);
       *s = kept.back().c_str();
@@ -79,6 +79,24 @@ TEST(ParseOptions, OptionsAndPathsInAnyOrder) {
   EXPECT_EQ(parse({}).options.paths, 0);
 }
 
+TEST(ParseOptions, DeviceAndOpcuaNodeIds) {
+  Parsed p = parse({"in.gvl"});
+  EXPECT_FALSE(p.options.opcua);
+  EXPECT_EQ(p.options.opcua_namespace, 4);
+  EXPECT_EQ(p.options.opcua_list, nullptr);
+  p = parse({"--opcua-list", "GVL_Io", "in.gvl", "--opcua-namespace=0", "--device=opcua"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_TRUE(p.options.opcua);
+  EXPECT_EQ(p.options.opcua_namespace, 0);
+  EXPECT_STREQ(p.options.opcua_list, "GVL_Io");
+  p = parse({"--device", "opcua", "--opcua-namespace", "65535", "in.gvl"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.opcua_namespace, 65535);
+  p = parse({"--device", "opcua", "--device", "opc", "in.gvl"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_FALSE(p.options.opcua);
+}
+
 TEST(ParseOptions, BadOptionsNameThemselves) {
   const std::string usage = kUsage;
   struct Case {
@@ -92,6 +110,31 @@ TEST(ParseOptions, BadOptionsNameThemselves) {
       {{"in.gvl", "--strict=yes"}, "ERROR: Unknown option --strict=yes. " + usage},
       {{"in.gvl", "--dbd"}, "ERROR: Option --dbd needs a value. " + usage},
       {{"in.gvl", "out.db", "--", "--dbd"}, ""},
+      {{"in.gvl", "--device", "opcUA"},
+       "ERROR: Unknown device support opcUA (--device opc or opcua). " + usage},
+      {{"in.gvl", "--device="}, "ERROR: Unknown device support  (--device opc or opcua). " + usage},
+      {{"in.gvl", "--device"}, "ERROR: Option --device needs a value. " + usage},
+      {{"--device", "opcua", "--opcua-namespace", "65536", "in.gvl"},
+       "ERROR: Option --opcua-namespace needs an index from 0 to 65535, not 65536. " + usage},
+      {{"--device", "opcua", "--opcua-namespace", "-1", "in.gvl"},
+       "ERROR: Option --opcua-namespace needs an index from 0 to 65535, not -1. " + usage},
+      {{"--device", "opcua", "--opcua-namespace", "4x", "in.gvl"},
+       "ERROR: Option --opcua-namespace needs an index from 0 to 65535, not 4x. " + usage},
+      {{"--device", "opcua", "--opcua-namespace=", "in.gvl"},
+       "ERROR: Option --opcua-namespace needs an index from 0 to 65535, not . " + usage},
+      {{"--device", "opcua", "--opcua-namespace", "99999999999999999999", "in.gvl"},
+       "ERROR: Option --opcua-namespace needs an index from 0 to 65535, not "
+       "99999999999999999999. " +
+           usage},
+      {{"--opcua-list", "GVL", "in.gvl"},
+       "ERROR: Option --opcua-list needs --device opcua. " + usage},
+      {{"--opcua-namespace", "3", "--device", "opcua", "--device", "opc", "in.gvl"},
+       "ERROR: Option --opcua-namespace needs --device opcua. " + usage},
+      // As every message shows a name: control bytes as \xNN, cut after 200.
+      {{"--fo\x1b[2Jo", "in.gvl"}, "ERROR: Unknown option --fo\\x1b[2Jo. " + usage},
+      {{"-\x7f", "in.gvl"}, "ERROR: Unknown option -\\x7f. " + usage},
+      {{"--" + std::string(300, 'x'), "in.gvl"},
+       "ERROR: Unknown option --" + std::string(198, 'x') + ".... " + usage},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.words);
@@ -131,6 +174,8 @@ TEST(ParseOptions, DiagnosticsFormsAndWarningKinds) {
       {"--no-warn=opc,", "ERROR: Unknown warning kind  for --no-warn. "},
       {"--no-warn=", "ERROR: Unknown warning kind  for --no-warn. "},
       {"--no-warn=Opc", "ERROR: Unknown warning kind Opc for --no-warn. "},
+      {"--diagnostics=gcc\r", "ERROR: Unknown diagnostics form gcc\\x0d (text, gcc or json). "},
+      {"--no-warn=opc,\x1b]0;x\x07", "ERROR: Unknown warning kind \\x1b]0;x\\x07 for --no-warn. "},
   };
   for (const auto& r : refused) {
     p = parse({r.word, "in.gvl"});

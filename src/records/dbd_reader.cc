@@ -62,17 +62,13 @@ struct Reader {
 
 // A file name as an error shows it: control bytes escaped, never cut.
 std::string escaped(std::string_view text) {
-  std::string out;
-  append_shown(out, text, text.size());
-  return out;
+  return shown_text(text, text.size());
 }
 
 // A token or name as an error shows it: its first 40 bytes, control bytes
 // escaped.
 std::string shown(std::string_view text) {
-  std::string out;
-  append_shown(out, text, 40);
-  return out;
+  return shown_text(text, 40);
 }
 
 bool fail(Reader& r, const Source& s, int line, const std::string& what) {
@@ -418,7 +414,8 @@ bool read_statement(Reader& r, Source& s, const Token& t) {
                                           {"variable", 1, 2}};
   std::vector<std::string_view> values;
   for (const Arity& a : kPassedOver) {
-    if (k == a.keyword) return read_values(r, s, t, values, a.least, a.most);
+    if (k != a.keyword) continue;
+    return read_values(r, s, t, values, a.least, a.most);
   }
   return fail(r, s, t.line, "unknown statement " + describe(t));
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -86,6 +87,7 @@ TEST(DbdReader, KeepsMenusAndRecordTypes) {
   ASSERT_EQ(d.record_types.size(), 1u);
   const DbdRecordType* xy = find_record_type(d, "xy");
   ASSERT_NE(xy, nullptr);
+  EXPECT_EQ(xy->devices, (std::vector<std::string>{"Soft Channel", "opc"}));
   EXPECT_EQ(find_record_type(d, "xyz"), nullptr);
   ASSERT_EQ(xy->fields.size(), 5u);
   struct Want {
@@ -354,15 +356,16 @@ TEST(DbdReader, ChoicesAndRecordTypesAreFoundByName) {
   EXPECT_EQ(find_record_type(d, "t"), nullptr);
 }
 
-const char* const kWrittenTypes[] = {"ai",         "ao",         "bi",       "bo",
-                                     "longin",     "longout",    "mbbi",     "mbbo",
-                                     "mbbiDirect", "mbboDirect", "stringin", "stringout"};
+const char* const kWrittenTypes[] = {"ai",       "ao",        "bi",   "bo",         "longin",
+                                     "longout",  "mbbi",      "mbbo", "mbbiDirect", "mbboDirect",
+                                     "stringin", "stringout", "lsi",  "lso",        "int64in",
+                                     "int64out", "waveform",  "aao"};
 
-TEST(EmbeddedDbd, DefinesTheTwelveRecordTypes) {
+TEST(EmbeddedDbd, DefinesTheEighteenRecordTypesWithTheirOpcuaDevice) {
   DbdDefinitions d;
   std::string error;
   ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
-  EXPECT_EQ(d.record_types.size(), 12u);
+  EXPECT_EQ(d.record_types.size(), 18u);
   for (const char* name : kWrittenTypes) {
     const DbdRecordType* t = find_record_type(d, name);
     ASSERT_NE(t, nullptr) << name;
@@ -370,10 +373,15 @@ TEST(EmbeddedDbd, DefinesTheTwelveRecordTypes) {
       EXPECT_NE(find_dbd_field(*t, field), nullptr) << name << "." << field;
     }
   }
-  for (const char* name : kWrittenTypes) {
-    EXPECT_EQ(find_record_type(d, name)->devices, (std::vector<std::string>{"opc", "opcRaw"}))
-        << name;
+  // The OPC device support serves the first twelve, the OPC UA one all.
+  for (size_t i = 0; i < std::size(kWrittenTypes); ++i) {
+    const std::vector<std::string> expected =
+        i < 12 ? std::vector<std::string>{"OPCUA", "opc", "opcRaw"}
+               : std::vector<std::string>{"OPCUA"};
+    EXPECT_EQ(find_record_type(d, kWrittenTypes[i])->devices, expected) << kWrittenTypes[i];
   }
+  EXPECT_EQ(find_dbd_field(*find_record_type(d, "waveform"), "FTVL")->type, DbfType::kMenu);
+  EXPECT_EQ(find_dbd_field(*find_record_type(d, "lsi"), "SIZV")->type, DbfType::kUshort);
   const DbdField* onam = find_dbd_field(*find_record_type(d, "bo"), "ONAM");
   ASSERT_NE(onam, nullptr);
   EXPECT_EQ(onam->size, 26);

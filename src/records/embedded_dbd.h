@@ -1,6 +1,7 @@
 // The record definitions compiled into the program: EPICS base 7.0's
-// definitions of the twelve record types gvl2db writes and of their menus,
-// and the OPC device support's device lines (opc and opcRaw) for them
+// definitions of the eighteen record types gvl2db writes and of their menus,
+// the OPC device support's device lines (opc and opcRaw) for the twelve it
+// serves and the OPC UA device support's (OPCUA) for all eighteen
 // (epics-base-7.0.dbd beside this file, under EPICS base's license in
 // EPICS-LICENSE). They are read with the same reader as a --dbd file.
 #pragma once

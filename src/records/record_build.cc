@@ -6,10 +6,10 @@
 
 namespace gvl2db {
 
-BuiltRecord complete_record(FieldTable& instance) {
+BuiltRecord complete_record(FieldTable& instance, Device device) {
   BuiltRecord built;
   built.name_derived = derive_channel_name(instance);
-  built.type_known = direct_record_type(instance);
+  built.type_known = direct_record_type(instance, device);
   return built;
 }
 

@@ -4,20 +4,20 @@
 #pragma once
 
 #include "fields/field_table.h"
+#include "records/record_type.h"
 
 namespace gvl2db {
 
 // What the completion did, for the checks that judge its result.
 struct BuiltRecord {
   bool name_derived = false;  // NAME was empty and comes from the variable name
-  bool type_known = false;    // TYPE is one of the twelve record types
+  bool type_known = false;    // TYPE is one of the record types of the device support
 };
 
 // Completes the instance in place: derives NAME (slot 0) from the variable
 // name (OPC, slot 3) when NAME is empty, and directs TYPE (slot 1) as the
-// first character of READONLY (slot 2) asks; a TYPE that is none of the
-// twelve record types is kept in lower case, as the mapping saw it. Writes
-// no message.
-BuiltRecord complete_record(FieldTable& instance);
+// first character of READONLY (slot 2) asks (direct_record_type, for the
+// record types of `device`). Writes no message.
+BuiltRecord complete_record(FieldTable& instance, Device device = Device::kOpc);
 
 }  // namespace gvl2db

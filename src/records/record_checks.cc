@@ -18,6 +18,7 @@ constexpr size_t kMaxEgu = 15;
 
 const FieldNameClass kDesc = classify_field_name("DESC");
 const FieldNameClass kEgu = classify_field_name("EGU");
+const FieldNameClass kFtvl = classify_field_name("FTVL");
 
 // The value of DESC or EGU when it is longer than `limit`, else none.
 const Field* too_long(const FieldTable& t, const FieldNameClass& field, size_t limit) {
@@ -25,9 +26,17 @@ const Field* too_long(const FieldTable& t, const FieldNameClass& field, size_t l
   return f != nullptr && f->value.size() > limit ? f : nullptr;
 }
 
+// FTVL is a number of mbbi and mbbo records, a menu of the array records.
+bool numeric_here(const FieldTable& t, const Field& f) {
+  if (f.numeric < 0) return false;
+  const std::string_view type = t.fields[kSlotType].value;
+  return f.numeric != kFtvl.numeric || (type != "waveform" && type != "aao");
+}
+
 }  // namespace
 
-int check_record(const FieldTable* instance, const BuiltRecord& built, const ChannelNames* names) {
+int check_record(const FieldTable* instance, const BuiltRecord& built, const ChannelNames* names,
+                 Device device) {
   if (instance == nullptr || instance->count <= kSlotDtyp) return 0;
   const FieldTable& t = *instance;
   if (!check_naming_convention(t, built.name_derived)) return 0;
@@ -40,7 +49,10 @@ int check_record(const FieldTable* instance, const BuiltRecord& built, const Cha
     return 0;
   }
   const std::string_view dtyp = t.fields[kSlotDtyp].value;
-  if (!same_text(dtyp, "opc") && !same_text(dtyp, "opcRaw")) {
+  const bool known_dtyp = device == Device::kOpcua
+                              ? same_text(dtyp, "OPCUA")
+                              : same_text(dtyp, "opc") || same_text(dtyp, "opcRaw");
+  if (!known_dtyp) {
     report_at(about_field(t, t.fields[kSlotDtyp]),
               "ERROR: Unknown opc access type (DTYP) %s in %s.\n", dtyp, name);
     return 0;
@@ -69,7 +81,7 @@ int check_record(const FieldTable* instance, const BuiltRecord& built, const Cha
   int n = 0;
   for (int slot = 0; slot < t.count; ++slot) {
     const Field& f = t.fields[slot];
-    if (f.numeric >= 0 && !is_numeric_text(f.value)) failing[n++] = &f;
+    if (numeric_here(t, f) && !is_numeric_text(f.value)) failing[n++] = &f;
   }
   std::sort(failing, failing + n,
             [](const Field* a, const Field* b) { return a->numeric < b->numeric; });

@@ -5,6 +5,7 @@
 #include "fields/field_table.h"
 #include "records/channel_names.h"
 #include "records/record_build.h"
+#include "records/record_type.h"
 
 namespace gvl2db {
 
@@ -13,6 +14,9 @@ namespace gvl2db {
 // record type, DTYP, the lengths of DESC and EGU, a name already written
 // with another record type; then the numeric warnings. Gives 1 when it may
 // be written. `names` may be null (no check against the names written).
-int check_record(const FieldTable* instance, const BuiltRecord& built, const ChannelNames* names);
+// `device` decides the DTYP taken: opc or opcRaw for the OPC device
+// support, OPCUA for the OPC UA one.
+int check_record(const FieldTable* instance, const BuiltRecord& built, const ChannelNames* names,
+                 Device device = Device::kOpc);
 
 }  // namespace gvl2db

@@ -8,6 +8,11 @@
 
 namespace gvl2db {
 
+// The device support a run writes for: the OPC DA client (DTYP opc or
+// opcRaw, the default) or EPICS's OPC UA device support (DTYP OPCUA, with
+// three more record type pairs).
+enum class Device { kOpc, kOpcua };
+
 struct RecordTypeChoice {
   std::string_view type;  // an output record type, "ao" when not recognised
   int recognised = 0;     // 1 when the IEC type is in the list
@@ -18,16 +23,20 @@ RecordTypeChoice select_record_type(std::string_view iec_type);
 
 // The input (or output) member of the record type pair that `type` (any
 // letter case) belongs to, or empty when it is none of the twelve.
-std::string_view directed_record_type(std::string_view type, bool input);
+std::string_view directed_record_type(std::string_view type, bool input,
+                                      Device device = Device::kOpc);
 
 // Turns TYPE (slot 1, any letter case) into the input or output member of
 // its record type pair, as the first character of READONLY (slot 2) asks,
-// and gives true; a TYPE that is none of the twelve record types is put in
-// lower case instead (as the mapping saw it), and gives false.
-bool direct_record_type(FieldTable& instance);
+// and gives true; a TYPE that is none of the record types of the device
+// support (twelve; for Device::kOpcua also lso/lsi, int64out/int64in and
+// aao/waveform) is put in lower case instead (as the mapping saw it), and
+// gives false.
+bool direct_record_type(FieldTable& instance, Device device = Device::kOpc);
 
-// The twelve record types, numbered 0 to 11 (an output form, then its input
-// form, pair by pair): the index of `type`, or -1; and the name of an index.
+// The eighteen record types, numbered 0 to 17 (an output form, then its
+// input form, pair by pair; the twelve of the OPC device support first): the
+// index of `type`, or -1; and the name of an index.
 int record_type_index(std::string_view type);
 std::string_view record_type_name(int index);
 

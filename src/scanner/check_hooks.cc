@@ -93,7 +93,8 @@ const char* names_start(const DeclarationText& d, const char* from, const HeldTe
 }  // namespace
 
 void note_declaration(RecordBuilder& b, const DeclarationText& d) {
-  if (b.options->checks == nullptr) return;
+  const bool opcua = b.options->device == Device::kOpcua;
+  if (b.options->checks == nullptr && !opcua) return;
   const HeldText& variable = d.variable;
   const HeldText& type = d.type;
   // The type follows the colon that ended the name, or, after AT and a
@@ -123,7 +124,9 @@ void note_declaration(RecordBuilder& b, const DeclarationText& d) {
     join_words(d, names, variable.end, b.notes.several_names);
   }
   b.notes.since = d.semicolon + 1;
-  b.notes.mapped_type = select_record_type(type.view()).type;
+  // The OPC UA mapping reads the declared type whole and refuses what it
+  // cannot map, so no record of that mode is written with a stand-in type.
+  b.notes.mapped_type = opcua ? std::string_view() : select_record_type(type.view()).type;
   b.options->variable = variable.view();
   b.options->iec_type = b.notes.declared_type.view();
   b.options->iec_mapped_type = b.notes.mapped_type;

@@ -20,7 +20,8 @@ namespace gvl2db {
 // At a complete declaration's ";": its IEC type as written (from the
 // colon after the name or the location up to the ";" or ":=", comments and
 // TwinCAT 3 text left out, the words joined by one blank) goes to the
-// options, and the names of a declaration of several are kept.
+// options, and the names of a declaration of several are kept. The OPC UA
+// mode maps the declared type from it, with or without the checks.
 void note_declaration(RecordBuilder& b, const DeclarationText& d);
 
 // When an OPC attribute comment opens, before it marks the declaration as

@@ -25,7 +25,8 @@ Texts texts_of(const BoundedText& t) {
   return t.owned ? Texts::kCopy : Texts::kLasting;
 }
 
-// Property 5: READONLY and PINI from the access right.
+}  // namespace
+
 void apply_access_right(RecordBuilder& b, std::string_view value, const char* at) {
   FieldTable* t = b.record_template.get();
   const int n = read_int(value);
@@ -33,9 +34,17 @@ void apply_access_right(RecordBuilder& b, std::string_view value, const char* at
   const bool named = b.record_name_held;
   const std::string_view name = b.record_name;
   const MessageSource group{.at = at, .kind = WarningKind::kOpc};
+  // EPICS's OPC UA device support reads every node, inputs on change and
+  // outputs back: PINI would only process a record before its first value
+  // came (an output then writes its unread value), and a write-only node is
+  // refused when its record is written.
+  const bool opcua = b.opcua;
+  if (opcua) b.write_only = n == 2;
   if (named && n == 2) {
-    report_at(group, "WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
-    count_check_warning(b.options);
+    if (!opcua) {
+      report_at(group, "WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
+      count_check_warning(b.options);
+    }
   } else if (named && n != 1 && n != 3) {
     report_at(group, "WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", value,
               name);
@@ -44,10 +53,22 @@ void apply_access_right(RecordBuilder& b, std::string_view value, const char* at
   if (set_known_field(t, kReadonly, flag, Texts::kLasting, at) == nullptr && named) {
     report_at({.at = at}, "ERROR: Unable to add in/out type for %s.\n", name);
   }
-  if (set_known_field(t, kPini, flag, Texts::kLasting, at) == nullptr && named) {
+  if (set_known_field(t, kPini, opcua ? "0" : flag, Texts::kLasting, at) == nullptr && named) {
     report_at({.at = at}, "ERROR: Unable to add PINI for %s.\n", name);
   }
 }
+
+void set_opc_property(RecordBuilder& b, int number, std::string_view value, Texts texts,
+                      const char* at) {
+  const FieldNameClass& property = kProperties[number - 100];
+  if (set_known_field(b.record_template.get(), property, value, texts, at) == nullptr &&
+      b.record_name_held) {
+    report_at({.at = at}, "ERROR: Unable to add %s:%s for %s.\n", property.listed, value,
+              b.record_name);
+  }
+}
+
+namespace {
 
 // The command as it is compared and reported: in upper case. It is kept as
 // written and raised only for a message.
@@ -94,13 +115,7 @@ void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
   if (number == 5) {
     apply_access_right(b, value, at);
   } else if (number >= 100 && number <= 107) {
-    const FieldNameClass& property = kProperties[number - 100];
-    if (set_known_field(b.record_template.get(), property, value, texts_of(value_text), at) ==
-            nullptr &&
-        named) {
-      report_at({.at = at}, "ERROR: Unable to add %s:%s for %s.\n", property.listed, value,
-                b.record_name);
-    }
+    set_opc_property(b, number, value, texts_of(value_text), at);
   } else if (named) {
     report_at(group, "WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view,
               b.record_name);

@@ -2,6 +2,8 @@
 // colon, to the record template of the last complete declaration.
 #pragma once
 
+#include <string_view>
+
 #include "base/bounded_text.h"
 #include "scanner/record_builder.h"
 
@@ -11,5 +13,13 @@ namespace gvl2db {
 // point.
 void apply_opc_group(RecordBuilder& b, const BoundedText& command, const BoundedText& value,
                      const char* at);
+
+// Property 5, the access right `value`: READONLY and PINI of the template.
+void apply_access_right(RecordBuilder& b, std::string_view value, const char* at);
+
+// Property `number`, 100 to 107 (EGU, DESC, HOPR, LOPR, DRVH, DRVL, ONAM,
+// ZNAM), set on the template to `value`.
+void set_opc_property(RecordBuilder& b, int number, std::string_view value, Texts texts,
+                      const char* at);
 
 }  // namespace gvl2db

@@ -13,6 +13,7 @@
 #include "scanner/alias_info_pairs.h"
 #include "scanner/check_hooks.h"
 #include "scanner/opc_group.h"
+#include "scanner/opcua_mode.h"
 
 namespace gvl2db {
 namespace {
@@ -27,13 +28,25 @@ void prepare_record_instance(RecordBuilder& b) {
     const auto end = std::to_chars(tse, tse + sizeof tse, b.settings.default_tse).ptr;
     set_known_field(&t, kTse, std::string_view(tse, static_cast<size_t>(end - tse)));
     copy_info_tags(t.extras.info, b.settings.default_info);
-    set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
-                   Texts::kLasting);
+    if (b.opcua) {
+      prepare_opcua_instance(b, t);
+    } else {
+      set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
+                     Texts::kLasting);
+    }
   }
 }
 
 void emit_record(RecordBuilder& b) {
-  const BuiltRecord built = b.instance_held ? complete_record(*b.instance) : BuiltRecord{};
+  if (b.opcua && b.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
+  if (b.instance_held && b.opcua && opcua_refuses(b, *b.instance)) {
+    report_at({.at = b.record_place}, "ERROR: Unable to write EPICS dB record for (%s).\n",
+              b.record_name);
+    return;
+  }
+  const BuiltRecord built =
+      b.instance_held ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc)
+                      : BuiltRecord{};
   if (write_record(*b.output, b.instance_held ? b.instance.get() : nullptr, built,
                    b.settings.default_opc_server.view(), b.channel_names, b.options)) {
     ++b.records_written;
@@ -87,11 +100,19 @@ void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
   }
   b.stage = RecordStage::kDeclared;
   b.instance_held = false;  // its slices pointed into the template just rebuilt
+  if (b.opcua) end_opcua_declaration(b);
 }
 
-void declaration_broken(RecordBuilder& b) {
+void declaration_dropped(RecordBuilder& b) {
   b.stage = RecordStage::kNone;
   b.record_name_held = false;
+  if (b.opcua) end_opcua_declaration(b);
+}
+
+void name_taken(RecordBuilder& b) {
+  b.stage = RecordStage::kNone;
+  b.record_name_held = false;
+  if (b.opcua) note_opcua_name(b);
 }
 
 void initial_value_started(RecordBuilder& b) {

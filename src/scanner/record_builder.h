@@ -14,6 +14,8 @@
 //       record written, kPublished ("**)": nothing written, kPublished)
 //   any --":" or AT after a name, ":=", ";" without name or type--> kNone
 //   (kDeclared --";" with name and type--> kDeclared, and so on)
+//   In the OPC UA mode, a declaration that {attribute 'OPC.UA.DA' := '1'}
+//   stands before goes from kDeclared to kPending at its ";".
 #pragma once
 
 #include <string>
@@ -23,6 +25,7 @@
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
+#include "records/opcua_type.h"
 #include "scanner/held_text.h"
 #include "scanner/hidden_text.h"
 #include "scanner/settings.h"
@@ -50,8 +53,19 @@ struct CheckNotes {
   BoundedText several_names;     // the names of the last declaration of several, as written
 };
 
+// The values of the TwinCAT OPC UA attributes in the pragmas before a
+// declaration ({attribute 'OPC.UA.DA' := '1'}), as written between their
+// quotes; a null view: not given.
+struct OpcuaPragmas {
+  std::string_view publish;      // OPC.UA.DA
+  std::string_view access;       // OPC.UA.DA.Access
+  std::string_view description;  // OPC.UA.DA.Description
+  int words = 0;                 // pieces outside comments read since the last of them
+};
+
 struct RecordBuilder {
   RecordStage stage = RecordStage::kNone;
+  bool opcua = false;  // the run writes for the OPC UA device support (opcua_mode.h)
   // The variable name of the last complete declaration, for messages and the
   // template; `record_name_copy` holds it when the upper-casing of the type
   // text reached into it.
@@ -69,6 +83,13 @@ struct RecordBuilder {
   ChannelNames* channel_names = nullptr;  // the names written so far in the run
   WriteOptions* options = nullptr;        // none in a run without options
   CheckNotes notes;
+  // The OPC UA mode: the last complete declaration's mapped type, whether
+  // its access right is write only and whether a pragma keeps it from being
+  // published; the OPC UA pragmas read for the next declaration.
+  OpcuaType opcua_type;
+  bool write_only = false;
+  bool opcua_blocked = false;
+  OpcuaPragmas pragmas;
 };
 
 // A complete declaration as the reader saw it: its name and type text, and
@@ -83,11 +104,24 @@ struct DeclarationText {
 
 // ";" after a variable name and a type text: a fresh record template.
 void declaration_ended(RecordBuilder& b, const DeclarationText& d);
-// ":" or AT after a variable name, or a ";" without name or type: no record,
-// and no record name for the messages.
-void declaration_broken(RecordBuilder& b);
+// A ";" without name or type, and ":" or AT after a variable name: no
+// record, and no record name for the messages.
+void declaration_dropped(RecordBuilder& b);
+void name_taken(RecordBuilder& b);
 // ":=" after a type text: no record until the next complete declaration.
 void initial_value_started(RecordBuilder& b);
+
+// A pragma outside comments, from its "{" to `end`, and a piece outside
+// comments that no rule takes: what the OPC UA mode reads before a
+// declaration (opcua_mode.h).
+void read_opcua_pragma(RecordBuilder& b, const char* begin, const char* end);
+void note_opcua_word(RecordBuilder& b);
+inline void pragma_read(RecordBuilder& b, const char* begin, const char* end) {
+  if (b.opcua) read_opcua_pragma(b, begin, end);
+}
+inline void word_read(RecordBuilder& b) {
+  if (b.opcua) note_opcua_word(b);
+}
 
 // "(*~" opened, one of its groups read up to its second colon (the command
 // and value as read, the group's "("), and its "*)".

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/byte_order_mark.h"
+#include "dbwriter/db_writer.h"
 #include "scanner/opc_comment.h"
 #include "scanner/reader.h"
 #include "scanner/record_builder.h"
@@ -25,7 +26,7 @@ void end_declaration(Reader& r, RecordBuilder& b) {
                           .text_end = r.text_end,
                           .unclosed = &r.unclosed_quotes});
   } else {
-    declaration_broken(b);
+    declaration_dropped(b);
   }
   r.variable_name = {};
   r.init_type = {};
@@ -47,7 +48,7 @@ void start_initial_value(Reader& r, RecordBuilder& b) {
 void take_name(Reader& r, RecordBuilder& b) {
   end_texts_at(r, r.cursor);
   r.variable_name = r.last_piece;
-  declaration_broken(b);
+  name_taken(b);
   r.last_piece = HeldText{r.cursor + 1, nullptr};
   take_chars(r, 1);
 }
@@ -55,7 +56,7 @@ void take_name(Reader& r, RecordBuilder& b) {
 // "AT" after a variable name: a location follows; nothing ends here.
 void take_location(Reader& r, RecordBuilder& b) {
   r.variable_name = r.last_piece;
-  declaration_broken(b);
+  name_taken(b);
   r.last_piece = HeldText{r.cursor, nullptr};
   take_chars(r, 2);
 }
@@ -90,10 +91,11 @@ void open_plain_comment(Reader& r) {
 // white space: the token ends where it begins, and the next one begins
 // after it. It ends every held text that is still open, and neither
 // completes nor cancels a pending record.
-void pass_over_hidden_text(Reader& r) {
+void pass_over_hidden_text(Reader& r, RecordBuilder& b) {
   // For a pragma ("{"), its whole text runs from r.cursor to `end` (past its
   // "}", when it has one).
   const char* end = hidden_text_end(r.cursor, r.text_end, r.unclosed_quotes);
+  if (*r.cursor == '{') pragma_read(b, r.cursor, end);
   end_texts_at(r, r.cursor);
   r.token_end = end;
   advance_token(r);
@@ -116,6 +118,7 @@ void read_declaration_piece(Reader& r, RecordBuilder& b) {
   } else if (piece_begins(r, "(*")) {
     open_plain_comment(r);
   } else {
+    word_read(b);
     cut_piece(r);
   }
 }
@@ -164,6 +167,7 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   b.channel_names = names != nullptr ? names : &own_names;
   b.output = &output;
   b.options = options;
+  b.opcua = options != nullptr && options->device == Device::kOpcua;
   b.notes.since = text.data();
   r.text_end = text.data() + text.size();
   // A UTF-8 byte order mark at the start is white space.
@@ -173,7 +177,7 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
     if (r.cursor == r.token_end) {
       pass_empty_piece(r);
     } else if (r.comment_kind == CommentKind::kNone && begins_hidden_text(r.cursor, r.token_end)) {
-      pass_over_hidden_text(r);
+      pass_over_hidden_text(r, b);
     } else if (r.comment_kind == CommentKind::kNone) {
       if (!piece_begins(r, "(*")) piece_outside_comments(b);
       read_declaration_piece(r, b);

@@ -1,0 +1,197 @@
+// The OPC UA mode's steps of the scan.
+#include "scanner/opcua_mode.h"
+
+#include <charconv>
+#include <string>
+
+#include "base/ascii.h"
+#include "base/char_class.h"
+#include "base/messages.h"
+#include "dbwriter/db_writer.h"
+#include "scanner/opc_group.h"
+
+namespace gvl2db {
+namespace {
+
+const FieldNameClass kDtyp = classify_field_name("DTYP");
+const FieldNameClass kEgu = classify_field_name("EGU");
+const FieldNameClass kFtvl = classify_field_name("FTVL");
+const FieldNameClass kReadonly = classify_field_name("READONLY");
+// Fields of the long string and array records, outside the generator's
+// list: set without its warning.
+const FieldNameClass kSizv = {false, true, -1, "SIZV", -1};
+const FieldNameClass kNelm = {false, true, -1, "NELM", -1};
+
+// Property 101 sets DESC.
+constexpr int kDescProperty = 101;
+
+void skip_space(std::string_view& text) {
+  while (!text.empty() && has_class(text.front(), kSpace)) text.remove_prefix(1);
+}
+
+// A word (any letter case) followed by a blank or a quote.
+bool take_word(std::string_view& text, std::string_view upper) {
+  if (text.size() <= upper.size() || !same_text_ignoring_case(text.substr(0, upper.size()), upper))
+    return false;
+  const char next = text[upper.size()];
+  if (!has_class(next, kSpace) && next != '\'' && next != '"') return false;
+  text.remove_prefix(upper.size());
+  return true;
+}
+
+// A text in single or double quotes, '$' escaping the byte after it: its
+// inside, escapes as written.
+bool take_quoted(std::string_view& text, std::string_view& inside) {
+  if (text.empty() || (text[0] != '\'' && text[0] != '"')) return false;
+  const char quote = text[0];
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '$') {
+      ++i;
+    } else if (text[i] == quote) {
+      inside = text.substr(1, i - 1);
+      text.remove_prefix(i + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char u = ascii_upper(c);
+  return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
+}
+
+// The IEC escapes of a string: $$ $' $" $L $N $R $T $P and $hh.
+std::string unescaped(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '$' || i + 1 == text.size()) {
+      out.push_back(text[i]);
+      continue;
+    }
+    const char e = ascii_upper(text[++i]);
+    if (e == 'L' || e == 'N') {
+      out.push_back('\n');
+    } else if (e == 'R') {
+      out.push_back('\r');
+    } else if (e == 'T') {
+      out.push_back('\t');
+    } else if (e == 'P') {
+      out.push_back('\f');
+    } else if (i + 1 < text.size() && hex_digit(text[i]) >= 0 && hex_digit(text[i + 1]) >= 0) {
+      out.push_back(static_cast<char>(16 * hex_digit(text[i]) + hex_digit(text[i + 1])));
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+void set_number(FieldTable* t, const FieldNameClass& field, uint32_t n) {
+  char text[16];
+  const auto end = std::to_chars(text, text + sizeof text, n).ptr;
+  set_known_field(t, field, std::string_view(text, static_cast<size_t>(end - text)));
+}
+
+}  // namespace
+
+void read_opcua_pragma(RecordBuilder& b, const char* begin, const char* end) {
+  std::string_view text(begin + 1, static_cast<size_t>(end - begin - 1));
+  if (text.ends_with('}')) text.remove_suffix(1);
+  skip_space(text);
+  if (!take_word(text, "ATTRIBUTE")) return;
+  skip_space(text);
+  std::string_view name;
+  if (!take_quoted(text, name)) return;
+  skip_space(text);
+  std::string_view value;
+  if (text.starts_with(":=")) {
+    text.remove_prefix(2);
+    skip_space(text);
+    if (!take_quoted(text, value)) return;
+  }
+  if (value.data() == nullptr) value = std::string_view(name.data() + name.size(), 0);
+  std::string_view* kept = same_text_ignoring_case(name, "OPC.UA.DA")          ? &b.pragmas.publish
+                           : same_text_ignoring_case(name, "OPC.UA.DA.ACCESS") ? &b.pragmas.access
+                           : same_text_ignoring_case(name, "OPC.UA.DA.DESCRIPTION")
+                               ? &b.pragmas.description
+                               : nullptr;
+  if (kept == nullptr) return;
+  *kept = value;
+  b.pragmas.words = 0;
+}
+
+void note_opcua_word(RecordBuilder& b) {
+  ++b.pragmas.words;
+}
+
+void note_opcua_name(RecordBuilder& b) {
+  if (b.pragmas.words > 1) b.pragmas = OpcuaPragmas{};
+}
+
+void end_opcua_declaration(RecordBuilder& b) {
+  const OpcuaPragmas pragmas = b.pragmas;
+  b.pragmas = OpcuaPragmas{};
+  b.write_only = false;
+  b.opcua_blocked = false;
+  FieldTable* t = b.record_template.get();
+  if (b.stage != RecordStage::kDeclared || t == nullptr) return;
+  b.opcua_type = map_opcua_type(b.notes.declared_type.view());
+  set_known_field(t, kDtyp, "OPCUA", Texts::kLasting);
+  const OpcuaType& m = b.opcua_type;
+  if (!m.egu.empty()) set_known_field(t, kEgu, m.egu, Texts::kLasting);
+  if (m.sizv != 0) set_number(t, kSizv, m.sizv);
+  if (m.nelm != 0) set_number(t, kNelm, m.nelm);
+  if (!m.ftvl.empty()) set_known_field(t, kFtvl, m.ftvl, Texts::kLasting);
+  // Messages about what the pragmas set point at the declaration.
+  if (pragmas.access.data() != nullptr) apply_access_right(b, pragmas.access, b.record_place);
+  if (pragmas.description.data() != nullptr) {
+    const std::string description = unescaped(pragmas.description);
+    set_opc_property(b, kDescProperty, description, Texts::kCopy, b.record_place);
+  }
+  if (pragmas.publish.data() == nullptr) return;
+  std::string_view publish = pragmas.publish;
+  skip_space(publish);
+  while (!publish.empty() && has_class(publish.back(), kSpace)) publish.remove_suffix(1);
+  if (publish == "1") {
+    b.stage = RecordStage::kPending;
+  } else if (publish == "0") {
+    b.opcua_blocked = true;
+  } else {
+    report_at({.at = b.record_place, .kind = WarningKind::kOpc},
+              "WARNING: Unrecognized value '%s' of attribute OPC.UA.DA for %s: not published by "
+              "it.\n",
+              pragmas.publish, b.record_name);
+    count_check_warning(b.options);
+  }
+}
+
+void prepare_opcua_instance(RecordBuilder& b, FieldTable& instance) {
+  set_slot_value(instance, kSlotType, b.opcua_type.record, Texts::kLasting);
+  if (b.opcua_type.input_only) set_known_field(&instance, kReadonly, "1", Texts::kLasting);
+}
+
+bool opcua_refuses(RecordBuilder& b, const FieldTable& instance) {
+  const MessageSource about{.at = b.record_place};
+  if (b.write_only) {
+    report_at(
+        about,
+        "ERROR: %s is write-only (OPC access right 2): EPICS's OPC UA device support cannot write "
+        "a node it cannot read.\n",
+        b.record_name);
+  } else if (instance.fields[kSlotType].value.empty() && b.opcua_type.record.empty()) {
+    report_at(
+        about,
+        "ERROR: IEC type %s of %s has no record type for OPC UA (the list does not say what it "
+        "holds): give one with TYPE in a record attribute comment.\n",
+        b.notes.declared_type.view(), b.record_name);
+  } else {
+    return false;
+  }
+  ++b.options->refused;
+  return true;
+}
+
+}  // namespace gvl2db
