@@ -13,7 +13,7 @@
 
 namespace gvl2db {
 
-enum CharClass : uint16_t {
+enum CharClass : uint32_t {
   kDelimiter = 1 << 0,    // blank, tab, carriage return, line feed: ends a token
   kColon = 1 << 1,        // ':'
   kSemicolon = 1 << 2,    // ';'
@@ -29,17 +29,21 @@ enum CharClass : uint16_t {
   kControl = 1 << 13,     // a control byte: below 0x20, and 0x7f
   kEscaped = 1 << 12,     // written as an escape inside a quoted database string
   kHidesText = 1 << 14,   // '{' '\'' '"' '/': may begin a pragma, a literal or a line comment
+  // In EPICS record definition files (.dbd):
+  kDbdWord = 1 << 15,   // in an unquoted word: letters, digits and _ - + : . [ ] < > ;
+  kDbdPunct = 1 << 16,  // a token of its own: { } ( ) ,
 };
 
 struct CharClasses {
-  uint16_t of[256] = {};
+  uint32_t of[256] = {};
   constexpr CharClasses() {
     for (int c = 0; c < 256; ++c) {
-      uint16_t k = 0;
+      uint32_t k = 0;
       if (c == ' ' || c == '\t' || c == '\r' || c == '\n') k |= kDelimiter;
       if (c == ' ' || (c >= '\t' && c <= '\r')) k |= kSpace;
       if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k |= kLetter | kNameChar;
       if (c >= '0' && c <= '9') k |= kDigit | kNameChar;
+      if ((k & (kLetter | kDigit)) != 0) k |= kDbdWord;
       if (c == '_') k |= kNameChar;
       if (c < 0x20 || c == 0x7f) k |= kControl | kChannelBad;
       if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') k |= kEscaped;
@@ -52,6 +56,10 @@ struct CharClasses {
     of[static_cast<unsigned char>('*')] |= kStar;
     of[static_cast<unsigned char>('"')] |= kQuote;
     for (char c : {'{', '\'', '"', '/'}) of[static_cast<unsigned char>(c)] |= kHidesText;
+    for (char c : {'_', '-', '+', ':', '.', '[', ']', '<', '>', ';'}) {
+      of[static_cast<unsigned char>(c)] |= kDbdWord;
+    }
+    for (char c : {'{', '}', '(', ')', ','}) of[static_cast<unsigned char>(c)] |= kDbdPunct;
     // The loader refuses these in a record name, the database syntax cannot
     // carry them there, or (the control bytes) no client can type them.
     for (char c : {' ', '\t', '"', '\'', '.', '$', '\\'}) {
@@ -62,7 +70,7 @@ struct CharClasses {
 
 inline constexpr CharClasses kCharClasses;
 
-constexpr bool has_class(char c, uint16_t classes) {
+constexpr bool has_class(char c, uint32_t classes) {
   return (kCharClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
 }
 

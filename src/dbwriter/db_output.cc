@@ -2,8 +2,8 @@
 #include "dbwriter/db_output.h"
 
 #include <cstring>
-#include <new>
 
+#include "base/allocation.h"
 #include "base/char_class.h"
 
 namespace gvl2db {
@@ -18,7 +18,7 @@ char* reserve_output(DbOutput& out, size_t bytes) {
   if (out.capacity - out.size < bytes) {
     size_t capacity = out.capacity == 0 ? kBlockBytes : out.capacity;
     while (capacity - out.size < bytes) capacity *= 2;
-    std::unique_ptr<char[]> grown(new (std::nothrow) char[capacity]);
+    std::unique_ptr<char[]> grown = allocate_bytes(capacity);
     if (grown == nullptr) {
       out.failed = true;
       out.out_of_memory = true;

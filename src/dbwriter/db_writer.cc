@@ -116,11 +116,11 @@ std::string_view link_address(char (&buffer)[kMaxAddressBytes], const FieldTable
 
 }  // namespace
 
-int write_record(DbOutput& out, FieldTable* instance, std::string_view server, ChannelNames* names,
-                 WriteOptions* options) {
+int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
+                 std::string_view server, ChannelNames* names, WriteOptions* options) {
   if (instance == nullptr) return 0;
   const Device device = options != nullptr ? options->device : Device::kOpc;
-  if (!check_record(instance, names, device)) {
+  if (!check_record(instance, built, names, device)) {
     if (options != nullptr) ++options->refused;
     return 0;
   }

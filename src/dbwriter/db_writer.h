@@ -24,6 +24,7 @@
 #include "fields/field_table.h"
 #include "records/channel_names.h"
 #include "records/epics_checks.h"
+#include "records/record_build.h"
 #include "records/record_type.h"
 
 namespace gvl2db {
@@ -48,14 +49,13 @@ inline void count_check_warning(WriteOptions* options) {
   if (options != nullptr && options->checks != nullptr) ++options->checks->warnings;
 }
 
-// Checks the instance (check_record) and writes its block, its link naming
-// the OPC server `server`. Gives 1 when the block was written, 0 when
-// nothing was. With `names`, the written channel name is remembered there;
-// with `options`, the record is linked and checked as they ask. Each alias is
-// checked (check_alias) against the names, the record's own and its earlier
-// aliases included: a refused one is left out of the block, which is written
-// all the same.
-int write_record(DbOutput& out, FieldTable* instance, std::string_view server, ChannelNames* names,
-                 WriteOptions* options = nullptr);
+// Checks the completed instance (check_record, with what complete_record
+// gave) and writes its block, its link naming the OPC server `server`. Gives 1 when the block was
+// written, 0 when nothing was. With `names`, the written channel name is remembered there; with
+// `options`, the record is linked and checked as they ask. Each alias is checked (check_alias)
+// against the names, the record's own and its earlier aliases included: a refused one is left out
+// of the block, which is written all the same.
+int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
+                 std::string_view server, ChannelNames* names, WriteOptions* options = nullptr);
 
 }  // namespace gvl2db

@@ -11,8 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
+#include "base/allocation.h"
 #include "driver/utf16.h"
 
 namespace gvl2db {
@@ -20,10 +20,6 @@ namespace {
 
 constexpr size_t kSpare = 10;  // zero byte and room behind the text
 constexpr size_t kFirstChunk = 64 * 1024;
-
-std::unique_ptr<char[]> allocate(size_t bytes) {
-  return std::unique_ptr<char[]>(new (std::nothrow) char[bytes]);
-}
 
 // The size the stream reports by seeking, or -1 where it cannot seek.
 long long seek_size(std::FILE* f) {
@@ -66,7 +62,7 @@ long long full_length(std::FILE* f, size_t read, long long budget) {
 
 // Makes room for `wanted` bytes in a block that holds `length` of them.
 bool grow(std::unique_ptr<char[]>& block, size_t& capacity, size_t length, size_t wanted) {
-  std::unique_ptr<char[]> bigger = allocate(wanted + kSpare);
+  std::unique_ptr<char[]> bigger = allocate_bytes(wanted + kSpare);
   if (bigger == nullptr) return false;
   if (length != 0) std::memcpy(bigger.get(), block.get(), length);
   block = std::move(bigger);
@@ -121,8 +117,8 @@ bool convert_chunk(Utf16Decoder& decoder, const char* chunk, size_t n, char* scr
 LoadResult read_utf16(std::FILE* f, Utf16Order order, const char* head, size_t head_length,
                       long long budget, LoadedInput& input) {
   Utf16Decoder decoder = start_utf16(order);
-  std::unique_ptr<char[]> raw = allocate(kFirstChunk);
-  std::unique_ptr<char[]> scratch = allocate(utf8_room(kFirstChunk));
+  std::unique_ptr<char[]> raw = allocate_bytes(kFirstChunk);
+  std::unique_ptr<char[]> scratch = allocate_bytes(utf8_room(kFirstChunk));
   if (raw == nullptr || scratch == nullptr) return LoadResult::kNoMemory;
   Utf8Text out;
   for (size_t at = 0; at < head_length && decoder.error_offset < 0; at += kFirstChunk) {
@@ -152,7 +148,7 @@ LoadResult read_stream(std::FILE* f, LoadedInput& input) {
   long long hint = seek_size(f);
   size_t capacity = hint > 0 ? static_cast<size_t>(hint) + 1 : kFirstChunk;
   if (capacity > limit) capacity = limit;
-  std::unique_ptr<char[]> buffer = allocate(capacity + kSpare);
+  std::unique_ptr<char[]> buffer = allocate_bytes(capacity + kSpare);
   if (buffer == nullptr) return LoadResult::kNoMemory;
   size_t length = std::fread(buffer.get(), 1, capacity, f);
   if (Utf16Order order = utf16_order(buffer.get(), length); order != Utf16Order::kNone) {

@@ -41,10 +41,7 @@ std::string_view cut(std::string_view text) {
 // A name stands at most once in a table; a listed name is found through
 // its index, any other by its bytes.
 Field* find_upper(FieldTable& table, std::string_view upper_name, const FieldNameClass& cls) {
-  if (cls.index >= 0) {
-    const int slot = table.listed_slot[cls.index];
-    return slot >= 0 ? &table.fields[slot] : nullptr;
-  }
+  if (cls.index >= 0) return find_known_field(table, cls);
   for (int i = table.count - 1; i >= 0; --i) {
     if (same_text(table.fields[i].name, upper_name)) return &table.fields[i];
   }
@@ -78,11 +75,11 @@ bool in_room(const FieldTable& t, std::string_view text) {
 
 // Moves the texts still in use to the start of the room.
 void compact_room(FieldTable& t) {
-  auto moved = std::make_unique_for_overwrite<char[]>(sizeof t.room);
+  char moved[sizeof t.room];  // no more than the room holds
   size_t used = 0;
   auto keep = [&](std::string_view& text) {
     if (!in_room(t, text)) return;
-    std::memcpy(moved.get() + used, text.data(), text.size());
+    std::memcpy(moved + used, text.data(), text.size());
     text = std::string_view(t.room + used, text.size());
     used += text.size();
   };
@@ -90,7 +87,7 @@ void compact_room(FieldTable& t) {
     keep(t.fields[i].name);
     keep(t.fields[i].value);
   }
-  std::memcpy(t.room, moved.get(), used);
+  std::memcpy(t.room, moved, used);
   t.room_used = used;
 }
 
@@ -109,16 +106,6 @@ std::string_view keep_text(FieldTable& table, std::string_view text) {
 
 void set_slot_value(FieldTable& table, int slot, std::string_view value, Texts texts) {
   table.fields[slot].value = texts == Texts::kCopy ? keep_text(table, value) : cut(value);
-}
-
-Field* find_field(FieldTable* table, std::string_view name) {
-  if (table == nullptr) return nullptr;
-  PreparedName p = prepare_name(name);
-  return find_upper(*table, p.view(), classify_field_name(p.view()));
-}
-
-Field* find_known_field(FieldTable& table, const FieldNameClass& known) {
-  return find_upper(table, known.listed, known);
 }
 
 Field* set_field(FieldTable* table, std::string_view name, std::string_view value, Texts texts,
@@ -155,7 +142,7 @@ Field* set_field(FieldTable* table, std::string_view name, std::string_view valu
 Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::string_view value,
                        Texts texts, const char* place) {
   if (table == nullptr) return nullptr;
-  Field* f = find_upper(*table, known.listed, known);
+  Field* f = find_known_field(*table, known);
   if (f == nullptr) f = append_field(*table, known.listed, known);
   if (f == nullptr) return nullptr;
   set_slot_value(*table, slot_of(*table, *f), value, texts);

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "base/bounded_text.h"
 #include "base/messages.h"
@@ -69,19 +70,15 @@ using TableRef = std::unique_ptr<FieldTable>;
 // may be kept as slices), or must be copied.
 enum class Texts { kCopy, kLasting };
 
-// The field in `slot`, or nullptr when the slot is empty.
-inline Field* field_at(FieldTable& t, int slot) {
-  return slot >= 0 && slot < t.count ? &t.fields[slot] : nullptr;
+// The field of a listed name (`known` from classify_field_name of a name in
+// the lists), or none: a listed name is found through its index.
+inline const Field* find_known_field(const FieldTable& table, const FieldNameClass& known) {
+  const int slot = known.index >= 0 ? table.listed_slot[known.index] : -1;
+  return slot >= 0 ? &table.fields[slot] : nullptr;
 }
-inline const Field* field_at(const FieldTable& t, int slot) {
-  return slot >= 0 && slot < t.count ? &t.fields[slot] : nullptr;
+inline Field* find_known_field(FieldTable& table, const FieldNameClass& known) {
+  return const_cast<Field*>(find_known_field(std::as_const(table), known));
 }
-
-// The field of that name (any letter case, cut to 100 characters), or none.
-Field* find_field(FieldTable* table, std::string_view name);
-
-// The field of a listed name (`known` from classify_field_name), or none.
-Field* find_known_field(FieldTable& table, const FieldNameClass& known);
 
 // Where a field's setting stands in the input, and what the run knows of it.
 struct FieldSource {

@@ -14,6 +14,22 @@
 namespace gvl2db {
 namespace {
 
+// The field in `slot`, or nullptr when the slot is empty.
+const Field* field_at(const FieldTable& t, int slot) {
+  return slot >= 0 && slot < t.count ? &t.fields[slot] : nullptr;
+}
+
+// The field of that name (any letter case, cut to 100 characters), or none.
+Field* find_field(FieldTable* t, std::string_view name) {
+  if (t == nullptr) return nullptr;
+  std::string upper(name.substr(0, kMaxText));
+  for (char& c : upper) c = ascii_upper(c);
+  for (int i = 0; i < t->count; ++i) {
+    if (t->fields[i].name == upper) return &t->fields[i];
+  }
+  return nullptr;
+}
+
 // "NAME=value" for every filled slot, in slot order.
 std::string dump(FieldTable& t) {
   std::string s;

@@ -37,30 +37,36 @@ const char* refused_character(std::string_view name) {
   return nullptr;
 }
 
+// The variable name without its leading '_'.
+std::string_view working_name(std::string_view variable) {
+  while (variable.starts_with('_')) variable.remove_prefix(1);
+  return variable;
+}
+
 }  // namespace
 
-int derive_channel_name(FieldTable& record) {
-  std::string_view working = record.fields[kSlotOpc].value;
-  if (record.fields[kSlotName].value.empty()) {
-    while (working.starts_with('_')) working.remove_prefix(1);
-    char name[kMaxText];
-    size_t length = 0;
-    if (working.size() > 6) {
-      name[0] = working[0];
-      name[1] = working[1];
-      name[2] = ':';
-      std::string_view rest = working.substr(2, kMaxText - 3);
-      for (char c : rest) name[3 + length++] = c;
-      length += 3;
-      if (name[6] == '_') name[6] = '-';
-      for (size_t i = 0; i < length; ++i) name[i] = ascii_upper(name[i]);
-    }
-    // Keeping the name may move the texts of the record's room: the working
-    // name is taken again.
-    const size_t underscores = record.fields[kSlotOpc].value.size() - working.size();
-    set_slot_value(record, kSlotName, std::string_view(name, length));
-    working = record.fields[kSlotOpc].value.substr(underscores);
+bool derive_channel_name(FieldTable& record) {
+  if (!record.fields[kSlotName].value.empty()) return false;
+  const std::string_view working = working_name(record.fields[kSlotOpc].value);
+  char name[kMaxText];
+  size_t length = 0;
+  if (working.size() > 6) {
+    name[0] = working[0];
+    name[1] = working[1];
+    name[2] = ':';
+    std::string_view rest = working.substr(2, kMaxText - 3);
+    for (char c : rest) name[3 + length++] = c;
+    length += 3;
+    if (name[6] == '_') name[6] = '-';
+    for (size_t i = 0; i < length; ++i) name[i] = ascii_upper(name[i]);
   }
+  set_slot_value(record, kSlotName, std::string_view(name, length));
+  return true;
+}
+
+int check_naming_convention(const FieldTable& record, bool derived) {
+  const std::string_view variable = record.fields[kSlotOpc].value;
+  const std::string_view working = derived ? working_name(variable) : variable;
   if (!has_site_prefix(record.fields[kSlotName].value)) {
     report_at(about_record(record, WarningKind::kPrefix),
               "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n",

@@ -10,9 +10,16 @@
 namespace gvl2db {
 
 // Derives NAME (slot 0) from the PLC variable name (OPC, slot 3) when NAME
-// is empty, and checks the name against the naming convention. Gives 0 when
-// the record is refused.
-int derive_channel_name(FieldTable& record);
+// is empty: leading '_' dropped, ':' after two characters, the third
+// character after it '-' when it was '_', upper case. Gives whether it did.
+bool derive_channel_name(FieldTable& record);
+
+// Checks the channel name against the naming convention: a site prefix
+// (a warning only), and the variable name (without its leading '_' when
+// `derived` says NAME came from it) no longer than 28 characters and, past
+// the prefix, of letters, digits and '_'. Gives 0 when the record is
+// refused.
+int check_naming_convention(const FieldTable& record, bool derived);
 
 // Refuses, each with its own error, a channel name that is empty, holds a
 // character the loader refuses, or is longer than 60 characters.

@@ -49,7 +49,7 @@ TEST(DeriveChannelName, Table) {
     TableRef t;
     init_record_template(t, "BOOL", c.variable);
     set_slot_value(*t, kSlotName, c.name_before);
-    EXPECT_EQ(derive_channel_name(*t), c.result) << c.variable;
+    EXPECT_EQ(check_naming_convention(*t, derive_channel_name(*t)), c.result) << c.variable;
     EXPECT_EQ(t->fields[kSlotName].value, c.name_after) << c.variable;
     EXPECT_EQ(m.text, c.messages) << c.variable;
   }
@@ -60,7 +60,7 @@ TEST(DeriveChannelName, LongNames) {
   std::string variable = "X1ABC_" + std::string(94, 'a');  // 100 characters
   TableRef t;
   init_record_template(t, "BOOL", variable);
-  EXPECT_EQ(derive_channel_name(*t), 0);
+  EXPECT_EQ(check_naming_convention(*t, derive_channel_name(*t)), 0);
   EXPECT_EQ(t->fields[kSlotName].value, "X1:ABC-" + std::string(93, 'A'));
   EXPECT_EQ(m.take(), "WARNING: EPICS channel name (" + variable + ") too long by 72.\n");
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "base/allocation.h"
 #include "base/ascii.h"
 #include "records/record_type.h"
 
@@ -65,7 +66,9 @@ void remember_channel(ChannelNames& names, std::string_view name, std::string_vi
   ChannelNames::Slot& slot = names.slots[find_slot(names, name, hash)];
   if (slot.handle != 0) return;
   if (names.chunks.empty() || names.chunk_used + name.size() + 2 > kChunkBytes) {
-    names.chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunkBytes));
+    std::unique_ptr<char[]> chunk = allocate_bytes(kChunkBytes);
+    if (chunk == nullptr) return;  // memory ran out: the name is not remembered
+    names.chunks.push_back(std::move(chunk));
     names.chunk_used = 0;
   }
   char* entry = names.chunks.back().get() + names.chunk_used;

@@ -60,12 +60,6 @@ struct Reader {
   size_t included_bytes = 0;
 };
 
-// The characters of an unquoted word, as the EPICS lexer takes them.
-bool is_word_char(char c) {
-  return has_class(c, kLetter | kDigit) ||
-         std::string_view("_-+:.[]<>;").find(c) != std::string_view::npos;
-}
-
 // A file name as an error shows it: control bytes escaped, never cut.
 std::string escaped(std::string_view text) {
   return shown_text(text, text.size());
@@ -112,7 +106,7 @@ bool next_token(Reader& r, Source& s, Token& t) {
       ++s.at;
       continue;
     }
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+    if (has_class(c, kSpace)) {  // '\n' was taken above
       ++s.at;
       continue;
     }
@@ -141,16 +135,16 @@ bool next_token(Reader& r, Source& s, Token& t) {
       s.at = i + 1;
       return true;
     }
-    if (std::string_view("{}(),").find(c) != std::string_view::npos) {
+    if (has_class(c, kDbdPunct)) {
       t.kind = Token::kPunct;
       t.text = text.substr(start, 1);
       ++s.at;
       return true;
     }
-    if (!is_word_char(c)) {
+    if (!has_class(c, kDbdWord)) {
       return fail(r, s, s.line, "character '" + shown(text.substr(start, 1)) + "' not allowed");
     }
-    while (s.at < text.size() && is_word_char(text[s.at])) ++s.at;
+    while (s.at < text.size() && has_class(text[s.at], kDbdWord)) ++s.at;
     t.kind = Token::kWord;
     t.text = text.substr(start, s.at - start);
     return true;

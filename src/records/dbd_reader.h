@@ -81,7 +81,7 @@ struct DbdDefinitions {
   std::unordered_map<std::string, int> menu_index;  // name: index into menus
   std::unordered_map<std::string, int> type_index;  // name: index into record_types
   std::vector<std::string> files;  // every file read from the disk, each once, as first named
-  bool any_device = false;  // some device() line was read
+  bool any_device = false;         // some device() line was read
 };
 
 // Reads the file at `path` into `definitions`. Gives false, with one

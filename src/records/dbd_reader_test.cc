@@ -376,7 +376,8 @@ TEST(EmbeddedDbd, DefinesTheEighteenRecordTypesWithTheirOpcuaDevice) {
   // The OPC device support serves the first twelve, the OPC UA one all.
   for (size_t i = 0; i < std::size(kWrittenTypes); ++i) {
     const std::vector<std::string> expected =
-        i < 12 ? std::vector<std::string>{"OPCUA", "opc", "opcRaw"} : std::vector<std::string>{"OPCUA"};
+        i < 12 ? std::vector<std::string>{"OPCUA", "opc", "opcRaw"}
+               : std::vector<std::string>{"OPCUA"};
     EXPECT_EQ(find_record_type(d, kWrittenTypes[i])->devices, expected) << kWrittenTypes[i];
   }
   EXPECT_EQ(find_dbd_field(*find_record_type(d, "waveform"), "FTVL")->type, DbfType::kMenu);

@@ -21,7 +21,7 @@ const FieldNameClass kEgu = classify_field_name("EGU");
 const FieldNameClass kFtvl = classify_field_name("FTVL");
 
 // The value of DESC or EGU when it is longer than `limit`, else none.
-const Field* too_long(FieldTable& t, const FieldNameClass& field, size_t limit) {
+const Field* too_long(const FieldTable& t, const FieldNameClass& field, size_t limit) {
   const Field* f = find_known_field(t, field);
   return f != nullptr && f->value.size() > limit ? f : nullptr;
 }
@@ -35,13 +35,19 @@ bool numeric_here(const FieldTable& t, const Field& f) {
 
 }  // namespace
 
-int check_record(FieldTable* instance, const ChannelNames* names, Device device) {
+int check_record(const FieldTable* instance, const BuiltRecord& built, const ChannelNames* names,
+                 Device device) {
   if (instance == nullptr || instance->count <= kSlotDtyp) return 0;
-  FieldTable& t = *instance;
-  if (!derive_channel_name(t)) return 0;
+  const FieldTable& t = *instance;
+  if (!check_naming_convention(t, built.name_derived)) return 0;
   if (!check_channel_name(t)) return 0;
-  if (!apply_record_direction(t, device)) return 0;
   const std::string_view name = t.fields[kSlotName].value;
+  if (!built.type_known) {
+    // The type as the mapping saw it: in lower case.
+    report_at(about_record(t), "ERROR: Unknown or unsupported EPICS record type %s in %s.\n",
+              t.fields[kSlotType].value, name);
+    return 0;
+  }
   const std::string_view dtyp = t.fields[kSlotDtyp].value;
   const bool known_dtyp = device == Device::kOpcua
                               ? same_text(dtyp, "OPCUA")

@@ -18,6 +18,12 @@ namespace {
 
 using Fields = std::vector<std::pair<const char*, const char*>>;
 
+// Completes the instance, as the scanner does, and checks it.
+int check_built(FieldTable* t, const ChannelNames* names) {
+  const BuiltRecord built = t != nullptr ? complete_record(*t) : BuiltRecord{};
+  return check_record(t, built, names);
+}
+
 TableRef instance_of(const char* variable, const char* type, const Fields& fields) {
   CapturedMessages quiet;
   TableRef t;
@@ -280,20 +286,20 @@ TEST(CheckRecord, RefusalsAndWarnings) {
   for (Case& c : cases) {
     TableRef t = instance_of(c.variable, c.type, c.fields);
     CapturedMessages m;
-    EXPECT_EQ(check_record(t.get(), nullptr), c.result) << c.what;
+    EXPECT_EQ(check_built(t.get(), nullptr), c.result) << c.what;
     EXPECT_EQ(m.text, c.messages) << c.what;
   }
 }
 
-TEST(CheckRecord, CompletesTheInstanceInPlace) {
+TEST(CompleteRecord, NameAndDirectionInPlace) {
   CapturedMessages m;
   TableRef t = instance_of("x1abc_pump", "bo", {{"READONLY", "1"}});
-  ASSERT_EQ(check_record(t.get(), nullptr), 1);
+  ASSERT_EQ(check_built(t.get(), nullptr), 1);
   EXPECT_EQ(t->fields[kSlotName].value, "X1:ABC-PUMP");
   EXPECT_EQ(t->fields[kSlotType].value, "bi");
-  EXPECT_EQ(check_record(nullptr, nullptr), 0);
+  EXPECT_EQ(check_built(nullptr, nullptr), 0);
   t->count = kSlotDtyp;  // without DTYP the record is incomplete
-  EXPECT_EQ(check_record(t.get(), nullptr), 0);
+  EXPECT_EQ(check_built(t.get(), nullptr), 0);
   EXPECT_EQ(m.text, "");
 }
 
@@ -301,21 +307,21 @@ TEST(CheckRecord, ChannelNameUsedWithAnotherType) {
   CapturedMessages m;
   ChannelNames names;
   TableRef first = instance_of("X1ABC_Pump", "bo", {});
-  ASSERT_EQ(check_record(first.get(), &names), 1);
+  ASSERT_EQ(check_built(first.get(), &names), 1);
   remember_channel(names, first->fields[kSlotName].value, first->fields[kSlotType].value);
 
   // The same name and type again: EPICS merges the two, so it is written.
   TableRef same = instance_of("X1ABC_Pump", "bo", {});
-  EXPECT_EQ(check_record(same.get(), &names), 1);
+  EXPECT_EQ(check_built(same.get(), &names), 1);
   EXPECT_EQ(m.take(), "");
 
   TableRef other = instance_of("X1ABC_Pump", "bo", {{"READONLY", "1"}, {"PREC", "x"}});
-  EXPECT_EQ(check_record(other.get(), &names), 0);
+  EXPECT_EQ(check_built(other.get(), &names), 0);
   EXPECT_EQ(m.take(), "ERROR: EPICS channel name X1:ABC-PUMP is already used by a bo record.\n");
 
   // The unit check comes first.
   TableRef unit = instance_of("X1ABC_Pump", "ao", {{"EGU", "uuuuuuuuuuuuuuuu"}});
-  EXPECT_EQ(check_record(unit.get(), &names), 0);
+  EXPECT_EQ(check_built(unit.get(), &names), 0);
   EXPECT_EQ(m.take(),
             "ERROR: EPICS record unit string in X1:ABC-PUMP too long (uuuuuuuuuuuuuuuu) by 1.\n");
 }

@@ -75,22 +75,18 @@ std::string_view directed_record_type(std::string_view type, bool input, Device 
   return {};
 }
 
-int apply_record_direction(FieldTable& instance, Device device) {
+bool direct_record_type(FieldTable& instance, Device device) {
   const std::string_view type = instance.fields[kSlotType].value;
   const bool input = instance.fields[kSlotReadonly].value.starts_with('1');
   if (const std::string_view directed = directed_record_type(type, input, device);
       !directed.empty()) {
     set_slot_value(instance, kSlotType, directed, Texts::kLasting);
-    return 1;
+    return true;
   }
-  // The message shows the type as the mapping saw it: in lower case.
   char lower[kMaxText];
   for (size_t i = 0; i < type.size(); ++i) lower[i] = ascii_lower(type[i]);
   set_slot_value(instance, kSlotType, std::string_view(lower, type.size()));
-  const std::string_view name = instance.fields[kSlotName].value;
-  report_at(about_record(instance), "ERROR: Unknown or unsupported EPICS record type %s in %s.\n",
-            instance.fields[kSlotType].value, name);
-  return 0;
+  return false;
 }
 
 }  // namespace gvl2db

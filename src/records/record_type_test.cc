@@ -35,7 +35,7 @@ TEST(SelectRecordType, IecTypes) {
   EXPECT_EQ(select_record_type(long_type).recognised, 0);
 }
 
-TEST(ApplyRecordDirection, Mapping) {
+TEST(DirectRecordType, Mapping) {
   struct Case {
     const char* type;
     const char* readonly;
@@ -67,17 +67,15 @@ TEST(ApplyRecordDirection, Mapping) {
     init_record_template(t, c.type, "X1ABC_Var");
     set_slot_value(*t, kSlotName, "X1:ABC-VAR");
     set_slot_value(*t, kSlotReadonly, c.readonly);
-    int result = apply_record_direction(*t);
+    const bool known = direct_record_type(*t);
+    EXPECT_EQ(m.text, "");
     if (c.becomes != nullptr) {
-      EXPECT_EQ(result, 1) << c.type;
+      EXPECT_TRUE(known) << c.type;
       EXPECT_EQ(t->fields[kSlotType].value, c.becomes) << c.type;
-      EXPECT_EQ(m.text, "");
     } else {
       std::string lower;
       for (const char* p = c.type; *p; ++p) lower += static_cast<char>(std::tolower(*p));
-      EXPECT_EQ(result, 0) << c.type;
-      EXPECT_EQ(m.text,
-                "ERROR: Unknown or unsupported EPICS record type " + lower + " in X1:ABC-VAR.\n");
+      EXPECT_FALSE(known) << c.type;
       EXPECT_EQ(t->fields[kSlotType].value, lower);
     }
   }

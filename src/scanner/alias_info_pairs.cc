@@ -14,6 +14,14 @@ namespace {
 
 enum class PairName { kOther, kAlias, kInfo, kDefaultInfo };
 
+// The pair being applied, and the builder it is applied to.
+struct PairRead {
+  RecordBuilder& b;
+  std::string_view name;
+  std::string_view value;
+  const char* place;  // the start of the pair's name
+};
+
 PairName pair_name(std::string_view name) {
   if (name.size() < 4 || name.size() > 8) return PairName::kOther;
   char upper[8];
@@ -38,8 +46,8 @@ TagText split_tag(std::string_view text) {
   return {text.substr(0, end), value == text.npos ? std::string_view() : text.substr(value)};
 }
 
-void count_refusal(ScannerState& s) {
-  if (s.options != nullptr) ++s.options->refused;
+void count_refusal(const PairRead& s) {
+  if (s.b.options != nullptr) ++s.b.options->refused;
 }
 
 bool valid_tag_name(std::string_view name) {
@@ -51,8 +59,8 @@ bool valid_tag_name(std::string_view name) {
 
 // Says why `name` names no info tag, for `owner` (the record's variable, or
 // _DEFINFO).
-void report_tag_name(const ScannerState& s, std::string_view name, std::string_view owner) {
-  const MessageSource pair{.at = s.attribute_place};
+void report_tag_name(const PairRead& s, std::string_view name, std::string_view owner) {
+  const MessageSource pair{.at = s.place};
   if (name.empty()) {
     report_at(pair, "ERROR: Info tag without a name for %s.\n", owner);
   } else {
@@ -63,65 +71,66 @@ void report_tag_name(const ScannerState& s, std::string_view name, std::string_v
   }
 }
 
-void unable_to_add(ScannerState& s) {
-  if (!s.record_name_held) return;
-  report_at({.at = s.attribute_place}, "ERROR: Unable to add %s:%s for %s.\n",
-            s.attribute_name.view(), s.attribute_value.view(), s.record_name);
+void unable_to_add(const PairRead& s) {
+  if (!s.b.record_name_held) return;
+  report_at({.at = s.place}, "ERROR: Unable to add %s:%s for %s.\n", s.name, s.value,
+            s.b.record_name);
   count_refusal(s);
 }
 
-void add_alias_pair(ScannerState& s, FieldTable* instance) {
-  if (instance == nullptr || !add_alias(instance->extras, s.attribute_value.view())) {
+void add_alias_pair(const PairRead& s, FieldTable* instance) {
+  if (instance == nullptr || !add_alias(instance->extras, s.value)) {
     unable_to_add(s);
   }
 }
 
-void add_info_pair(ScannerState& s, FieldTable* instance) {
+void add_info_pair(const PairRead& s, FieldTable* instance) {
   if (instance == nullptr) {
     unable_to_add(s);
     return;
   }
-  const TagText tag = split_tag(s.attribute_value.view());
+  const TagText tag = split_tag(s.value);
   if (!valid_tag_name(tag.name)) {
-    if (s.record_name_held) {
-      report_tag_name(s, tag.name, s.record_name);
+    if (s.b.record_name_held) {
+      report_tag_name(s, tag.name, s.b.record_name);
       count_refusal(s);
     }
     return;
   }
   InfoTags& tags = instance->extras.info;
   const InfoTag* earlier = find_info_tag(tags, tag.name);
-  if (earlier != nullptr && earlier->own && s.record_name_held) {
-    report_at({.at = s.attribute_place},
-              "WARNING: Info tag %s given twice for %s: the later value stands.\n", tag.name,
-              s.record_name);
+  if (earlier != nullptr && earlier->own && s.b.record_name_held) {
+    report_at({.at = s.place}, "WARNING: Info tag %s given twice for %s: the later value stands.\n",
+              tag.name, s.b.record_name);
   }
   if (set_info_tag(tags, tag.name, tag.value, true) == nullptr) unable_to_add(s);
 }
 
-void set_default_info(ScannerState& s) {
-  const TagText tag = split_tag(s.attribute_value.view());
+void set_default_info(const PairRead& s) {
+  const TagText tag = split_tag(s.value);
   if (!valid_tag_name(tag.name)) {
     report_tag_name(s, tag.name, "_DEFINFO");
     count_refusal(s);
     return;
   }
-  InfoTags& defaults = s.settings.default_info;
+  InfoTags& defaults = s.b.settings.default_info;
   if (tag.value.empty()) {
     remove_info_tag(defaults, tag.name);
   } else if (set_info_tag(defaults, tag.name, tag.value, false) == nullptr) {
-    report_at({.at = s.attribute_place},
-              "ERROR: Unable to add %s:%s: %d default info tags are set already.\n",
-              s.attribute_name.view(), s.attribute_value.view(), kMaxInfoTags);
+    report_at({.at = s.place},
+              "ERROR: Unable to add %s:%s: %d default info tags are set already.\n", s.name,
+              s.value, kMaxInfoTags);
     count_refusal(s);
   }
 }
 
 }  // namespace
 
-TagPair apply_alias_or_info_pair(ScannerState& s) {
-  FieldTable* instance = s.instance_held ? s.instance.get() : nullptr;
-  switch (pair_name(s.attribute_name.view())) {
+TagPair apply_alias_or_info_pair(RecordBuilder& b, std::string_view name, std::string_view value,
+                                 const char* place) {
+  const PairRead s{b, name, value, place};
+  FieldTable* instance = b.instance_held ? b.instance.get() : nullptr;
+  switch (pair_name(name)) {
     case PairName::kOther:
       return TagPair::kNone;
     case PairName::kAlias:

@@ -9,15 +9,18 @@
 // when its record is written (db_writer.h).
 #pragma once
 
-#include "scanner/scan_state.h"
+#include <string_view>
+
+#include "scanner/record_builder.h"
 
 namespace gvl2db {
 
 enum class TagPair { kNone, kRecord, kSetting };
 
-// Applies the current pair (attribute_name, attribute_value) when its name
+// Applies the pair name:value (the name starting at `place`) when its name
 // is ALIAS, INFO or _DEFINFO, in any letter case: gives kRecord for the
 // first two, kSetting for _DEFINFO, and kNone, doing nothing, for any other.
-TagPair apply_alias_or_info_pair(ScannerState& s);
+TagPair apply_alias_or_info_pair(RecordBuilder& b, std::string_view name, std::string_view value,
+                                 const char* place);
 
 }  // namespace gvl2db

@@ -42,15 +42,15 @@ bool starts_skipped(const char* p, const char* end) {
 }
 
 // Past the comment or TwinCAT 3 text at p, at most to `end`.
-const char* past_skipped(ScannerState& s, const char* p, const char* end) {
+const char* past_skipped(const DeclarationText& d, const char* p, const char* end) {
   if (starts_comment(p, end)) return past_comment(p, end);
-  const char* past = hidden_text_end(p, s.text_end, s.unclosed_quotes);
+  const char* past = hidden_text_end(p, d.text_end, *d.unclosed);
   return past < end ? past : end;
 }
 
 // The words of [begin, end) joined by one blank, comments and TwinCAT 3 text
 // left out.
-void join_words(ScannerState& s, const char* begin, const char* end, BoundedText& out) {
+void join_words(const DeclarationText& d, const char* begin, const char* end, BoundedText& out) {
   clear_text(out);
   for (const char* p = begin; p < end;) {
     if (has_class(*p, kDelimiter)) {
@@ -58,7 +58,7 @@ void join_words(ScannerState& s, const char* begin, const char* end, BoundedText
       continue;
     }
     if (starts_skipped(p, end)) {
-      p = past_skipped(s, p, end);
+      p = past_skipped(d, p, end);
       continue;
     }
     const char* word = p;
@@ -71,14 +71,14 @@ void join_words(ScannerState& s, const char* begin, const char* end, BoundedText
 // Where the names of a declaration begin: the variable name, or the first of
 // the names that commas join to it ("a, b : REAL"), looking back no further
 // than `from`. Comments and TwinCAT 3 text between them do not count.
-const char* names_start(ScannerState& s, const char* from, const HeldText& variable) {
+const char* names_start(const DeclarationText& d, const char* from, const HeldText& variable) {
   const char* chain = nullptr;  // the first word of the last run of words joined by commas
   bool comma = false;           // the last word ended with a comma
   for (const char* p = from; p < variable.start;) {
     if (has_class(*p, kDelimiter)) {
       ++p;
     } else if (starts_skipped(p, variable.start)) {
-      p = past_skipped(s, p, variable.start);
+      p = past_skipped(d, p, variable.start);
     } else {
       const char* word = p;
       while (p < variable.start && !has_class(*p, kDelimiter) && !starts_skipped(p, variable.start))
@@ -92,9 +92,11 @@ const char* names_start(ScannerState& s, const char* from, const HeldText& varia
 
 }  // namespace
 
-void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type) {
-  const bool opcua = s.options->device == Device::kOpcua;
-  if (s.options->checks == nullptr && !opcua) return;
+void note_declaration(RecordBuilder& b, const DeclarationText& d) {
+  const bool opcua = b.options->device == Device::kOpcua;
+  if (b.options->checks == nullptr && !opcua) return;
+  const HeldText& variable = d.variable;
+  const HeldText& type = d.type;
   // The type follows the colon that ended the name, or, after AT and a
   // location, the first colon outside comments.
   const char* end = type.end;
@@ -104,7 +106,7 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
   } else {
     for (const char* p = begin; p < end;) {
       if (starts_skipped(p, end)) {
-        p = past_skipped(s, p, end);
+        p = past_skipped(d, p, end);
       } else if (*p++ == ':') {
         begin = p;
         break;
@@ -112,69 +114,66 @@ void note_declaration(ScannerState& s, const HeldText& variable, const HeldText&
     }
   }
   // Its words, one blank between them; comments among them are left out.
-  join_words(s, begin, end, s.notes.declared_type);
+  join_words(d, begin, end, b.notes.declared_type);
   // A declaration of several names gives a record for the last one only.
   const char* names =
-      names_start(s, s.notes.since != nullptr ? s.notes.since : variable.start, variable);
+      names_start(d, b.notes.since != nullptr ? b.notes.since : variable.start, variable);
   const std::string_view name = variable.view();
-  clear_text(s.notes.several_names);
+  clear_text(b.notes.several_names);
   if (names != variable.start || name.find(',') != name.npos) {
-    join_words(s, names, variable.end, s.notes.several_names);
+    join_words(d, names, variable.end, b.notes.several_names);
   }
-  s.notes.since = s.cursor + 1;
+  b.notes.since = d.semicolon + 1;
   // The OPC UA mapping reads the declared type whole and refuses what it
   // cannot map, so no record of that mode is written with a stand-in type.
-  s.notes.mapped_type = opcua ? std::string_view() : select_record_type(type.view()).type;
-  s.options->variable = variable.view();
-  s.options->iec_type = s.notes.declared_type.view();
-  s.options->iec_mapped_type = s.notes.mapped_type;
+  b.notes.mapped_type = opcua ? std::string_view() : select_record_type(type.view()).type;
+  b.options->variable = variable.view();
+  b.options->iec_type = b.notes.declared_type.view();
+  b.options->iec_mapped_type = b.notes.mapped_type;
 }
 
-void note_opc_comment_opened(ScannerState& s) {
-  if (s.options->checks == nullptr || !s.declaration_complete || s.opc_seen) return;
-  if (s.notes.several_names.empty() || !s.record_name_held) return;
-  report_at({.at = s.record_place, .kind = WarningKind::kInput},
+void note_opc_comment_opened(RecordBuilder& b) {
+  if (b.options->checks == nullptr || b.stage != RecordStage::kDeclared) return;
+  if (b.notes.several_names.empty() || !b.record_name_held) return;
+  report_at({.at = b.record_place, .kind = WarningKind::kInput},
             "WARNING: Declaration of several variables (%s): only %s is published.\n",
-            s.notes.several_names.view(), s.record_name);
-  count_check_warning(s.options);
+            b.notes.several_names.view(), b.record_name);
+  count_check_warning(b.options);
 }
 
-void note_comment_opened(ScannerState& s) {
-  if (s.options->checks == nullptr) return;
-  s.notes.after_published = s.record_pending && s.declaration_complete && s.opc_seen;
-  s.notes.settings = 0;
-  s.notes.fields = 0;
+void note_comment_opened(RecordBuilder& b) {
+  if (b.options->checks == nullptr) return;
+  b.notes.after_published = b.stage == RecordStage::kPending;
+  b.notes.settings = 0;
+  b.notes.fields = 0;
 }
 
-void note_attribute_pair(ScannerState& s, bool setting) {
-  if (s.options->checks == nullptr) return;
+void note_attribute_pair(RecordBuilder& b, std::string_view value, const char* place, bool setting,
+                         Setting applied) {
+  if (b.options->checks == nullptr) return;
   if (!setting) {
-    ++s.notes.fields;
+    ++b.notes.fields;
     return;
   }
-  ++s.notes.settings;
-  if (!s.options->strict) return;
-  const std::string_view name = s.attribute_name.view();
-  const std::string_view value = s.attribute_value.view();
-  bool defines_tse = name.size() == 7;
-  for (size_t i = 0; defines_tse && i < 7; ++i) defines_tse = ascii_upper(name[i]) == "_DEFTSE"[i];
-  if (defines_tse && !is_integer_text(value)) {
-    report_at({.at = s.attribute_place, .kind = WarningKind::kSettings},
+  ++b.notes.settings;
+  if (!b.options->strict) return;
+  if (applied == Setting::kTse && !is_integer_text(value)) {
+    report_at({.at = place, .kind = WarningKind::kSettings},
               "WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n", value,
-              s.settings.default_tse);
-    count_check_warning(s.options);
+              b.settings.default_tse);
+    count_check_warning(b.options);
   }
 }
 
-bool defined_field(const ScannerState& s, std::string_view name) {
-  if (s.options->checks == nullptr || s.options->checks->definitions == nullptr ||
-      !s.instance_held) {
+bool defined_field(const RecordBuilder& b, std::string_view name) {
+  if (b.options->checks == nullptr || b.options->checks->definitions == nullptr ||
+      !b.instance_held) {
     return false;
   }
-  const FieldTable& t = *s.instance;
+  const FieldTable& t = *b.instance;
   const std::string_view type = directed_record_type(
       t.fields[kSlotType].value, t.fields[kSlotReadonly].value.starts_with('1'));
-  const DbdRecordType* definition = find_record_type(*s.options->checks->definitions, type);
+  const DbdRecordType* definition = find_record_type(*b.options->checks->definitions, type);
   if (definition == nullptr) return false;
   char upper[kMaxText];
   const size_t length = name.size() < kMaxText ? name.size() : kMaxText;
@@ -182,15 +181,15 @@ bool defined_field(const ScannerState& s, std::string_view name) {
   return find_dbd_field(*definition, std::string_view(upper, length)) != nullptr;
 }
 
-void note_suppressing_close(ScannerState& s) {
-  if (s.options->checks == nullptr) return;
-  if (s.options->strict && s.notes.after_published && s.notes.settings > 0 && s.notes.fields == 0 &&
-      s.record_name_held) {
-    report_at({.at = s.cursor, .kind = WarningKind::kSettings},
+void note_suppressing_close(RecordBuilder& b, const char* at) {
+  if (b.options->checks == nullptr) return;
+  if (b.options->strict && b.notes.after_published && b.notes.settings > 0 && b.notes.fields == 0 &&
+      b.record_name_held) {
+    report_at({.at = at, .kind = WarningKind::kSettings},
               "WARNING: Record attribute comment with only settings, closed with **), suppresses "
               "the record of %s.\n",
-              s.record_name);
-    count_check_warning(s.options);
+              b.record_name);
+    count_check_warning(b.options);
   }
 }
 

@@ -10,7 +10,10 @@
 // when the run has no checks.
 #pragma once
 
-#include "scanner/scan_state.h"
+#include <string_view>
+
+#include "scanner/record_builder.h"
+#include "scanner/settings.h"
 
 namespace gvl2db {
 
@@ -19,26 +22,28 @@ namespace gvl2db {
 // TwinCAT 3 text left out, the words joined by one blank) goes to the
 // options, and the names of a declaration of several are kept. The OPC UA
 // mode maps the declared type from it, with or without the checks.
-void note_declaration(ScannerState& s, const HeldText& variable, const HeldText& type);
+void note_declaration(RecordBuilder& b, const DeclarationText& d);
 
 // When an OPC attribute comment opens, before it marks the declaration as
 // published: the first one after a declaration of several names warns.
-void note_opc_comment_opened(ScannerState& s);
+void note_opc_comment_opened(RecordBuilder& b);
 
 // When a record attribute comment opens, before a pending record is
 // cancelled.
-void note_comment_opened(ScannerState& s);
+void note_comment_opened(RecordBuilder& b);
 
-// For every pair of a record attribute comment; `setting` says whether
-// apply_setting took it.
-void note_attribute_pair(ScannerState& s, bool setting);
+// For every pair of a record attribute comment (its value, and where its
+// name starts); `setting` says whether it was a setting, `applied` which one
+// apply_setting took it for.
+void note_attribute_pair(RecordBuilder& b, std::string_view value, const char* place, bool setting,
+                         Setting applied);
 
 // Whether the record type that the record instance has so far (its TYPE and
 // READONLY) has the field `name` (any letter case) in the run's record
 // definitions: its "Unusual" warning is then left out.
-bool defined_field(const ScannerState& s, std::string_view name);
+bool defined_field(const RecordBuilder& b, std::string_view name);
 
-// When a record attribute comment closes with "**)".
-void note_suppressing_close(ScannerState& s);
+// When a record attribute comment closes with "**)" at `at`.
+void note_suppressing_close(RecordBuilder& b, const char* at);
 
 }  // namespace gvl2db

@@ -3,18 +3,13 @@
 // template.
 #pragma once
 
-#include "scanner/scan_state.h"
+#include "scanner/reader.h"
+#include "scanner/record_builder.h"
 
 namespace gvl2db {
 
-// Handles one piece inside an OPC attribute comment that does not close it.
-void read_opc_piece(ScannerState& s);
-
-// Property 5, the access right `value`: READONLY and PINI of the template.
-void apply_access_right(ScannerState& s, std::string_view value);
-
-// Property `number`, 100 to 107 (EGU, DESC, HOPR, LOPR, DRVH, DRVL, ONAM,
-// ZNAM), set on the template to `value`.
-void set_opc_property(ScannerState& s, int number, std::string_view value, Texts texts);
+// Handles one piece inside an OPC attribute comment that does not close it;
+// a group read up to its second colon goes to the builder.
+void read_opc_piece(Reader& r, RecordBuilder& b);
 
 }  // namespace gvl2db

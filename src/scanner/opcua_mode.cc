@@ -8,7 +8,7 @@
 #include "base/char_class.h"
 #include "base/messages.h"
 #include "dbwriter/db_writer.h"
-#include "scanner/opc_comment.h"
+#include "scanner/opc_group.h"
 
 namespace gvl2db {
 namespace {
@@ -97,7 +97,7 @@ void set_number(FieldTable* t, const FieldNameClass& field, uint32_t n) {
 
 }  // namespace
 
-void read_opcua_pragma(ScannerState& s, const char* begin, const char* end) {
+void read_opcua_pragma(RecordBuilder& b, const char* begin, const char* end) {
   std::string_view text(begin + 1, static_cast<size_t>(end - begin - 1));
   if (text.ends_with('}')) text.remove_suffix(1);
   skip_space(text);
@@ -113,86 +113,84 @@ void read_opcua_pragma(ScannerState& s, const char* begin, const char* end) {
     if (!take_quoted(text, value)) return;
   }
   if (value.data() == nullptr) value = std::string_view(name.data() + name.size(), 0);
-  std::string_view* kept = same_text_ignoring_case(name, "OPC.UA.DA")          ? &s.pragmas.publish
-                           : same_text_ignoring_case(name, "OPC.UA.DA.ACCESS") ? &s.pragmas.access
+  std::string_view* kept = same_text_ignoring_case(name, "OPC.UA.DA")          ? &b.pragmas.publish
+                           : same_text_ignoring_case(name, "OPC.UA.DA.ACCESS") ? &b.pragmas.access
                            : same_text_ignoring_case(name, "OPC.UA.DA.DESCRIPTION")
-                               ? &s.pragmas.description
+                               ? &b.pragmas.description
                                : nullptr;
   if (kept == nullptr) return;
   *kept = value;
-  s.pragmas.words = 0;
+  b.pragmas.words = 0;
 }
 
-void note_opcua_word(ScannerState& s) {
-  ++s.pragmas.words;
+void note_opcua_word(RecordBuilder& b) {
+  ++b.pragmas.words;
 }
 
-void note_opcua_name(ScannerState& s) {
-  if (s.pragmas.words > 1) s.pragmas = OpcuaPragmas{};
+void note_opcua_name(RecordBuilder& b) {
+  if (b.pragmas.words > 1) b.pragmas = OpcuaPragmas{};
 }
 
-void end_opcua_declaration(ScannerState& s) {
-  const OpcuaPragmas pragmas = s.pragmas;
-  s.pragmas = OpcuaPragmas{};
-  s.write_only = false;
-  s.opcua_blocked = false;
-  FieldTable* t = s.record_template.get();
-  if (!s.declaration_complete || t == nullptr) return;
-  s.opcua_type = map_opcua_type(s.notes.declared_type.view());
+void end_opcua_declaration(RecordBuilder& b) {
+  const OpcuaPragmas pragmas = b.pragmas;
+  b.pragmas = OpcuaPragmas{};
+  b.write_only = false;
+  b.opcua_blocked = false;
+  FieldTable* t = b.record_template.get();
+  if (b.stage != RecordStage::kDeclared || t == nullptr) return;
+  b.opcua_type = map_opcua_type(b.notes.declared_type.view());
   set_known_field(t, kDtyp, "OPCUA", Texts::kLasting);
-  const OpcuaType& m = s.opcua_type;
+  const OpcuaType& m = b.opcua_type;
   if (!m.egu.empty()) set_known_field(t, kEgu, m.egu, Texts::kLasting);
   if (m.sizv != 0) set_number(t, kSizv, m.sizv);
   if (m.nelm != 0) set_number(t, kNelm, m.nelm);
   if (!m.ftvl.empty()) set_known_field(t, kFtvl, m.ftvl, Texts::kLasting);
   // Messages about what the pragmas set point at the declaration.
-  s.group_start = s.record_place;
-  if (pragmas.access.data() != nullptr) apply_access_right(s, pragmas.access);
+  if (pragmas.access.data() != nullptr) apply_access_right(b, pragmas.access, b.record_place);
   if (pragmas.description.data() != nullptr) {
     const std::string description = unescaped(pragmas.description);
-    set_opc_property(s, kDescProperty, description, Texts::kCopy);
+    set_opc_property(b, kDescProperty, description, Texts::kCopy, b.record_place);
   }
   if (pragmas.publish.data() == nullptr) return;
   std::string_view publish = pragmas.publish;
   skip_space(publish);
   while (!publish.empty() && has_class(publish.back(), kSpace)) publish.remove_suffix(1);
   if (publish == "1") {
-    s.opc_seen = true;
-    s.record_pending = true;
+    b.stage = RecordStage::kPending;
   } else if (publish == "0") {
-    s.opcua_blocked = true;
+    b.opcua_blocked = true;
   } else {
-    report_at({.at = s.record_place, .kind = WarningKind::kOpc},
+    report_at({.at = b.record_place, .kind = WarningKind::kOpc},
               "WARNING: Unrecognized value '%s' of attribute OPC.UA.DA for %s: not published by "
               "it.\n",
-              pragmas.publish, s.record_name);
-    count_check_warning(s.options);
+              pragmas.publish, b.record_name);
+    count_check_warning(b.options);
   }
 }
 
-void prepare_opcua_instance(ScannerState& s, FieldTable& instance) {
-  set_slot_value(instance, kSlotType, s.opcua_type.record, Texts::kLasting);
-  if (s.opcua_type.input_only) set_known_field(&instance, kReadonly, "1", Texts::kLasting);
+void prepare_opcua_instance(RecordBuilder& b, FieldTable& instance) {
+  set_slot_value(instance, kSlotType, b.opcua_type.record, Texts::kLasting);
+  if (b.opcua_type.input_only) set_known_field(&instance, kReadonly, "1", Texts::kLasting);
 }
 
-bool opcua_refuses(ScannerState& s, const FieldTable& instance) {
-  const MessageSource about{.at = s.record_place};
-  if (s.write_only) {
+bool opcua_refuses(RecordBuilder& b, const FieldTable& instance) {
+  const MessageSource about{.at = b.record_place};
+  if (b.write_only) {
     report_at(
         about,
         "ERROR: %s is write-only (OPC access right 2): EPICS's OPC UA device support cannot write "
         "a node it cannot read.\n",
-        s.record_name);
-  } else if (instance.fields[kSlotType].value.empty() && s.opcua_type.record.empty()) {
+        b.record_name);
+  } else if (instance.fields[kSlotType].value.empty() && b.opcua_type.record.empty()) {
     report_at(
         about,
         "ERROR: IEC type %s of %s has no record type for OPC UA (the list does not say what it "
         "holds): give one with TYPE in a record attribute comment.\n",
-        s.notes.declared_type.view(), s.record_name);
+        b.notes.declared_type.view(), b.record_name);
   } else {
     return false;
   }
-  ++s.options->refused;
+  ++b.options->refused;
   return true;
 }
 

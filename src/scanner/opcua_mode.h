@@ -5,24 +5,20 @@
 #pragma once
 
 #include "dbwriter/db_writer.h"
-#include "scanner/scan_state.h"
+#include "scanner/record_builder.h"
 
 namespace gvl2db {
 
-inline bool opcua_mode(const ScannerState& s) {
-  return s.options != nullptr && s.options->device == Device::kOpcua;
-}
-
-// A pragma outside comments, from its "{" to `end`: the value of a TwinCAT
-// OPC UA attribute in it ({attribute 'OPC.UA.DA' := '1'}, 'OPC.UA.DA.Access',
-// 'OPC.UA.DA.Description') is kept for the next declaration.
-void read_opcua_pragma(ScannerState& s, const char* begin, const char* end);
-
-// A piece outside comments that no rule takes (a variable name, VAR_GLOBAL),
-// and the start of a variable's type: pragmas stand before a declaration
-// only when nothing but its name follows them.
-void note_opcua_word(ScannerState& s);
-void note_opcua_name(ScannerState& s);
+// read_opcua_pragma (record_builder.h), for a pragma outside comments: the
+// value of a TwinCAT OPC UA attribute in it ({attribute 'OPC.UA.DA' := '1'},
+// 'OPC.UA.DA.Access', 'OPC.UA.DA.Description') is kept for the next
+// declaration.
+//
+// note_opcua_word (record_builder.h), for a piece outside comments that no
+// rule takes (a variable name, VAR_GLOBAL), and note_opcua_name, for the
+// start of a variable's type: pragmas stand before a declaration only when
+// nothing but its name follows them.
+void note_opcua_name(RecordBuilder& b);
 
 // At a declaration's ";": a complete declaration's template gets DTYP, the
 // fields its mapped type needs (EGU of TIME and LTIME, SIZV, NELM, FTVL) and
@@ -30,15 +26,15 @@ void note_opcua_name(ScannerState& s);
 // and [0101] do), where the OPC properties and record attribute comments
 // after it may change them; OPC.UA.DA '1' publishes it, '0' keeps it from
 // being published. The pragmas are then forgotten.
-void end_opcua_declaration(ScannerState& s);
+void end_opcua_declaration(RecordBuilder& b);
 
 // A fresh instance of the template: the mapped record type in TYPE (empty
 // when the type is refused), READONLY 1 for a type only inputs hold.
-void prepare_opcua_instance(ScannerState& s, FieldTable& instance);
+void prepare_opcua_instance(RecordBuilder& b, FieldTable& instance);
 
 // Just before a record is written: a write-only variable, or a type left
 // unmapped (TYPE still empty: no record attribute comment set one), is
 // refused with an error. Gives true when it was.
-bool opcua_refuses(ScannerState& s, const FieldTable& instance);
+bool opcua_refuses(RecordBuilder& b, const FieldTable& instance);
 
 }  // namespace gvl2db

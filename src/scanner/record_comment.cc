@@ -6,101 +6,78 @@
 // that holds the closing quote is taken up to that quote whatever it holds.
 #include "scanner/record_comment.h"
 
-#include "base/messages.h"
-#include "scanner/alias_info_pairs.h"
-#include "scanner/check_hooks.h"
-
 namespace gvl2db {
 namespace {
-
-void apply_attribute_pair(ScannerState& s) {
-  const std::string_view name = s.attribute_name.view();
-  const std::string_view value = s.attribute_value.view();
-  const TagPair tag = apply_alias_or_info_pair(s);
-  const bool setting = tag == TagPair::kSetting ||
-                       (tag == TagPair::kNone && apply_setting(&s.settings, name, value) == 1);
-  if (s.options != nullptr) note_attribute_pair(s, setting);
-  if (setting || tag != TagPair::kNone) return;
-  FieldTable* instance = s.instance_held ? s.instance.get() : nullptr;
-  const Texts texts =
-      s.attribute_name.owned || s.attribute_value.owned ? Texts::kCopy : Texts::kLasting;
-  const FieldSource from{.place = s.attribute_place,
-                         .defined = s.options != nullptr && defined_field(s, name)};
-  if (set_field(instance, name, value, texts, from) == nullptr && s.record_name_held) {
-    report_at({.at = s.attribute_place}, "ERROR: Unable to add %s:%s for %s.\n", name, value,
-              s.record_name);
-  }
-}
 
 std::string_view text_between(const char* from, const char* to) {
   return std::string_view(from, static_cast<size_t>(to - from));
 }
 
-void read_name(ScannerState& s) {
-  if (*s.cursor == ':') {
-    if (!s.attribute_name.empty()) {
-      clear_text(s.attribute_value);
-      s.attribute_state = AttributeState::kAfterColon;
+void read_name(Reader& r) {
+  if (*r.cursor == ':') {
+    if (!r.attribute_name.empty()) {
+      clear_text(r.attribute_value);
+      r.attribute_state = AttributeState::kAfterColon;
     }
-    take_chars(s, 1);
+    take_chars(r, 1);
     return;
   }
-  const char* p = s.cursor;
-  while (p != s.token_end && *p != ':' && !closes_comment_at(s, p)) ++p;
-  set_slice(s.attribute_name, text_between(s.cursor, p));
-  s.attribute_place = s.cursor;
-  continue_at(s, p);
+  const char* p = r.cursor;
+  while (p != r.token_end && *p != ':' && !closes_comment_at(r, p)) ++p;
+  set_slice(r.attribute_name, text_between(r.cursor, p));
+  r.attribute_place = r.cursor;
+  continue_at(r, p);
 }
 
-void read_unquoted_value(ScannerState& s) {
-  const char* p = s.cursor;
-  while (p != s.token_end && *p != '"' && *p != '*') ++p;
-  set_slice(s.attribute_value, text_between(s.cursor, p));
-  s.attribute_state = AttributeState::kReadingName;
-  apply_attribute_pair(s);
-  if (p != s.token_end && *p == '"') {
-    take_chars(s, static_cast<size_t>(p + 1 - s.cursor));  // past the quote that ended the value
-  } else if (p == s.cursor) {
-    cut_piece(s);  // an empty value before a lone "*": the cut passes over that "*"
+void read_unquoted_value(Reader& r, RecordBuilder& b) {
+  const char* p = r.cursor;
+  while (p != r.token_end && *p != '"' && *p != '*') ++p;
+  set_slice(r.attribute_value, text_between(r.cursor, p));
+  r.attribute_state = AttributeState::kReadingName;
+  pair_read(b, r.attribute_name, r.attribute_value, r.attribute_place);
+  if (p != r.token_end && *p == '"') {
+    take_chars(r, static_cast<size_t>(p + 1 - r.cursor));  // past the quote that ended the value
+  } else if (p == r.cursor) {
+    cut_piece(r);  // an empty value before a lone "*": the cut passes over that "*"
   } else {
-    continue_at(s, p);
+    continue_at(r, p);
   }
 }
 
-void read_quoted_piece(ScannerState& s) {
-  if (!s.attribute_value.empty()) append_text(s.attribute_value, " ");
-  const std::string_view rest = piece(s);
+void read_quoted_piece(Reader& r, RecordBuilder& b) {
+  if (!r.attribute_value.empty()) append_text(r.attribute_value, " ");
+  const std::string_view rest = piece(r);
   const size_t quote = rest.find('"');
   if (quote != rest.npos) {
-    append_text(s.attribute_value, rest.substr(0, quote));
-    s.attribute_state = AttributeState::kReadingName;
-    apply_attribute_pair(s);
-    take_chars(s, quote + 1);
+    append_text(r.attribute_value, rest.substr(0, quote));
+    r.attribute_state = AttributeState::kReadingName;
+    pair_read(b, r.attribute_name, r.attribute_value, r.attribute_place);
+    take_chars(r, quote + 1);
     return;
   }
-  const char* p = s.cursor;
-  while (p != s.token_end && !closes_comment_at(s, p)) ++p;
-  append_text(s.attribute_value, text_between(s.cursor, p));
-  continue_at(s, p);
+  const char* p = r.cursor;
+  while (p != r.token_end && !closes_comment_at(r, p)) ++p;
+  append_text(r.attribute_value, text_between(r.cursor, p));
+  continue_at(r, p);
 }
 
 }  // namespace
 
-void read_record_piece(ScannerState& s) {
-  switch (s.attribute_state) {
+void read_record_piece(Reader& r, RecordBuilder& b) {
+  switch (r.attribute_state) {
     case AttributeState::kReadingName:
-      read_name(s);
+      read_name(r);
       break;
     case AttributeState::kAfterColon:
-      if (*s.cursor == '"') {
-        s.attribute_state = AttributeState::kInQuotes;
-        take_chars(s, 1);
+      if (*r.cursor == '"') {
+        r.attribute_state = AttributeState::kInQuotes;
+        take_chars(r, 1);
       } else {
-        read_unquoted_value(s);
+        read_unquoted_value(r, b);
       }
       break;
     case AttributeState::kInQuotes:
-      read_quoted_piece(s);
+      read_quoted_piece(r, b);
       break;
   }
 }

@@ -3,11 +3,13 @@
 // (alias_info_pairs.h), or change the run-wide settings.
 #pragma once
 
-#include "scanner/scan_state.h"
+#include "scanner/reader.h"
+#include "scanner/record_builder.h"
 
 namespace gvl2db {
 
-// Handles one piece inside a record attribute comment that does not close it.
-void read_record_piece(ScannerState& s);
+// Handles one piece inside a record attribute comment that does not close
+// it; a pair read goes to the builder.
+void read_record_piece(Reader& r, RecordBuilder& b);
 
 }  // namespace gvl2db

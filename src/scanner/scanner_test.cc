@@ -117,6 +117,8 @@ TEST(Scanner, Declarations) {
        "ao X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
       {"an initial value holding :=", "X1ABC_S : STRING := 'a:=b';" + kOpc,
        "stringout X1:ABC-S DOL opc.X1ABC_S" + kDefault + "\n", ""},
+      {"a second := belongs to the initial value", "X1ABC_B : BOOL := a := b;" + kOpc,
+       "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
       {"a comment glued to a word hides a declaration",
        "X1ABC_A : BOOL; X1ABC_B(* : REAL; *)" + kOpc,
        "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},

@@ -16,20 +16,20 @@ bool names_setting(std::string_view key, std::string_view upper_setting) {
 
 }  // namespace
 
-int apply_setting(GeneratorSettings* settings, std::string_view key, std::string_view value) {
+Setting apply_setting(GeneratorSettings* settings, std::string_view key, std::string_view value) {
   // Every pair of a record attribute comment comes here first; the setting
   // names all begin with '_'.
-  if (settings == nullptr || !key.starts_with('_')) return 0;
+  if (settings == nullptr || !key.starts_with('_')) return Setting::kNone;
   key = key.substr(0, kMaxText);
   if (names_setting(key, "_DEFOPC")) {
     copy_text(settings->default_opc_server, value);
-    return 1;
+    return Setting::kOpcServer;
   }
   if (names_setting(key, "_DEFTSE")) {
     settings->default_tse = read_int(value);
-    return 1;
+    return Setting::kTse;
   }
-  return names_setting(key, "_ALLOPC") ? 1 : 0;
+  return names_setting(key, "_ALLOPC") ? Setting::kAllOpc : Setting::kNone;
 }
 
 }  // namespace gvl2db

@@ -16,8 +16,12 @@ struct GeneratorSettings {
   InfoTags default_info;  // the info tags of every later record instance
 };
 
+// The settings apply_setting knows.
+enum class Setting { kNone, kOpcServer, kTse, kAllOpc };
+
 // Applies the pair key:value when key (in any letter case, cut to 100
-// characters) names a setting. Gives 1 when it did, 0 otherwise.
-int apply_setting(GeneratorSettings* settings, std::string_view key, std::string_view value);
+// characters) names a setting, and says which it named (kNone: none, and
+// nothing was applied).
+Setting apply_setting(GeneratorSettings* settings, std::string_view key, std::string_view value);
 
 }  // namespace gvl2db

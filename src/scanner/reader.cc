@@ -1,6 +1,6 @@
 // The piece steps shared by the scan loop and the comment readers: tokens,
 // the cut, and the ending of held texts.
-#include "scanner/scan_state.h"
+#include "scanner/reader.h"
 
 #include "base/char_class.h"
 
@@ -12,7 +12,7 @@ void end_text(HeldText& t, const char* at) {
 }
 
 // The cut characters of each comment kind.
-uint16_t cut_classes(CommentKind kind) {
+uint32_t cut_classes(CommentKind kind) {
   switch (kind) {
     case CommentKind::kNone:
       return kColon | kSemicolon | kOpenParen | kHidesText;
@@ -27,13 +27,13 @@ uint16_t cut_classes(CommentKind kind) {
 
 }  // namespace
 
-void end_texts_at(ScannerState& s, const char* at) {
+void end_texts_at(Reader& s, const char* at) {
   end_text(s.last_piece, at);
   end_text(s.variable_name, at);
   end_text(s.init_type, at);
 }
 
-void advance_token(ScannerState& s) {
+void advance_token(Reader& s) {
   end_texts_at(s, s.token_end);
   const char* p = s.token_end;
   while (p != s.text_end && has_class(*p, kDelimiter)) ++p;
@@ -48,8 +48,8 @@ void advance_token(ScannerState& s) {
   s.token_end = q;
 }
 
-void cut_piece(ScannerState& s) {
-  const uint16_t classes = cut_classes(s.comment_kind);
+void cut_piece(Reader& s) {
+  const uint32_t classes = cut_classes(s.comment_kind);
   s.last_piece = HeldText{s.cursor, nullptr};
   for (const char* p = s.cursor + 1; p != s.token_end; ++p) {
     // A single '/' is no cut character: only "//" begins a line comment.
@@ -61,14 +61,14 @@ void cut_piece(ScannerState& s) {
   advance_token(s);
 }
 
-void pass_empty_piece(ScannerState& s) {
+void pass_empty_piece(Reader& s) {
   if (s.comment_kind == CommentKind::kRecord && s.attribute_state == AttributeState::kReadingName) {
     clear_text(s.attribute_name);
   }
   advance_token(s);
 }
 
-void take_chars(ScannerState& s, size_t n) {
+void take_chars(Reader& s, size_t n) {
   s.cursor += n;
   if (s.cursor == s.token_end) pass_empty_piece(s);
 }

@@ -1,0 +1,16 @@
+// complete_record: the channel name and the directed record type.
+#include "records/record_build.h"
+
+#include "records/channel_name.h"
+#include "records/record_type.h"
+
+namespace gvl2db {
+
+BuiltRecord complete_record(FieldTable& instance, Device device) {
+  BuiltRecord built;
+  built.name_derived = derive_channel_name(instance);
+  built.type_known = direct_record_type(instance, device);
+  return built;
+}
+
+}  // namespace gvl2db

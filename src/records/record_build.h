@@ -1,0 +1,23 @@
+// The last steps of building a record instance, before it is judged and
+// written: its channel name derived from the variable name, and its record
+// type turned into the member of its pair that READONLY asks for.
+#pragma once
+
+#include "fields/field_table.h"
+#include "records/record_type.h"
+
+namespace gvl2db {
+
+// What the completion did, for the checks that judge its result.
+struct BuiltRecord {
+  bool name_derived = false;  // NAME was empty and comes from the variable name
+  bool type_known = false;    // TYPE is one of the record types of the device support
+};
+
+// Completes the instance in place: derives NAME (slot 0) from the variable
+// name (OPC, slot 3) when NAME is empty, and directs TYPE (slot 1) as the
+// first character of READONLY (slot 2) asks (direct_record_type, for the
+// record types of `device`). Writes no message.
+BuiltRecord complete_record(FieldTable& instance, Device device = Device::kOpc);
+
+}  // namespace gvl2db

@@ -1,0 +1,126 @@
+// What the groups of an OPC attribute comment set: the access right (property
+// 5) READONLY and PINI, properties 100 to 107 their fields, in the record
+// template of the last complete declaration; OPC itself sets nothing, and
+// any other command warns.
+#include "scanner/opc_group.h"
+
+#include "base/ascii.h"
+#include "base/messages.h"
+#include "dbwriter/db_writer.h"
+
+namespace gvl2db {
+namespace {
+
+// The fields set by properties 100 to 107, in number order, and the two set
+// by the access right.
+const FieldNameClass kProperties[] = {classify_field_name("EGU"),  classify_field_name("DESC"),
+                                      classify_field_name("HOPR"), classify_field_name("LOPR"),
+                                      classify_field_name("DRVH"), classify_field_name("DRVL"),
+                                      classify_field_name("ONAM"), classify_field_name("ZNAM")};
+const FieldNameClass kReadonly = classify_field_name("READONLY");
+const FieldNameClass kPini = classify_field_name("PINI");
+
+// The value lasts when it is a slice of the input.
+Texts texts_of(const BoundedText& t) {
+  return t.owned ? Texts::kCopy : Texts::kLasting;
+}
+
+}  // namespace
+
+void apply_access_right(RecordBuilder& b, std::string_view value, const char* at) {
+  FieldTable* t = b.record_template.get();
+  const int n = read_int(value);
+  const std::string_view flag = n == 1 ? "1" : "0";
+  const bool named = b.record_name_held;
+  const std::string_view name = b.record_name;
+  const MessageSource group{.at = at, .kind = WarningKind::kOpc};
+  // EPICS's OPC UA device support reads every node, inputs on change and
+  // outputs back: PINI would only process a record before its first value
+  // came (an output then writes its unread value), and a write-only node is
+  // refused when its record is written.
+  const bool opcua = b.opcua;
+  if (opcua) b.write_only = n == 2;
+  if (named && n == 2) {
+    if (!opcua) {
+      report_at(group, "WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
+      count_check_warning(b.options);
+    }
+  } else if (named && n != 1 && n != 3) {
+    report_at(group, "WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", value,
+              name);
+    count_check_warning(b.options);
+  }
+  if (set_known_field(t, kReadonly, flag, Texts::kLasting, at) == nullptr && named) {
+    report_at({.at = at}, "ERROR: Unable to add in/out type for %s.\n", name);
+  }
+  if (set_known_field(t, kPini, opcua ? "0" : flag, Texts::kLasting, at) == nullptr && named) {
+    report_at({.at = at}, "ERROR: Unable to add PINI for %s.\n", name);
+  }
+}
+
+void set_opc_property(RecordBuilder& b, int number, std::string_view value, Texts texts,
+                      const char* at) {
+  const FieldNameClass& property = kProperties[number - 100];
+  if (set_known_field(b.record_template.get(), property, value, texts, at) == nullptr &&
+      b.record_name_held) {
+    report_at({.at = at}, "ERROR: Unable to add %s:%s for %s.\n", property.listed, value,
+              b.record_name);
+  }
+}
+
+namespace {
+
+// The command as it is compared and reported: in upper case. It is kept as
+// written and raised only for a message.
+bool command_is(std::string_view command, std::string_view upper) {
+  if (command.size() < upper.size()) return false;
+  for (size_t i = 0; i < upper.size(); ++i) {
+    if (ascii_upper(command[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+// The command as the messages show it: raised to upper case.
+struct UpperCommand {
+  char text[kMaxText];
+  std::string_view view;
+};
+
+UpperCommand raised(std::string_view command) {
+  UpperCommand u;
+  for (size_t i = 0; i < command.size(); ++i) u.text[i] = ascii_upper(command[i]);
+  u.view = std::string_view(u.text, command.size());
+  return u;
+}
+
+}  // namespace
+
+void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
+                     const BoundedText& value_text, const char* at) {
+  const std::string_view command = command_text.view();
+  const std::string_view value = value_text.view();
+  const bool named = b.record_name_held;
+  const MessageSource group{.at = at, .kind = WarningKind::kOpc};
+  if (command.size() == 3 && command_is(command, "OPC")) return;
+  const size_t bracket = command_is(command, "OPC_PR") ? command.find('[', 6) : command.npos;
+  if (bracket == command.npos) {
+    if (named) {
+      report_at(group, "WARNING: Unrecognized OPC command %s for %s.\n", raised(command).view,
+                b.record_name);
+      count_check_warning(b.options);
+    }
+    return;
+  }
+  const int number = read_int(command.substr(bracket + 1));
+  if (number == 5) {
+    apply_access_right(b, value, at);
+  } else if (number >= 100 && number <= 107) {
+    set_opc_property(b, number, value, texts_of(value_text), at);
+  } else if (named) {
+    report_at(group, "WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view,
+              b.record_name);
+    count_check_warning(b.options);
+  }
+}
+
+}  // namespace gvl2db

@@ -1,0 +1,181 @@
+// The record lifecycle's transitions, and the moments at which instances
+// are prepared and written.
+#include "scanner/record_builder.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "base/ascii.h"
+#include "base/messages.h"
+#include "dbwriter/db_writer.h"
+#include "records/record_build.h"
+#include "records/record_type.h"
+#include "scanner/alias_info_pairs.h"
+#include "scanner/check_hooks.h"
+#include "scanner/opc_group.h"
+#include "scanner/opcua_mode.h"
+
+namespace gvl2db {
+namespace {
+
+const FieldNameClass kTse = classify_field_name("TSE");
+
+void prepare_record_instance(RecordBuilder& b) {
+  b.instance_held = copy_field_table(&b.instance, b.record_template.get()) == 1;
+  if (b.instance_held) {
+    FieldTable& t = *b.instance;
+    char tse[16];
+    const auto end = std::to_chars(tse, tse + sizeof tse, b.settings.default_tse).ptr;
+    set_known_field(&t, kTse, std::string_view(tse, static_cast<size_t>(end - tse)));
+    copy_info_tags(t.extras.info, b.settings.default_info);
+    if (b.opcua) {
+      prepare_opcua_instance(b, t);
+    } else {
+      set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
+                     Texts::kLasting);
+    }
+  }
+}
+
+void emit_record(RecordBuilder& b) {
+  if (b.opcua && b.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
+  if (b.instance_held && b.opcua && opcua_refuses(b, *b.instance)) {
+    report_at({.at = b.record_place}, "ERROR: Unable to write EPICS dB record for (%s).\n",
+              b.record_name);
+    return;
+  }
+  const BuiltRecord built =
+      b.instance_held ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc)
+                      : BuiltRecord{};
+  if (write_record(*b.output, b.instance_held ? b.instance.get() : nullptr, built,
+                   b.settings.default_opc_server.view(), b.channel_names, b.options)) {
+    ++b.records_written;
+  } else if (b.record_name_held && !b.output->out_of_memory) {
+    // The record's channel name, when the checks came as far as making one.
+    report_at({.at = b.record_place,
+               .record = b.instance_held ? channel_of(*b.instance) : std::string_view()},
+              "ERROR: Unable to write EPICS dB record for (%s).\n", b.record_name);
+  }
+}
+
+// The variable name as the template and the messages see it: the text in
+// the input, with the letters raised where the type text, raised to upper
+// case where it lies, overlaps it.
+void hold_record_name(RecordBuilder& b, std::string_view variable, std::string_view type) {
+  const char* from = std::max(variable.data(), type.data());
+  const char* to = std::min(variable.data() + variable.size(), type.data() + type.size());
+  bool raised = false;
+  for (const char* p = from; p < to; ++p) raised = raised || ascii_upper(*p) != *p;
+  if (!raised) {
+    b.record_name = variable;
+  } else {
+    b.record_name_copy.assign(variable);
+    for (const char* p = from; p < to; ++p) {
+      b.record_name_copy[static_cast<size_t>(p - variable.data())] = ascii_upper(*p);
+    }
+    b.record_name = b.record_name_copy;
+  }
+  b.record_name_held = true;
+  b.record_place = variable.data();
+}
+
+}  // namespace
+
+void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
+  if (b.options != nullptr) note_declaration(b, d);
+  const std::string_view type = d.type.view();
+  hold_record_name(b, d.variable.view(), type);
+  // The record name lasts until the next complete declaration, as the
+  // template does; the type text is copied only when raising changes it.
+  init_record_template(b.record_template, type, b.record_name, Texts::kLasting, b.record_place);
+  const std::string_view written = type.substr(0, kMaxText);
+  char upper[kMaxText];
+  bool raised = false;
+  for (size_t i = 0; i < written.size(); ++i) {
+    upper[i] = ascii_upper(written[i]);
+    raised = raised || upper[i] != written[i];
+  }
+  if (raised && b.record_template != nullptr) {
+    set_slot_value(*b.record_template, kSlotType, std::string_view(upper, written.size()));
+  }
+  b.stage = RecordStage::kDeclared;
+  b.instance_held = false;  // its slices pointed into the template just rebuilt
+  if (b.opcua) end_opcua_declaration(b);
+}
+
+void declaration_dropped(RecordBuilder& b) {
+  b.stage = RecordStage::kNone;
+  b.record_name_held = false;
+  if (b.opcua) end_opcua_declaration(b);
+}
+
+void name_taken(RecordBuilder& b) {
+  b.stage = RecordStage::kNone;
+  b.record_name_held = false;
+  if (b.opcua) note_opcua_name(b);
+}
+
+void initial_value_started(RecordBuilder& b) {
+  b.stage = RecordStage::kNone;
+}
+
+void opc_comment_opened(RecordBuilder& b) {
+  if (b.options != nullptr) note_opc_comment_opened(b);
+  if (b.stage == RecordStage::kDeclared) b.stage = RecordStage::kPublished;
+}
+
+void opc_group_read(RecordBuilder& b, const BoundedText& command, const BoundedText& value,
+                    const char* group) {
+  apply_opc_group(b, command, value, group);
+}
+
+void opc_comment_closed(RecordBuilder& b) {
+  if (b.stage == RecordStage::kPublished) b.stage = RecordStage::kPending;
+}
+
+// A record attribute comment takes over a pending record and prepares an
+// instance of its own.
+void record_comment_opened(RecordBuilder& b) {
+  if (b.options != nullptr) note_comment_opened(b);
+  prepare_record_instance(b);
+  if (b.stage == RecordStage::kPublished || b.stage == RecordStage::kPending) {
+    b.stage = b.instance_held ? RecordStage::kAnnotating : RecordStage::kPublished;
+  }
+}
+
+void pair_read(RecordBuilder& b, const BoundedText& name_text, const BoundedText& value_text,
+               const char* place) {
+  const std::string_view name = name_text.view();
+  const std::string_view value = value_text.view();
+  const TagPair tag = apply_alias_or_info_pair(b, name, value, place);
+  const Setting applied =
+      tag == TagPair::kNone ? apply_setting(&b.settings, name, value) : Setting::kNone;
+  const bool setting = tag == TagPair::kSetting || applied != Setting::kNone;
+  if (b.options != nullptr) note_attribute_pair(b, value, place, setting, applied);
+  if (setting || tag != TagPair::kNone) return;
+  FieldTable* instance = b.instance_held ? b.instance.get() : nullptr;
+  const Texts texts = name_text.owned || value_text.owned ? Texts::kCopy : Texts::kLasting;
+  const FieldSource from{.place = place, .defined = b.options != nullptr && defined_field(b, name)};
+  if (set_field(instance, name, value, texts, from) == nullptr && b.record_name_held) {
+    report_at({.at = place}, "ERROR: Unable to add %s:%s for %s.\n", name, value, b.record_name);
+  }
+}
+
+void record_comment_closed(RecordBuilder& b) {
+  if (b.stage != RecordStage::kAnnotating) return;
+  emit_record(b);
+  b.stage = RecordStage::kPublished;
+}
+
+void record_comment_suppressed(RecordBuilder& b, const char* at) {
+  if (b.options != nullptr) note_suppressing_close(b, at);
+  if (b.stage == RecordStage::kAnnotating) b.stage = RecordStage::kPublished;
+}
+
+void write_pending_record(RecordBuilder& b) {
+  prepare_record_instance(b);
+  if (b.instance_held) emit_record(b);
+  b.stage = RecordStage::kPublished;
+}
+
+}  // namespace gvl2db

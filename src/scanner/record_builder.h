@@ -1,0 +1,151 @@
+// The record builder of the one scan: the record template of the last
+// complete declaration and the instance made from it, the record lifecycle,
+// the run's settings, the channel names written so far, the writer call, and
+// what the checks of a run with options are told.
+//
+// The reader's rules (scanner.cc, opc_comment.cc, record_comment.cc) call
+// the transitions below with what they recognised; the builder knows nothing
+// of the input syntax. The lifecycle of a record is one stage:
+//
+//   kNone --";" with name and type--> kDeclared --"(*~"--> kPublished
+//   kPublished --"*)" of that comment--> kPending --next piece outside comments
+//       that opens none, or the end--> record written, kPublished
+//   kPublished or kPending --"(*&" with an instance--> kAnnotating --"*)"-->
+//       record written, kPublished ("**)": nothing written, kPublished)
+//   any --":" or AT after a name, ":=", ";" without name or type--> kNone
+//   (kDeclared --";" with name and type--> kDeclared, and so on)
+//   In the OPC UA mode, a declaration that {attribute 'OPC.UA.DA' := '1'}
+//   stands before goes from kDeclared to kPending at its ";".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/bounded_text.h"
+#include "dbwriter/db_output.h"
+#include "fields/field_table.h"
+#include "records/channel_names.h"
+#include "records/opcua_type.h"
+#include "scanner/held_text.h"
+#include "scanner/hidden_text.h"
+#include "scanner/settings.h"
+
+namespace gvl2db {
+
+struct WriteOptions;
+
+enum class RecordStage {
+  kNone,        // no complete declaration to make a record of
+  kDeclared,    // a complete declaration, not published (yet)
+  kPublished,   // an OPC attribute comment opened after it
+  kPending,     // that comment closed: the record waits for the next piece
+  kAnnotating,  // in a record attribute comment with an instance of its own
+};
+
+// What the builder keeps for the checks of a run with options (check_hooks.h).
+struct CheckNotes {
+  BoundedText declared_type;     // the last complete declaration's IEC type as written
+  std::string_view mapped_type;  // the record type the mapping gives it
+  bool after_published = false;  // the open record attribute comment cancelled a pending record
+  int settings = 0;              // its pairs that were settings
+  int fields = 0;                // and those that were not
+  const char* since = nullptr;   // where the text of the next declaration may begin
+  BoundedText several_names;     // the names of the last declaration of several, as written
+};
+
+// The values of the TwinCAT OPC UA attributes in the pragmas before a
+// declaration ({attribute 'OPC.UA.DA' := '1'}), as written between their
+// quotes; a null view: not given.
+struct OpcuaPragmas {
+  std::string_view publish;      // OPC.UA.DA
+  std::string_view access;       // OPC.UA.DA.Access
+  std::string_view description;  // OPC.UA.DA.Description
+  int words = 0;                 // pieces outside comments read since the last of them
+};
+
+struct RecordBuilder {
+  RecordStage stage = RecordStage::kNone;
+  bool opcua = false;  // the run writes for the OPC UA device support (opcua_mode.h)
+  // The variable name of the last complete declaration, for messages and the
+  // template; `record_name_copy` holds it when the upper-casing of the type
+  // text reached into it.
+  bool record_name_held = false;
+  std::string_view record_name;
+  const char* record_place = nullptr;  // the variable name in the input
+  std::string record_name_copy;
+
+  TableRef record_template;
+  TableRef instance;
+  bool instance_held = false;  // `instance` holds a copy of the template (its block is reused)
+  int records_written = 0;
+  GeneratorSettings settings;
+  DbOutput* output = nullptr;
+  ChannelNames* channel_names = nullptr;  // the names written so far in the run
+  WriteOptions* options = nullptr;        // none in a run without options
+  CheckNotes notes;
+  // The OPC UA mode: the last complete declaration's mapped type, whether
+  // its access right is write only and whether a pragma keeps it from being
+  // published; the OPC UA pragmas read for the next declaration.
+  OpcuaType opcua_type;
+  bool write_only = false;
+  bool opcua_blocked = false;
+  OpcuaPragmas pragmas;
+};
+
+// A complete declaration as the reader saw it: its name and type text, and
+// what the checks need to read its text again.
+struct DeclarationText {
+  HeldText variable;
+  HeldText type;
+  const char* semicolon = nullptr;  // the ";" that ended it
+  const char* text_end = nullptr;
+  UnclosedQuotes* unclosed = nullptr;  // the reader's knowledge of pragma quotes
+};
+
+// ";" after a variable name and a type text: a fresh record template.
+void declaration_ended(RecordBuilder& b, const DeclarationText& d);
+// A ";" without name or type, and ":" or AT after a variable name: no
+// record, and no record name for the messages.
+void declaration_dropped(RecordBuilder& b);
+void name_taken(RecordBuilder& b);
+// ":=" after a type text: no record until the next complete declaration.
+void initial_value_started(RecordBuilder& b);
+
+// A pragma outside comments, from its "{" to `end`, and a piece outside
+// comments that no rule takes: what the OPC UA mode reads before a
+// declaration (opcua_mode.h).
+void read_opcua_pragma(RecordBuilder& b, const char* begin, const char* end);
+void note_opcua_word(RecordBuilder& b);
+inline void pragma_read(RecordBuilder& b, const char* begin, const char* end) {
+  if (b.opcua) read_opcua_pragma(b, begin, end);
+}
+inline void word_read(RecordBuilder& b) {
+  if (b.opcua) note_opcua_word(b);
+}
+
+// "(*~" opened, one of its groups read up to its second colon (the command
+// and value as read, the group's "("), and its "*)".
+void opc_comment_opened(RecordBuilder& b);
+void opc_group_read(RecordBuilder& b, const BoundedText& command, const BoundedText& value,
+                    const char* group);
+void opc_comment_closed(RecordBuilder& b);
+
+// "(*&" opened, one of its pairs read (name, value, where the name starts),
+// its "*)", and its "**)" at `at`.
+void record_comment_opened(RecordBuilder& b);
+void pair_read(RecordBuilder& b, const BoundedText& name, const BoundedText& value,
+               const char* place);
+void record_comment_closed(RecordBuilder& b);
+void record_comment_suppressed(RecordBuilder& b, const char* at);
+
+// A piece outside comments that opens none, and the end of the text: a
+// pending record is written.
+void write_pending_record(RecordBuilder& b);
+inline void piece_outside_comments(RecordBuilder& b) {
+  if (b.stage == RecordStage::kPending) write_pending_record(b);
+}
+inline void text_ended(RecordBuilder& b) {
+  piece_outside_comments(b);
+}
+
+}  // namespace gvl2db
