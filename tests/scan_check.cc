@@ -96,17 +96,15 @@ std::string scan_and_check(const std::string& bytes) {
   fault = check_scan(scan_in_memory(bytes, &opcua));
   if (!fault.empty()) return "with --strict --device opcua: " + fault;
   // Every message of the plain run, in its order, among the strict run's;
-  // only an "Unusual" field may be left out, as the record definitions have
-  // it.
+  // an "Unusual" field is not looked for, as the strict run leaves it out
+  // where the record definitions have the field (and the same warning of a
+  // later record must not be taken for it).
   size_t at = 0;
   for (size_t from = 0, end; from < plain.messages.size(); from = end + 1) {
     end = plain.messages.find('\n', from);
     const std::string line = plain.messages.substr(from, end + 1 - from);
-    const size_t found = strict.messages.find(line, at);
-    if (found == std::string::npos && line.starts_with("WARNING: Unusual EPICS database field ")) {
-      continue;
-    }
-    at = found;
+    if (line.starts_with("WARNING: Unusual EPICS database field ")) continue;
+    at = strict.messages.find(line, at);
     if (at == std::string::npos) {
       return "--strict lost the message " + plain.messages.substr(from, end - from);
     }
