@@ -35,6 +35,12 @@ constexpr bool same_text_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+// `text` begins with `prefix` but for the case of ASCII letters.
+constexpr bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         same_text_ignoring_case(text.substr(0, prefix.size()), prefix);
+}
+
 // Reads an integer the way strtol does (leading white space, an optional
 // sign, digits up to the first non-digit, 0 when there are none), but
 // saturates at the int range instead of wrapping: "4294967301" must not

@@ -70,16 +70,6 @@ void set_opc_property(RecordBuilder& b, int number, std::string_view value, Text
 
 namespace {
 
-// The command as it is compared and reported: in upper case. It is kept as
-// written and raised only for a message.
-bool command_is(std::string_view command, std::string_view upper) {
-  if (command.size() < upper.size()) return false;
-  for (size_t i = 0; i < upper.size(); ++i) {
-    if (ascii_upper(command[i]) != upper[i]) return false;
-  }
-  return true;
-}
-
 // The command as the messages show it: raised to upper case.
 struct UpperCommand {
   char text[kMaxText];
@@ -101,8 +91,9 @@ void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
   const std::string_view value = value_text.view();
   const bool named = b.record_name_held;
   const MessageSource group{.at = at, .kind = WarningKind::kOpc};
-  if (command.size() == 3 && command_is(command, "OPC")) return;
-  const size_t bracket = command_is(command, "OPC_PR") ? command.find('[', 6) : command.npos;
+  if (command.size() == 3 && starts_with_ignoring_case(command, "OPC")) return;
+  const size_t bracket =
+      starts_with_ignoring_case(command, "OPC_PR") ? command.find('[', 6) : command.npos;
   if (bracket == command.npos) {
     if (named) {
       report_at(group, "WARNING: Unrecognized OPC command %s for %s.\n", raised(command).view,

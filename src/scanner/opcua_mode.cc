@@ -31,8 +31,7 @@ void skip_space(std::string_view& text) {
 
 // A word (any letter case) followed by a blank or a quote.
 bool take_word(std::string_view& text, std::string_view upper) {
-  if (text.size() <= upper.size() || !same_text_ignoring_case(text.substr(0, upper.size()), upper))
-    return false;
+  if (text.size() == upper.size() || !starts_with_ignoring_case(text, upper)) return false;
   const char next = text[upper.size()];
   if (!has_class(next, kSpace) && next != '\'' && next != '"') return false;
   text.remove_prefix(upper.size());
