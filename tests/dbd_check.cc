@@ -4,13 +4,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <utility>
-
-#include "records/dbd_reader.h"
 
 namespace gvl2db {
 namespace {
@@ -66,29 +65,8 @@ Read read_once(const std::string& bytes, const std::string& name) {
   return r;
 }
 
-bool same_definitions(const DbdDefinitions& a, const DbdDefinitions& b) {
-  if (a.files != b.files || a.menus.size() != b.menus.size() ||
-      a.record_types.size() != b.record_types.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.menus.size(); ++i) {
-    if (a.menus[i].name != b.menus[i].name || a.menus[i].choices != b.menus[i].choices) {
-      return false;
-    }
-  }
-  for (size_t i = 0; i < a.record_types.size(); ++i) {
-    const DbdRecordType& x = a.record_types[i];
-    const DbdRecordType& y = b.record_types[i];
-    if (x.name != y.name || x.fields.size() != y.fields.size()) return false;
-    for (size_t f = 0; f < x.fields.size(); ++f) {
-      const DbdField& p = x.fields[f];
-      const DbdField& q = y.fields[f];
-      if (p.name != q.name || p.type != q.type || p.size != q.size || p.menu != q.menu) {
-        return false;
-      }
-    }
-  }
-  return true;
+bool same_field(const DbdField& p, const DbdField& q) {
+  return p.name == q.name && p.type == q.type && p.size == q.size && p.menu == q.menu;
 }
 
 // One line "ERROR: ... .\n", without a control byte but for its line feed.
@@ -134,9 +112,34 @@ std::string read_dbd_and_check(const std::string& bytes) {
   if (second.ok != first.ok || second.error != first.error) {
     return "a second read gives another result: " + second.error;
   }
-  if (!same_definitions(first.definitions, second.definitions)) {
-    return "a second read gives other definitions";
+  if (std::string d = definitions_difference(first.definitions, second.definitions); !d.empty()) {
+    return "a second read gives other definitions: " + d;
   }
+  return "";
+}
+
+std::string definitions_difference(const DbdDefinitions& a, const DbdDefinitions& b) {
+  if (a.files != b.files) return "the files read";
+  if (a.any_device != b.any_device) return "whether a device line was read";
+  if (a.menus.size() != b.menus.size()) return "the number of menus";
+  for (size_t i = 0; i < a.menus.size(); ++i) {
+    const DbdMenu& x = a.menus[i];
+    const DbdMenu& y = b.menus[i];
+    if (x.name != y.name || !std::ranges::equal(x.choices, y.choices) ||
+        !std::ranges::equal(x.sorted, y.sorted)) {
+      return "menu " + std::string(x.name);
+    }
+  }
+  if (a.record_types.size() != b.record_types.size()) return "the number of record types";
+  for (size_t i = 0; i < a.record_types.size(); ++i) {
+    const DbdRecordType& x = a.record_types[i];
+    const DbdRecordType& y = b.record_types[i];
+    if (x.name != y.name || !std::ranges::equal(x.fields, y.fields, same_field) ||
+        !std::ranges::equal(x.devices, y.devices)) {
+      return "record type " + std::string(x.name);
+    }
+  }
+  if (!std::ranges::equal(a.type_order, b.type_order)) return "the order of the record types";
   return "";
 }
 

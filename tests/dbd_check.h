@@ -9,7 +9,14 @@
 
 #include <string>
 
+#include "records/dbd_reader.h"
+
 namespace gvl2db {
+
+// "" when `a` and `b` hold the same definitions (the files read, the menus
+// with their choices and index, the record types with their fields and
+// devices, the index of the record types), else the first difference.
+std::string definitions_difference(const DbdDefinitions& a, const DbdDefinitions& b);
 
 // The names of the files in that folder, which an input may include.
 inline constexpr const char* kDbdCheckFiles[] = {"a.dbd", "b.dbd", "c.dbd", "d.dbd", "e.dbd"};

@@ -315,7 +315,8 @@ std::vector<std::string> values_for(const DbdDefinitions& d, const DbdField& f) 
     case DbfType::kDouble:
       return {"1.5", "1e999", "1e-310", "0x1p3", "inf", "1,5", "2 ", "nanx", "-", "$(HOPR)"};
     case DbfType::kMenu: {
-      const std::vector<std::string>& c = d.menus[f.menu].choices;
+      const std::vector<std::string> c(d.menus[f.menu].choices.begin(),
+                                       d.menus[f.menu].choices.end());
       std::string lower = c.front();
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       if (lower == c.front()) lower = "nochoice";
@@ -345,9 +346,9 @@ std::vector<std::string> values_for(const DbdDefinitions& d, const DbdField& f) 
   return {};
 }
 
-bool set_by_generator(const std::string& name) {
-  static const std::set<std::string> kNames = {"NAME", "TYPE", "READONLY", "OPC",  "DTYP", "SCAN",
-                                               "INP",  "DOL",  "VAL",      "RVAL", "INIT"};
+bool set_by_generator(std::string_view name) {
+  static const std::set<std::string, std::less<>> kNames = {
+      "NAME", "TYPE", "READONLY", "OPC", "DTYP", "SCAN", "INP", "DOL", "VAL", "RVAL", "INIT"};
   return kNames.count(name) != 0;
 }
 
@@ -357,19 +358,20 @@ bool set_by_generator(const std::string& name) {
 std::string differential_input(const DbdDefinitions& d, bool opcua = false) {
   std::set<std::string> every_field;
   for (const DbdRecordType& t : d.record_types) {
-    for (const DbdField& f : t.fields) every_field.insert(f.name);
+    for (const DbdField& f : t.fields) every_field.emplace(f.name);
   }
   std::string text = "VAR_GLOBAL\n";
   int n = 0;
-  auto record = [&](const DbdRecordType& t, const std::string& field, const std::string& value) {
-    const bool input = record_type_index(t.name.c_str()) % 2 == 1;
+  auto record = [&](const DbdRecordType& t, std::string_view field, const std::string& value) {
+    const bool input = record_type_index(t.name) % 2 == 1;
     char number[8];
     std::snprintf(number, sizeof number, "%05d", n++);
-    text += std::string("K1DIF_R") + number + " : REAL; (*~ (OPC : 1 : x) *) (*& TYPE:" + t.name +
-            (input ? " READONLY:1 " : " ") + field + ":\"" + value + "\" *)\n";
+    text += std::string("K1DIF_R") + number +
+            " : REAL; (*~ (OPC : 1 : x) *) (*& TYPE:" + std::string(t.name) +
+            (input ? " READONLY:1 " : " ") + std::string(field) + ":\"" + value + "\" *)\n";
   };
   for (const DbdRecordType& t : d.record_types) {
-    const int index = record_type_index(t.name.c_str());
+    const int index = record_type_index(t.name);
     if (index < 0 || (!opcua && index >= 12)) continue;
     for (const DbdField& f : t.fields) {
       if (set_by_generator(f.name)) continue;
@@ -401,9 +403,7 @@ std::string listed(const std::set<std::string>& s) {
 // The run's field warnings against the fields EPICS's loader refuses in
 // the database it wrote, for the differential input of that device support.
 void expect_checks_agree_with_the_loader(bool opcua) {
-  DbdDefinitions d;
-  std::string error;
-  ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
+  const DbdDefinitions d = embedded_dbd_definitions();
   TempDir tmp;
   tmp.write("checks.gvl", differential_input(d, opcua));
   // The embedded definitions, through --dbd: a run that only warns, and
@@ -461,9 +461,7 @@ TEST(EpicsLoader, OpcuaFieldChecksAgreeWithTheLoader) {
 TEST(EpicsLoader, DbdOptionWarnsAsTheEmbeddedDefinitions) {
   const fs::path full = kEpics / "epics-7.0-opc.dbd";
   if (!fs::exists(full)) GTEST_SKIP() << full.string() << " is absent: --dbd not compared";
-  DbdDefinitions d;
-  std::string error;
-  ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
+  const DbdDefinitions d = embedded_dbd_definitions();
   TempDir tmp;
   tmp.write("checks.gvl", differential_input(d));
   RunResult embedded = run_in(tmp.path, "\"$GVL2DB\" --strict checks.gvl a.db");

@@ -69,12 +69,7 @@ std::string scan_and_check(const std::string& bytes) {
 
   // A --strict --out-links run: the same records, OUT for DOL, and only more
   // messages.
-  static const DbdDefinitions definitions = [] {
-    DbdDefinitions d;
-    std::string error;
-    read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error);
-    return d;
-  }();
+  static const DbdDefinitions definitions = embedded_dbd_definitions();
   EpicsChecks checks{&definitions, 0};
   WriteOptions options;
   options.out_links = true;

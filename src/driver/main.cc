@@ -111,10 +111,12 @@ int print(const char* text) {
 // The record definitions the EPICS checks judge against: the --dbd file, or
 // the embedded EPICS base definitions.
 bool load_definitions(const Options& options, DbdDefinitions& definitions) {
+  if (options.dbd == nullptr) {
+    definitions = embedded_dbd_definitions();
+    return true;
+  }
   std::string error;
-  const bool ok = options.dbd != nullptr
-                      ? read_dbd_file(options.dbd, definitions, error)
-                      : read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, definitions, error);
+  const bool ok = read_dbd_file(options.dbd, definitions, error);
   if (!ok) report("%s", RawText{error});
   return ok;
 }

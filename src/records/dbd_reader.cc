@@ -8,15 +8,38 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "base/char_class.h"
 #include "base/shown_text.h"
 
 namespace gvl2db {
+
+// Everything the views of definitions read at run time refer to. The inner
+// vectors are complete before a view is taken of them, and keep their
+// elements where they are when the outer ones grow.
+struct DbdStore {
+  std::vector<std::unique_ptr<std::string>> texts;  // every text read: the choices and devices
+  std::deque<std::string> names;                    // the names, each with its zero byte
+  std::vector<std::vector<std::string_view>> choices;
+  std::vector<std::vector<uint32_t>> sorted;
+  std::vector<std::vector<DbdField>> fields;
+  std::vector<std::vector<std::string_view>> devices;  // one for each record type
+  std::vector<DbdMenu> menus;
+  std::vector<DbdRecordType> record_types;
+  std::vector<uint32_t> type_order;
+};
+
+DbdDefinitions::DbdDefinitions() = default;
+DbdDefinitions::DbdDefinitions(DbdDefinitions&&) noexcept = default;
+DbdDefinitions& DbdDefinitions::operator=(DbdDefinitions&&) noexcept = default;
+DbdDefinitions::~DbdDefinitions() = default;
+
 namespace {
 
 constexpr int kMaxIncludeDepth = 32;
@@ -44,9 +67,9 @@ struct Source {
 // Where the items of a body go.
 enum class Scope { kTop, kMenu, kRecordType };
 struct Target {
-  DbdMenu* menu = nullptr;
-  DbdRecordType* type = nullptr;
-  int body = 0;  // the body's number; 0 for the top
+  std::vector<std::string_view>* choices = nullptr;  // of a menu
+  std::vector<DbdField>* fields = nullptr;           // of a record type
+  int body = 0;                                      // the body's number; 0 for the top
 };
 
 using FileId = std::pair<dev_t, ino_t>;
@@ -54,11 +77,19 @@ using FileId = std::pair<dev_t, ino_t>;
 struct Reader {
   DbdDefinitions& definitions;
   std::string& error;
-  std::map<FileId, std::unique_ptr<std::string>> texts;  // every file read, once
-  std::set<std::pair<FileId, int>> included;             // each file into each body once
+  DbdStore& store;
+  std::map<FileId, const std::string*> texts;  // every file read, once
+  std::set<std::pair<FileId, int>> included;   // each file into each body once
   int bodies = 0;
   size_t included_bytes = 0;
+  std::unordered_map<std::string_view, int> menu_index;  // name: index into store.menus
+  std::unordered_map<std::string_view, int> type_index;  // name: index into store.record_types
 };
+
+// A name as the definitions keep it: a copy followed by a zero byte.
+std::string_view kept_name(Reader& r, std::string_view name) {
+  return r.store.names.emplace_back(name);
+}
 
 // A file name as an error shows it: control bytes escaped, never cut.
 std::string escaped(std::string_view text) {
@@ -210,7 +241,7 @@ const std::string* file_text(Reader& r, const std::string& path, FileId& id) {
   id = FileId(st.st_dev, st.st_ino);
   if (auto kept = r.texts.find(id); kept != r.texts.end()) {
     std::fclose(f);
-    return kept->second.get();
+    return kept->second;
   }
   auto text = std::make_unique<std::string>();
   char chunk[64 * 1024];
@@ -222,7 +253,8 @@ const std::string* file_text(Reader& r, const std::string& path, FileId& id) {
   std::fclose(f);
   if (!ok) return nullptr;
   r.definitions.files.push_back(path);
-  return (r.texts[id] = std::move(text)).get();
+  r.texts[id] = text.get();
+  return r.store.texts.emplace_back(std::move(text)).get();
 }
 
 // The items of a whole file, which must hold no zero byte.
@@ -291,11 +323,11 @@ bool read_size(std::string_view value, int& size) {
 }
 
 // field(NAME, DBF_TYPE) { attribute(value) ... }
-bool read_field(Reader& r, Source& s, const Token& keyword, DbdRecordType& type) {
+bool read_field(Reader& r, Source& s, const Token& keyword, std::vector<DbdField>& fields) {
   std::vector<std::string_view> values;
   if (!read_values(r, s, keyword, values, 2, 2)) return false;
   DbdField field;
-  field.name = values[0];
+  field.name = kept_name(r, values[0]);
   bool known = false;
   for (const auto& t : kDbfTypes) {
     if (t.name == values[1]) {
@@ -319,14 +351,14 @@ bool read_field(Reader& r, Source& s, const Token& keyword, DbdRecordType& type)
       return fail(r, s, t.line, "size " + shown(values[0]) + " is not a non-negative integer");
     }
     if (t.text == "menu") {
-      auto found = r.definitions.menu_index.find(std::string(values[0]));
-      if (found == r.definitions.menu_index.end()) {
+      auto found = r.menu_index.find(values[0]);
+      if (found == r.menu_index.end()) {
         return fail(r, s, t.line, "menu " + shown(values[0]) + " is not defined");
       }
       field.menu = found->second;
     }
   }
-  type.fields.push_back(std::move(field));
+  fields.push_back(field);
   return true;
 }
 
@@ -336,26 +368,30 @@ bool read_definition(Reader& r, Source& s, const Token& keyword, Scope scope) {
   std::vector<std::string_view> values;
   if (!read_values(r, s, keyword, values, 1, 1)) return false;
   if (!expect_punct(r, s, '{')) return false;
-  std::string name(values[0]);
+  const std::string_view name = values[0];
+  DbdStore& store = r.store;
   if (scope == Scope::kMenu) {
-    DbdMenu menu{name, {}, {}};
-    if (!read_items(r, s, scope, Target{&menu, nullptr, ++r.bodies}, true)) return false;
-    DbdDefinitions& d = r.definitions;
-    if (d.menu_index.emplace(name, static_cast<int>(d.menus.size())).second) {
-      d.menus.push_back(make_dbd_menu(std::move(menu.name), std::move(menu.choices)));
-    }
+    std::vector<std::string_view> choices;
+    if (!read_items(r, s, scope, Target{&choices, nullptr, ++r.bodies}, true)) return false;
+    if (r.menu_index.contains(name)) return true;
+    const std::string_view kept = kept_name(r, name);
+    r.menu_index.emplace(kept, static_cast<int>(store.menus.size()));
+    const auto& c = store.choices.emplace_back(std::move(choices));
+    store.menus.push_back(DbdMenu{kept, c, store.sorted.emplace_back(sorted_choices(c))});
     return true;
   }
-  DbdRecordType type{name, {}, {}};
-  if (!read_items(r, s, scope, Target{nullptr, &type, ++r.bodies}, true)) return false;
-  std::stable_sort(type.fields.begin(), type.fields.end(),
+  std::vector<DbdField> fields;
+  if (!read_items(r, s, scope, Target{nullptr, &fields, ++r.bodies}, true)) return false;
+  std::stable_sort(fields.begin(), fields.end(),
                    [](const DbdField& a, const DbdField& b) { return a.name < b.name; });
   auto same = [](const DbdField& a, const DbdField& b) { return a.name == b.name; };
-  type.fields.erase(std::unique(type.fields.begin(), type.fields.end(), same), type.fields.end());
-  if (r.definitions.type_index.emplace(name, static_cast<int>(r.definitions.record_types.size()))
-          .second) {
-    r.definitions.record_types.push_back(std::move(type));
-  }
+  fields.erase(std::unique(fields.begin(), fields.end(), same), fields.end());
+  if (r.type_index.contains(name)) return true;
+  const std::string_view kept = kept_name(r, name);
+  r.type_index.emplace(kept, static_cast<int>(store.record_types.size()));
+  store.record_types.push_back(
+      DbdRecordType{kept, store.fields.emplace_back(std::move(fields)), {}});
+  store.devices.emplace_back();
   return true;
 }
 
@@ -379,14 +415,14 @@ bool skip_breaktable(Reader& r, Source& s, const Token& keyword) {
 bool read_device(Reader& r, Source& s, const Token& keyword) {
   std::vector<std::string_view> values;
   if (!read_values(r, s, keyword, values, 4, 4)) return false;
-  const auto& index = r.definitions.type_index;
-  auto found = index.find(std::string(values[0]));
+  const auto& index = r.type_index;
+  auto found = index.find(values[0]);
   if (found == index.end()) {
     return fail(r, s, keyword.line,
                 "device " + shown(values[3]) + " is for record type " + shown(values[0]) +
                     ", which is not defined");
   }
-  r.definitions.record_types[static_cast<size_t>(found->second)].devices.emplace_back(values[3]);
+  r.store.devices[static_cast<size_t>(found->second)].push_back(values[3]);
   r.definitions.any_device = true;
   return true;
 }
@@ -444,38 +480,92 @@ bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces
       case Scope::kMenu:
         if (t.kind != Token::kWord || t.text != "choice") return unexpected(r, s, t);
         if (!read_values(r, s, t, values, 2, 2)) return false;
-        target.menu->choices.emplace_back(values[1]);
+        target.choices->push_back(values[1]);
         break;
       case Scope::kRecordType:
         if (t.kind == Token::kPercent) break;
         if (t.kind != Token::kWord || t.text != "field") return unexpected(r, s, t);
-        if (!read_field(r, s, t, *target.type)) return false;
+        if (!read_field(r, s, t, *target.fields)) return false;
         break;
     }
   }
 }
 
-// The device choices of each record type sorted and each once, for
-// has_device_choice; gives `ok`.
-bool sort_devices(bool ok, DbdDefinitions& definitions) {
-  for (DbdRecordType& t : definitions.record_types) {
-    std::sort(t.devices.begin(), t.devices.end());
-    t.devices.erase(std::unique(t.devices.begin(), t.devices.end()), t.devices.end());
+// The indexes 0 to count - 1 in the order of text_at(index).
+template <typename TextAt>
+std::vector<uint32_t> indexes_in_order(size_t count, const TextAt& text_at) {
+  std::vector<uint32_t> order(count);
+  for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return text_at(a) < text_at(b); });
+  return order;
+}
+
+// The views of the definitions over the store, with the device choices of
+// each record type sorted and each once, for has_device_choice; gives `ok`.
+bool finish(bool ok, Reader& r, std::unique_ptr<DbdStore> store) {
+  for (size_t i = 0; i < store->record_types.size(); ++i) {
+    std::vector<std::string_view>& devices = store->devices[i];
+    std::sort(devices.begin(), devices.end());
+    devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
+    store->record_types[i].devices = devices;
   }
+  const auto& types = store->record_types;
+  store->type_order = indexes_in_order(types.size(), [&](size_t i) { return types[i].name; });
+  DbdDefinitions& d = r.definitions;
+  d.menus = store->menus;
+  d.record_types = store->record_types;
+  d.type_order = store->type_order;
+  d.store = std::move(store);
   return ok;
+}
+
+// Where `a` stands before `b` (below 0), at it (0) or after it, in the
+// order of std::string_view: a loop over the bytes, which short names run
+// through faster than a call of memcmp.
+int compare_names(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i])
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The place of `name` among `count` different names in order, name_at(i)
+// the i-th; `count` when it is not there.
+template <typename NameAt>
+size_t find_name(size_t count, const NameAt& name_at, std::string_view name) {
+  size_t low = 0;
+  size_t high = count;
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    const int order = compare_names(name_at(middle), name);
+    if (order == 0) return middle;
+    if (order < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return count;
 }
 
 }  // namespace
 
 bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& definitions,
                    std::string& error) {
-  Reader r{definitions, error, {}, {}, 0, 0};
-  Source s{text, name, 0};
-  return sort_devices(read_source(r, s, Scope::kTop, Target{}), definitions);
+  definitions = DbdDefinitions();
+  auto store = std::make_unique<DbdStore>();
+  Reader r{definitions, error, *store, {}, {}, 0, 0, {}, {}};
+  Source s{*store->texts.emplace_back(std::make_unique<std::string>(text)), name, 0};
+  return finish(read_source(r, s, Scope::kTop, Target{}), r, std::move(store));
 }
 
 bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error) {
-  Reader r{definitions, error, {}, {}, 0, 0};
+  definitions = DbdDefinitions();
+  auto store = std::make_unique<DbdStore>();
+  Reader r{definitions, error, *store, {}, {}, 0, 0, {}, {}};
   FileId id;
   const std::string* text = file_text(r, path, id);
   if (text == nullptr) {
@@ -484,34 +574,32 @@ bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& e
   }
   r.included.emplace(id, 0);
   Source s{*text, path, 0};
-  return sort_devices(read_source(r, s, Scope::kTop, Target{}), definitions);
+  return finish(read_source(r, s, Scope::kTop, Target{}), r, std::move(store));
 }
 
-DbdMenu make_dbd_menu(std::string name, std::vector<std::string> choices) {
-  DbdMenu menu{std::move(name), std::move(choices), {}};
-  menu.sorted.resize(menu.choices.size());
-  for (size_t i = 0; i < menu.sorted.size(); ++i) menu.sorted[i] = static_cast<uint32_t>(i);
-  std::sort(menu.sorted.begin(), menu.sorted.end(),
-            [&](uint32_t a, uint32_t b) { return menu.choices[a] < menu.choices[b]; });
-  return menu;
+std::vector<uint32_t> sorted_choices(std::span<const std::string_view> choices) {
+  return indexes_in_order(choices.size(), [&](size_t i) { return choices[i]; });
 }
 
 bool is_dbd_choice(const DbdMenu& menu, std::string_view text) {
-  auto at = std::lower_bound(
-      menu.sorted.begin(), menu.sorted.end(), text,
-      [&](uint32_t i, std::string_view t) { return std::string_view(menu.choices[i]) < t; });
+  auto at = std::lower_bound(menu.sorted.begin(), menu.sorted.end(), text,
+                             [&](uint32_t i, std::string_view t) { return menu.choices[i] < t; });
   return at != menu.sorted.end() && menu.choices[*at] == text;
 }
 
 const DbdRecordType* find_record_type(const DbdDefinitions& definitions, std::string_view name) {
-  auto found = definitions.type_index.find(std::string(name));
-  return found != definitions.type_index.end() ? &definitions.record_types[found->second] : nullptr;
+  const auto& types = definitions.record_types;
+  const auto& order = definitions.type_order;
+  const size_t at = find_name(
+      order.size(), [&](size_t i) { return types[order[i]].name; }, name);
+  return at < order.size() ? &types[order[at]] : nullptr;
 }
 
 const DbdField* find_dbd_field(const DbdRecordType& type, std::string_view name) {
-  auto at = std::lower_bound(type.fields.begin(), type.fields.end(), name,
-                             [](const DbdField& f, std::string_view n) { return f.name < n; });
-  return at != type.fields.end() && at->name == name ? &*at : nullptr;
+  const auto& fields = type.fields;
+  const size_t at = find_name(
+      fields.size(), [&](size_t i) { return fields[i].name; }, name);
+  return at < fields.size() ? &fields[at] : nullptr;
 }
 
 bool has_device_choice(const DbdRecordType& type, std::string_view choice) {

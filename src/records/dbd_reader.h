@@ -17,14 +17,21 @@
 // include of it there, by any path, is passed over. The included text read in
 // all is bounded (256 MiB). A zero byte anywhere in a file is an error.
 //
-// Menus, their choices and record types are found through indexes, so that
-// a menu of many choices or many record types cost no more per record.
+// The definitions are views: over the constant tables generated at build time
+// from the embedded definitions (embedded_dbd.h), or over the store a read at
+// run time fills. The checks query both the same way. Every name (of a menu,
+// record type or field) is followed by a zero byte, so that its data() can be
+// given as a C string. Record types are found through an index in the order
+// of their names, and a menu's choices through one in the order of the
+// texts, so that a menu of many choices or many record types cost little
+// more per record.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace gvl2db {
@@ -51,53 +58,61 @@ enum class DbfType : uint8_t {
 };
 
 struct DbdMenu {
-  std::string name;
-  std::vector<std::string> choices;  // as written between the quotes
-  std::vector<uint32_t> sorted;      // indexes into choices, in the order of the texts
+  std::string_view name;
+  std::span<const std::string_view> choices;  // as written between the quotes
+  std::span<const uint32_t> sorted;           // indexes into choices, in the order of the texts
 };
-
-// The menu with its index of choices.
-DbdMenu make_dbd_menu(std::string name, std::vector<std::string> choices);
 
 // Whether `text` is one of the menu's choices.
 bool is_dbd_choice(const DbdMenu& menu, std::string_view text);
 
 struct DbdField {
-  std::string name;
+  std::string_view name;
   DbfType type = DbfType::kNoaccess;
   int size = 0;   // size(...) of a string field, terminating zero included; 0 when not given
   int menu = -1;  // index into DbdDefinitions::menus, or -1
 };
 
 struct DbdRecordType {
-  std::string name;
-  std::vector<DbdField> fields;      // sorted by name
-  std::vector<std::string> devices;  // the choices of its device() lines, sorted
+  std::string_view name;
+  std::span<const DbdField> fields;           // sorted by name
+  std::span<const std::string_view> devices;  // the choices of its device() lines, sorted
 };
+
+// What the views of definitions read at run time refer to.
+struct DbdStore;
 
 struct DbdDefinitions {
-  std::vector<DbdMenu> menus;
-  std::vector<DbdRecordType> record_types;
-  std::unordered_map<std::string, int> menu_index;  // name: index into menus
-  std::unordered_map<std::string, int> type_index;  // name: index into record_types
+  std::span<const DbdMenu> menus;               // in the order of their first definition
+  std::span<const DbdRecordType> record_types;  // likewise
+  std::span<const uint32_t> type_order;         // indexes into record_types, in the order of names
   std::vector<std::string> files;  // every file read from the disk, each once, as first named
   bool any_device = false;         // some device() line was read
+  std::unique_ptr<const DbdStore> store;  // null for the generated tables
+
+  DbdDefinitions();
+  DbdDefinitions(DbdDefinitions&&) noexcept;
+  DbdDefinitions& operator=(DbdDefinitions&&) noexcept;
+  ~DbdDefinitions();
 };
 
-// Reads the file at `path` into `definitions`. Gives false, with one
+// Reads the file at `path` into `definitions`, which it replaces. Gives false, with one
 // "ERROR: " line naming the file and line in `error` (control bytes of
 // names shown as \xNN), when the file or one it includes cannot be read or
 // parsed.
 bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error);
 
-// Reads `text`, called `name` in messages; its includes are relative to the
-// folder of `name`.
+// Reads `text` (kept as a copy), called `name` in messages; its includes are
+// relative to the folder of `name`.
 bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& definitions,
                    std::string& error);
 
 // The record type or field of that name, or nullptr.
 const DbdRecordType* find_record_type(const DbdDefinitions& definitions, std::string_view name);
 const DbdField* find_dbd_field(const DbdRecordType& type, std::string_view name);
+
+// The indexes of `choices` in the order of the texts (DbdMenu::sorted).
+std::vector<uint32_t> sorted_choices(std::span<const std::string_view> choices);
 
 // Whether a device() line gives record type `type` the DTYP choice `choice`,
 // letter for letter.

@@ -18,6 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The texts of a menu's choices or a record type's devices.
+std::vector<std::string> texts(std::span<const std::string_view> views) {
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
 // `stem` followed by the number `n` and `tail` ("f" 3 ".dbd": "f3.dbd").
 std::string numbered(const char* stem, int n, const char* tail = "") {
   std::string s = stem;
@@ -82,12 +87,12 @@ TEST(DbdReader, KeepsMenusAndRecordTypes) {
   ASSERT_TRUE(read_dbd_text(kGood, "good.dbd", d, error)) << error;
   ASSERT_EQ(d.menus.size(), 2u);
   EXPECT_EQ(d.menus[0].name, "menuYesNo");
-  EXPECT_EQ(d.menus[0].choices, (std::vector<std::string>{"NO", "YES"}));
-  EXPECT_EQ(d.menus[1].choices, (std::vector<std::string>{"a\\\"b", ""}));
+  EXPECT_EQ(texts(d.menus[0].choices), (std::vector<std::string>{"NO", "YES"}));
+  EXPECT_EQ(texts(d.menus[1].choices), (std::vector<std::string>{"a\\\"b", ""}));
   ASSERT_EQ(d.record_types.size(), 1u);
   const DbdRecordType* xy = find_record_type(d, "xy");
   ASSERT_NE(xy, nullptr);
-  EXPECT_EQ(xy->devices, (std::vector<std::string>{"Soft Channel", "opc"}));
+  EXPECT_EQ(texts(xy->devices), (std::vector<std::string>{"Soft Channel", "opc"}));
   EXPECT_EQ(find_record_type(d, "xyz"), nullptr);
   ASSERT_EQ(xy->fields.size(), 5u);
   struct Want {
@@ -106,9 +111,12 @@ TEST(DbdReader, KeepsMenusAndRecordTypes) {
     EXPECT_EQ(f->type, w.type) << w.name;
     EXPECT_EQ(f->size, w.size) << w.name;
     EXPECT_EQ(f->menu, w.menu) << w.name;
+    EXPECT_STREQ(f->name.data(), w.name);  // a C string, as messages take it
   }
+  EXPECT_STREQ(d.menus[0].name.data(), "menuYesNo");
+  EXPECT_STREQ(xy->name.data(), "xy");
   EXPECT_TRUE(d.any_device);
-  EXPECT_EQ(xy->devices, (std::vector<std::string>{"Soft Channel", "opc"}));
+  EXPECT_EQ(texts(xy->devices), (std::vector<std::string>{"Soft Channel", "opc"}));
   EXPECT_TRUE(has_device_choice(*xy, "opc"));
   EXPECT_FALSE(has_device_choice(*xy, "OPC"));
   EXPECT_FALSE(has_device_choice(*xy, "Soft"));
@@ -187,7 +195,7 @@ TEST(DbdReader, IncludesAreRelativeToTheIncludingFile) {
   std::string error;
   ASSERT_TRUE(read_dbd_file((tmp.path / "app/APP.dbd").c_str(), d, error)) << error;
   ASSERT_EQ(d.menus.size(), 1u);
-  EXPECT_EQ(d.menus[0].choices, (std::vector<std::string>{"NO", "YES"}));
+  EXPECT_EQ(texts(d.menus[0].choices), (std::vector<std::string>{"NO", "YES"}));
   const DbdRecordType* xy = find_record_type(d, "xy");
   ASSERT_NE(xy, nullptr);
   EXPECT_NE(find_dbd_field(*xy, "NAME"), nullptr);
@@ -256,8 +264,8 @@ TEST(DbdReader, AFileGoesOnceIntoEachPlaceThatIncludesIt) {
   EXPECT_EQ(d.files.front(), (tmp.path / "f0.dbd").string());
   EXPECT_EQ(d.files[kFiles], (tmp.path / "f20.dbd").string());
   ASSERT_EQ(d.menus.size(), 2u);
-  EXPECT_EQ(d.menus[0].choices, (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(d.menus[1].choices, std::vector<std::string>{"B"});
+  EXPECT_EQ(texts(d.menus[0].choices), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(texts(d.menus[1].choices), std::vector<std::string>{"B"});
   ASSERT_EQ(d.record_types.size(), 2u);
   for (const char* name : {"x", "y"}) {
     const DbdRecordType* t = find_record_type(d, name);
@@ -362,9 +370,7 @@ const char* const kWrittenTypes[] = {"ai",       "ao",        "bi",   "bo",     
                                      "int64out", "waveform",  "aao"};
 
 TEST(EmbeddedDbd, DefinesTheEighteenRecordTypesWithTheirOpcuaDevice) {
-  DbdDefinitions d;
-  std::string error;
-  ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
+  const DbdDefinitions d = embedded_dbd_definitions();
   EXPECT_EQ(d.record_types.size(), 18u);
   for (const char* name : kWrittenTypes) {
     const DbdRecordType* t = find_record_type(d, name);
@@ -378,7 +384,7 @@ TEST(EmbeddedDbd, DefinesTheEighteenRecordTypesWithTheirOpcuaDevice) {
     const std::vector<std::string> expected =
         i < 12 ? std::vector<std::string>{"OPCUA", "opc", "opcRaw"}
                : std::vector<std::string>{"OPCUA"};
-    EXPECT_EQ(find_record_type(d, kWrittenTypes[i])->devices, expected) << kWrittenTypes[i];
+    EXPECT_EQ(texts(find_record_type(d, kWrittenTypes[i])->devices), expected) << kWrittenTypes[i];
   }
   EXPECT_EQ(find_dbd_field(*find_record_type(d, "waveform"), "FTVL")->type, DbfType::kMenu);
   EXPECT_EQ(find_dbd_field(*find_record_type(d, "lsi"), "SIZV")->type, DbfType::kUshort);
@@ -396,15 +402,15 @@ TEST(EmbeddedDbd, MatchesEpicsBase) {
     GTEST_SKIP() << full << " is absent (set EPICS_DBCHECK to the dbcheck program beside it): "
                  << "EPICS base's definitions not compared";
   }
-  DbdDefinitions embedded, base;
+  const DbdDefinitions embedded = embedded_dbd_definitions();
+  DbdDefinitions base;
   std::string error;
-  ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, embedded, error)) << error;
   ASSERT_TRUE(read_dbd_file(full.c_str(), base, error)) << error;
   EXPECT_EQ(base.record_types.size(), 34u);
   for (const DbdRecordType& t : embedded.record_types) {
     const DbdRecordType* b = find_record_type(base, t.name);
     ASSERT_NE(b, nullptr) << t.name;
-    for (const std::string& device : t.devices) {
+    for (std::string_view device : t.devices) {
       EXPECT_TRUE(has_device_choice(*b, device)) << t.name << " " << device;
     }
     ASSERT_EQ(t.fields.size(), b->fields.size()) << t.name;
@@ -417,7 +423,7 @@ TEST(EmbeddedDbd, MatchesEpicsBase) {
       ASSERT_EQ(e.menu < 0, f.menu < 0) << t.name << "." << e.name;
       if (e.menu >= 0) {
         EXPECT_EQ(embedded.menus[e.menu].name, base.menus[f.menu].name);
-        EXPECT_EQ(embedded.menus[e.menu].choices, base.menus[f.menu].choices);
+        EXPECT_EQ(texts(embedded.menus[e.menu].choices), texts(base.menus[f.menu].choices));
       }
     }
   }

@@ -3,15 +3,25 @@
 // the OPC device support's device lines (opc and opcRaw) for the twelve it
 // serves and the OPC UA device support's (OPCUA) for all eighteen
 // (epics-base-7.0.dbd beside this file, under EPICS base's license in
-// EPICS-LICENSE). They are read with the same reader as a --dbd file.
+// EPICS-LICENSE). The build reads them with the same reader as a --dbd file
+// and writes them as constant tables (dbd_tables.h), so that the program
+// reads no definitions at run time.
 #pragma once
 
 #include <string_view>
 
+#include "records/dbd_reader.h"
+
 namespace gvl2db {
 
-// The text of epics-base-7.0.dbd, and the name messages give it.
-std::string_view embedded_dbd_text();
+// The definitions of epics-base-7.0.dbd: views over the generated tables.
+DbdDefinitions embedded_dbd_definitions();
+
+// The name messages give the embedded definitions.
 inline constexpr const char kEmbeddedDbdName[] = "(built-in EPICS base 7.0 definitions)";
+
+// The text of epics-base-7.0.dbd, linked into the tests only, which compare
+// the tables with a read of it at run time.
+std::string_view embedded_dbd_text();
 
 }  // namespace gvl2db

@@ -165,7 +165,7 @@ int check_field(const DbdDefinitions& d, const DbdRecordType& type, const EpicsR
         report_at(about,
                   "WARNING: EPICS field %s in %s: neither a choice of menu %s nor an index EPICS "
                   "takes (%s)%s.\n",
-                  f.name, r.channel, menu.name.c_str(), f.value, RawText{choices_hint(menu)});
+                  f.name, r.channel, menu.name.data(), f.value, RawText{choices_hint(menu)});
         return 1;
       }
       return 0;
@@ -189,7 +189,7 @@ const char* nearest_field_name(const DbdRecordType& type, std::string_view name)
     const int edits = edits_between(name, field.name);
     if (edits < least) {
       least = edits;
-      nearest = field.name.c_str();
+      nearest = field.name.data();
     }
   }
   return nearest;

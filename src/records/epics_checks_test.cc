@@ -93,9 +93,16 @@ TEST(EpicsTakesNumber, AsTheLoaderDoes) {
 }
 
 TEST(EpicsTakesMenuValue, ChoicesAndIndexes) {
-  const DbdMenu pini =
-      make_dbd_menu("menuPini", {"NO", "YES", "RUN", "RUNNING", "PAUSE", "PAUSED"});
-  const DbdMenu oif = make_dbd_menu("aoOIF", {"Full", "Incremental"});
+  DbdDefinitions menus;
+  std::string error;
+  ASSERT_TRUE(
+      read_dbd_text("menu(menuPini) { choice(a, NO) choice(b, YES) choice(c, RUN)\n"
+                    "  choice(d, RUNNING) choice(e, PAUSE) choice(f, PAUSED) }\n"
+                    "menu(aoOIF) { choice(a, Full) choice(b, Incremental) }\n",
+                    "menus.dbd", menus, error))
+      << error;
+  const DbdMenu& pini = menus.menus[0];
+  const DbdMenu& oif = menus.menus[1];
   struct Case {
     const DbdMenu& menu;
     const char* text;
