@@ -39,7 +39,9 @@ void end_open_texts(Reader& s, const char* at) {
 void cut_piece(Reader& s) {
   // One pass finds the cut and the token's end, whichever comes first.
   const uint32_t stops = cut_classes(s.comment_kind) | kDelimiter;
-  hold_piece(s, s.cursor);
+  // Inside a comment nothing reads the last piece, and its "*)" holds a new
+  // one: holding it there would only keep the texts open.
+  if (s.comment_kind == CommentKind::kNone) hold_piece(s, s.cursor);
   const char* p = s.cursor + 1;
   for (; p != s.text_end; ++p) {
     if (!has_class(*p, stops)) continue;
