@@ -1,7 +1,6 @@
 // Finding the first zero byte, and counting the lines before a byte.
 #include "driver/zero_byte.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace gvl2db {
@@ -18,7 +17,16 @@ ZeroByte find_zero_byte(const char* text, size_t length) {
 }
 
 int line_at(const char* text, long long offset) {
-  return 1 + static_cast<int>(std::count(text, text + offset, '\n'));
+  // memchr passes over a line's bytes many at a time; counting them one by
+  // one took as long as the scan of an 8 MiB text.
+  const char* const end = text + offset;
+  int line = 1;
+  for (const char* p = text; p != end; ++line) {
+    const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (lf == nullptr) break;
+    p = static_cast<const char*>(lf) + 1;
+  }
+  return line;
 }
 
 }  // namespace gvl2db

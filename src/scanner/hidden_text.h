@@ -28,10 +28,11 @@ struct UnclosedQuotes {
   const char* double_from = nullptr;  // "
 };
 
-// A construct begins at `p`, within a token that ends at `token_end`: "{",
-// "'", '"', or "//".
-inline bool begins_hidden_text(const char* p, const char* token_end) {
-  return *p == '{' || *p == '\'' || *p == '"' || (*p == '/' && token_end - p >= 2 && p[1] == '/');
+// A construct begins at `p`, within a token that ends at or before `end`:
+// "{", "'", '"', or "//" (the end of the text will do for `end`, as the
+// second '/' is no delimiter).
+inline bool begins_hidden_text(const char* p, const char* end) {
+  return *p == '{' || *p == '\'' || *p == '"' || (*p == '/' && end - p >= 2 && p[1] == '/');
 }
 
 const char* line_comment_end(const char* p, const char* text_end);

@@ -19,12 +19,12 @@ namespace {
 // Where the text of a command or value piece ends: at a ':' or ')', at a
 // "*)", or at the token's end.
 const char* group_text_end(const Reader& r) {
-  for (const char* p = r.cursor; p != r.token_end; ++p) {
-    if (has_class(*p, kColon | kCloseParen | kStar) && (*p != '*' || closes_comment_at(r, p))) {
-      return p;
-    }
+  const char* p = r.cursor;
+  for (; p != r.text_end; ++p) {
+    if (!has_class(*p, kDelimiter | kColon | kCloseParen | kStar)) continue;
+    if (*p != '*' || closes_comment_at(r, p)) break;
   }
-  return r.token_end;
+  return p;
 }
 
 // Appends the command or value characters of the piece and stops the piece

@@ -1,18 +1,14 @@
-// The piece steps shared by the scan loop and the comment readers: tokens,
-// the cut, and the ending of held texts.
+// The piece steps shared by the scan loop and the comment readers that are
+// not inline: the cut and the empty piece.
 #include "scanner/reader.h"
 
-#include "base/char_class.h"
+#include <initializer_list>
 
 namespace gvl2db {
 namespace {
 
-void end_text(HeldText& t, const char* at) {
-  if (t.held() && t.end == nullptr && t.start <= at) t.end = at;
-}
-
 // The cut characters of each comment kind.
-uint32_t cut_classes(CommentKind kind) {
+constexpr uint32_t cut_classes(CommentKind kind) {
   switch (kind) {
     case CommentKind::kNone:
       return kColon | kSemicolon | kOpenParen | kHidesText;
@@ -27,50 +23,43 @@ uint32_t cut_classes(CommentKind kind) {
 
 }  // namespace
 
-void end_texts_at(Reader& s, const char* at) {
-  end_text(s.last_piece, at);
-  end_text(s.variable_name, at);
-  end_text(s.init_type, at);
-}
-
-void advance_token(Reader& s) {
-  end_texts_at(s, s.token_end);
-  const char* p = s.token_end;
-  while (p != s.text_end && has_class(*p, kDelimiter)) ++p;
-  if (p == s.text_end) {
-    s.cursor = nullptr;
-    s.token_end = p;
-    return;
+void end_open_texts(Reader& s, const char* at) {
+  bool open = false;
+  for (HeldText* t : {&s.last_piece, &s.variable_name, &s.init_type}) {
+    if (!t->held() || t->end != nullptr) continue;
+    if (t->start <= at) {
+      t->end = at;
+    } else {
+      open = true;
+    }
   }
-  const char* q = p + 1;
-  while (q != s.text_end && !has_class(*q, kDelimiter)) ++q;
-  s.cursor = p;
-  s.token_end = q;
+  s.texts_open = open;
 }
 
 void cut_piece(Reader& s) {
-  const uint32_t classes = cut_classes(s.comment_kind);
-  s.last_piece = HeldText{s.cursor, nullptr};
-  for (const char* p = s.cursor + 1; p != s.token_end; ++p) {
+  // One pass finds the cut and the token's end, whichever comes first.
+  const uint32_t stops = cut_classes(s.comment_kind) | kDelimiter;
+  // Inside a comment nothing reads the last piece, and its "*)" holds a new
+  // one: holding it there would only keep the texts open.
+  if (s.comment_kind == CommentKind::kNone) hold_piece(s, s.cursor);
+  const char* p = s.cursor + 1;
+  for (; p != s.text_end; ++p) {
+    if (!has_class(*p, stops)) continue;
+    if (has_class(*p, kDelimiter)) break;
     // A single '/' is no cut character: only "//" begins a line comment.
-    if (has_class(*p, classes) && (*p != '/' || begins_hidden_text(p, s.token_end))) {
+    if (*p != '/' || begins_hidden_text(p, s.text_end)) {
       s.cursor = p;
       return;
     }
   }
-  advance_token(s);
+  advance_token(s, p);
 }
 
 void pass_empty_piece(Reader& s) {
   if (s.comment_kind == CommentKind::kRecord && s.attribute_state == AttributeState::kReadingName) {
     clear_text(s.attribute_name);
   }
-  advance_token(s);
-}
-
-void take_chars(Reader& s, size_t n) {
-  s.cursor += n;
-  if (s.cursor == s.token_end) pass_empty_piece(s);
+  advance_token(s, s.cursor);
 }
 
 }  // namespace gvl2db

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/bounded_text.h"
+#include "base/char_class.h"
 #include "scanner/held_text.h"
 #include "scanner/hidden_text.h"
 
@@ -24,12 +25,18 @@ enum class AttributeState { kReadingName, kAfterColon, kInQuotes };
 
 struct Reader {
   const char* text_end = nullptr;
-  const char* cursor = nullptr;     // start of the piece handled next; null at the end
-  const char* token_end = nullptr;  // the end of the current token
+  // The start of the piece handled next; null at the end. The token the
+  // piece belongs to runs on to the first delimiter or the end of the text:
+  // each step finds that end in the same pass that finds its own stop, so
+  // every byte of a token is read once.
+  const char* cursor = nullptr;
 
   HeldText last_piece;
   HeldText variable_name;
   HeldText init_type;
+  // False only while none of the three is open: most token ends then have
+  // nothing to end. Every text opened is a new last piece (hold_piece).
+  bool texts_open = false;
 
   CommentKind comment_kind = CommentKind::kNone;
   const char* comment_start = nullptr;  // the "(*" of the comment opened last
@@ -48,14 +55,17 @@ struct Reader {
   BoundedText attribute_value;
 };
 
-inline std::string_view piece(const Reader& s) {
-  return std::string_view(s.cursor, static_cast<size_t>(s.token_end - s.cursor));
+// The current token ends at `p`: `p` is the end of the text or a delimiter.
+inline bool ends_token(const Reader& s, const char* p) {
+  return p == s.text_end || has_class(*p, kDelimiter);
 }
 
-// The piece begins with the characters of `prefix` (a literal).
+// The piece begins with the characters of `prefix` (a literal). No
+// delimiter stands in a prefix, so characters that match it lie within the
+// piece's token: only the end of the text bounds them.
 template <size_t N>
 inline bool piece_begins(const Reader& s, const char (&prefix)[N]) {
-  if (static_cast<size_t>(s.token_end - s.cursor) < N - 1) return false;
+  if (static_cast<size_t>(s.text_end - s.cursor) < N - 1) return false;
   for (size_t i = 0; i + 1 < N; ++i) {
     if (s.cursor[i] != prefix[i]) return false;
   }
@@ -65,39 +75,63 @@ inline bool piece_begins(const Reader& s, const char (&prefix)[N]) {
 // "*)", or "**)" in a record attribute comment, at `p` within the token.
 inline bool closes_comment_at(const Reader& s, const char* p) {
   if (*p != '*') return false;
-  const size_t left = static_cast<size_t>(s.token_end - p);
+  const size_t left = static_cast<size_t>(s.text_end - p);
   return (left >= 2 && p[1] == ')') ||
          (s.comment_kind == CommentKind::kRecord && left >= 3 && p[1] == '*' && p[2] == ')');
 }
 
+// The last piece starts at `start`, its end not yet known.
+inline void hold_piece(Reader& s, const char* start) {
+  s.last_piece = HeldText{start, nullptr};
+  s.texts_open = true;
+}
+
+void end_open_texts(Reader& s, const char* at);
+
 // Where a zero byte would be written over the character at `at`: every open
 // held text that starts at or before it ends there.
-void end_texts_at(Reader& s, const char* at);
+[[gnu::always_inline]] inline void end_texts_at(Reader& s, const char* at) {
+  if (s.texts_open) end_open_texts(s, at);
+}
 
-// Moves the cursor to the start of the next token (null at the end of the
-// text); the texts still open end with the token.
-void advance_token(Reader& s);
+// Moves the cursor past the delimiters at `from` to the start of the next
+// token (null at the end of the text).
+inline void skip_delimiters(Reader& s, const char* from) {
+  while (from != s.text_end && has_class(*from, kDelimiter)) ++from;
+  s.cursor = from != s.text_end ? from : nullptr;
+}
+
+// The current token ends at `token_end` (ends_token): the texts still open
+// end with it, and the cursor moves to the next token.
+[[gnu::always_inline]] inline void advance_token(Reader& s, const char* token_end) {
+  end_texts_at(s, token_end);
+  skip_delimiters(s, token_end);
+}
 
 // The piece matched no rule: the cursor moves to the nearest cut character
 // of the context after the piece's first, or to the next token.
 void cut_piece(Reader& s);
 
+// What the scan does with an empty piece, the cursor at its token's end: it
+// goes on to the next token, and a record attribute comment waiting for a
+// name takes it as an empty name.
+void pass_empty_piece(Reader& s);
+
 // Ends the piece at `stop`: the cursor moves there, or to the next token when
 // `stop` is the token's end.
-inline void continue_at(Reader& s, const char* stop) {
-  if (stop == s.token_end) {
-    advance_token(s);
+[[gnu::always_inline]] inline void continue_at(Reader& s, const char* stop) {
+  if (ends_token(s, stop)) {
+    advance_token(s, stop);
   } else {
     s.cursor = stop;
   }
 }
 
 // Takes the next n characters of the piece; a piece left empty is then
-// passed over as the scan loop passes over any empty piece.
-void take_chars(Reader& s, size_t n);
-
-// What the scan does with an empty piece: it goes on to the next token, and
-// a record attribute comment waiting for a name takes it as an empty name.
-void pass_empty_piece(Reader& s);
+// passed over as every empty piece is.
+[[gnu::always_inline]] inline void take_chars(Reader& s, size_t n) {
+  s.cursor += n;
+  if (ends_token(s, s.cursor)) pass_empty_piece(s);
+}
 
 }  // namespace gvl2db

@@ -23,7 +23,7 @@ void read_name(Reader& r) {
     return;
   }
   const char* p = r.cursor;
-  while (p != r.token_end && *p != ':' && !closes_comment_at(r, p)) ++p;
+  while (!ends_token(r, p) && *p != ':' && !closes_comment_at(r, p)) ++p;
   set_slice(r.attribute_name, text_between(r.cursor, p));
   r.attribute_place = r.cursor;
   continue_at(r, p);
@@ -31,11 +31,11 @@ void read_name(Reader& r) {
 
 void read_unquoted_value(Reader& r, RecordBuilder& b) {
   const char* p = r.cursor;
-  while (p != r.token_end && *p != '"' && *p != '*') ++p;
+  while (!ends_token(r, p) && *p != '"' && *p != '*') ++p;
   set_slice(r.attribute_value, text_between(r.cursor, p));
   r.attribute_state = AttributeState::kReadingName;
   pair_read(b, r.attribute_name, r.attribute_value, r.attribute_place);
-  if (p != r.token_end && *p == '"') {
+  if (p != r.text_end && *p == '"') {
     take_chars(r, static_cast<size_t>(p + 1 - r.cursor));  // past the quote that ended the value
   } else if (p == r.cursor) {
     cut_piece(r);  // an empty value before a lone "*": the cut passes over that "*"
@@ -46,17 +46,21 @@ void read_unquoted_value(Reader& r, RecordBuilder& b) {
 
 void read_quoted_piece(Reader& r, RecordBuilder& b) {
   if (!r.attribute_value.empty()) append_text(r.attribute_value, " ");
-  const std::string_view rest = piece(r);
-  const size_t quote = rest.find('"');
-  if (quote != rest.npos) {
-    append_text(r.attribute_value, rest.substr(0, quote));
+  // One pass looks for the quote up to the token's end and notes the first
+  // close of the comment on the way, which counts only without a quote.
+  const char* close = nullptr;
+  const char* p = r.cursor;
+  for (; !ends_token(r, p) && *p != '"'; ++p) {
+    if (close == nullptr && closes_comment_at(r, p)) close = p;
+  }
+  if (p != r.text_end && *p == '"') {
+    append_text(r.attribute_value, text_between(r.cursor, p));
     r.attribute_state = AttributeState::kReadingName;
     pair_read(b, r.attribute_name, r.attribute_value, r.attribute_place);
-    take_chars(r, quote + 1);
+    take_chars(r, static_cast<size_t>(p + 1 - r.cursor));
     return;
   }
-  const char* p = r.cursor;
-  while (p != r.token_end && !closes_comment_at(r, p)) ++p;
+  if (close != nullptr) p = close;
   append_text(r.attribute_value, text_between(r.cursor, p));
   continue_at(r, p);
 }

@@ -30,7 +30,7 @@ void end_declaration(Reader& r, RecordBuilder& b) {
   }
   r.variable_name = {};
   r.init_type = {};
-  r.last_piece = HeldText{r.cursor + 1, nullptr};
+  hold_piece(r, r.cursor + 1);
   take_chars(r, 1);
 }
 
@@ -40,7 +40,7 @@ void start_initial_value(Reader& r, RecordBuilder& b) {
   end_texts_at(r, r.cursor);
   r.init_type = r.last_piece;
   initial_value_started(b);
-  r.last_piece = HeldText{r.cursor + 1, nullptr};
+  hold_piece(r, r.cursor + 1);
   take_chars(r, 2);
 }
 
@@ -49,7 +49,7 @@ void take_name(Reader& r, RecordBuilder& b) {
   end_texts_at(r, r.cursor);
   r.variable_name = r.last_piece;
   name_taken(b);
-  r.last_piece = HeldText{r.cursor + 1, nullptr};
+  hold_piece(r, r.cursor + 1);
   take_chars(r, 1);
 }
 
@@ -57,7 +57,7 @@ void take_name(Reader& r, RecordBuilder& b) {
 void take_location(Reader& r, RecordBuilder& b) {
   r.variable_name = r.last_piece;
   name_taken(b);
-  r.last_piece = HeldText{r.cursor, nullptr};
+  hold_piece(r, r.cursor);
   take_chars(r, 2);
 }
 
@@ -66,7 +66,7 @@ void open_opc_comment(Reader& r, RecordBuilder& b) {
   r.comment_kind = CommentKind::kOpc;
   r.comment_start = r.cursor;
   r.group_level = 0;
-  r.last_piece = HeldText{r.cursor, nullptr};
+  hold_piece(r, r.cursor);
   take_chars(r, 3);
 }
 
@@ -76,14 +76,14 @@ void open_record_comment(Reader& r, RecordBuilder& b) {
   r.comment_kind = CommentKind::kRecord;
   r.comment_start = r.cursor;
   r.attribute_state = AttributeState::kReadingName;
-  r.last_piece = HeldText{r.cursor, nullptr};
+  hold_piece(r, r.cursor);
   take_chars(r, 3);
 }
 
 void open_plain_comment(Reader& r) {
   r.comment_kind = CommentKind::kPlain;
   r.comment_start = r.cursor;
-  r.last_piece = HeldText{r.cursor, nullptr};
+  hold_piece(r, r.cursor);
   take_chars(r, 2);
 }
 
@@ -97,30 +97,73 @@ void pass_over_hidden_text(Reader& r, RecordBuilder& b) {
   const char* end = hidden_text_end(r.cursor, r.text_end, r.unclosed_quotes);
   if (*r.cursor == '{') pragma_read(b, r.cursor, end);
   end_texts_at(r, r.cursor);
-  r.token_end = end;
-  advance_token(r);
+  skip_delimiters(r, end);
 }
 
-// Outside comments: the first rule that matches the piece.
-void read_declaration_piece(Reader& r, RecordBuilder& b) {
-  if (r.variable_name.held() && !r.init_type.held() && piece_begins(r, ":=")) {
-    start_initial_value(r, b);
-  } else if (piece_begins(r, ";")) {
-    end_declaration(r, b);
-  } else if (!r.variable_name.held() && piece_begins(r, ":")) {
-    take_name(r, b);
-  } else if (!r.variable_name.held() && piece_begins(r, "AT")) {
-    take_location(r, b);
-  } else if (piece_begins(r, "(*~")) {
+// "(*~", "(*&" or "(*" at the cursor.
+void open_comment(Reader& r, RecordBuilder& b) {
+  if (piece_begins(r, "(*~")) {
     open_opc_comment(r, b);
   } else if (piece_begins(r, "(*&")) {
     open_record_comment(r, b);
-  } else if (piece_begins(r, "(*")) {
-    open_plain_comment(r);
   } else {
-    word_read(b);
-    cut_piece(r);
+    open_plain_comment(r);
   }
+}
+
+// Outside comments: the rule for the piece's first character, or the cut.
+// A piece that opens a comment leaves a pending record pending; every other
+// piece outside comments that hides no text writes it first.
+void read_declaration_piece(Reader& r, RecordBuilder& b) {
+  const char c = *r.cursor;
+  switch (c) {
+    case '{':
+    case '\'':
+    case '"':
+      pass_over_hidden_text(r, b);
+      return;
+    case '/':
+      if (begins_hidden_text(r.cursor, r.text_end)) {
+        pass_over_hidden_text(r, b);
+        return;
+      }
+      break;
+    case '(':
+      if (piece_begins(r, "(*")) {
+        open_comment(r, b);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  piece_outside_comments(b);
+  const bool named = r.variable_name.held();
+  switch (c) {
+    case ';':
+      end_declaration(r, b);
+      return;
+    case ':':
+      if (named && !r.init_type.held() && piece_begins(r, ":=")) {
+        start_initial_value(r, b);
+        return;
+      }
+      if (!named) {
+        take_name(r, b);
+        return;
+      }
+      break;
+    case 'A':
+      if (!named && piece_begins(r, "AT")) {
+        take_location(r, b);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  word_read(b);
+  cut_piece(r);
 }
 
 // Inside a comment, a piece that begins with its closing.
@@ -135,7 +178,7 @@ void close_comment(Reader& r, RecordBuilder& b) {
     record_comment_closed(b);
   }
   r.comment_kind = CommentKind::kNone;
-  r.last_piece = HeldText{r.cursor, nullptr};
+  hold_piece(r, r.cursor);
   take_chars(r, closing);
 }
 
@@ -171,15 +214,10 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   b.notes.since = text.data();
   r.text_end = text.data() + text.size();
   // A UTF-8 byte order mark at the start is white space.
-  r.token_end = text.data() + utf8_mark_length(text);
-  advance_token(r);
+  skip_delimiters(r, text.data() + utf8_mark_length(text));
+  // Every step leaves the cursor on a piece that is not empty.
   while (r.cursor != nullptr) {
-    if (r.cursor == r.token_end) {
-      pass_empty_piece(r);
-    } else if (r.comment_kind == CommentKind::kNone && begins_hidden_text(r.cursor, r.token_end)) {
-      pass_over_hidden_text(r, b);
-    } else if (r.comment_kind == CommentKind::kNone) {
-      if (!piece_begins(r, "(*")) piece_outside_comments(b);
+    if (r.comment_kind == CommentKind::kNone) {
       read_declaration_piece(r, b);
     } else if (closes_comment_at(r, r.cursor)) {
       close_comment(r, b);
