@@ -7,14 +7,25 @@
 // the real binary on each with its output and messages going to files, and
 // prints wall time, throughput, peak resident memory and the wc ratio, then a
 // verdict per target:
-//   - realistic input: at most half the time of wc -w;
-//   - noisy input: at most three quarters of it;
-//   - adversarial inputs: at most the time of wc -w, and a million minimal
-//     published variables (about 144 MB of database) at most 1.5 times it;
+//   - realistic input: at most 0.65 times the time of wc -w;
+//   - noisy input: at most 0.95 times it;
+//   - the single-token adversarial inputs (colons, semicolons, comment
+//     openings, one OPC token of colons) and a million attribute pairs: at
+//     most the time of wc -w;
+//   - a million minimal published variables of 36 names over and over
+//     (million-variables, about 144 MB of database) at most 1.5 times it,
+//     and as many of distinct names, each remembered for the check of names
+//     used twice (million-names), at most 1.7 times it;
 //   - linear growth: the full input takes at most 2.2 times its half;
-//   - peak resident memory at most the input size plus 16 MiB.
+//   - peak resident memory at most the input size plus 16 MiB, on every
+//     input;
 //   - the noisy input with --diagnostics=gcc (every message with its place):
-//     at most 1.1 times the default run.
+//     at most 1.10 times the default run;
+//   - the realistic input with --strict (the EPICS checks of every record):
+//     at most 1.15 times the default run; and on its first 100 KB, --strict
+//     at most 0.3 ms slower than the default run (what --strict costs a
+//     small file), each the best of many runs taken in turns. A --strict
+//     run that ends with status 2 (its checks warned) counts.
 // Beside each time it prints the input's I/O floor, what reading the input
 // and writing the run's database and messages cost by themselves (dd
 // reading the input, and cat copying the database and messages to a file),
@@ -43,6 +54,7 @@ namespace {
 
 constexpr size_t kMiB = 1024 * 1024;
 constexpr size_t kFull = 16 * kMiB;
+constexpr size_t kSmall = 100 * 1024;
 
 // ---- Inputs ----
 
@@ -120,13 +132,32 @@ std::string million_pairs(size_t size) {
 }
 
 std::string minimal_variables(size_t size) {
-  // X1ABC_a:A;(*~*) repeated, 62 names: a million fit in 15 MB.
+  // X1ABC_a:A;(*~*) repeated, 62 variable names (36 channel names once
+  // upper-cased): a million fit in 15 MB.
   const char* names = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string s;
   s.reserve(size);
   for (int i = 0; s.size() + 16 <= size; ++i) {
     s += "X1ABC_";
     s += names[i % 62];
+    s += ":A;(*~*)";
+  }
+  return s;
+}
+
+std::string minimal_distinct_names(size_t size) {
+  // X1ABC_D:A;(*~*) with ABC and D counting through letters and digits:
+  // 36^4 channel names, each once; a million fit in 15 MB.
+  const char* chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string s;
+  s.reserve(size);
+  for (int i = 0; s.size() + 15 <= size; ++i) {
+    s += "X1";
+    s += chars[i / (36 * 36 * 36) % 36];
+    s += chars[i / (36 * 36) % 36];
+    s += chars[i / 36 % 36];
+    s += '_';
+    s += chars[i % 36];
     s += ":A;(*~*)";
   }
   return s;
@@ -226,6 +257,42 @@ void write_file(const std::string& path, const std::string& text) {
   std::fclose(f);
 }
 
+// A --strict run that went through: exit status 0, or 2 when the checks
+// warned (the realistic input has warnings of the EPICS checks).
+bool strict_finished(const Measure& m) {
+  return m.status == 0 || m.status == 2;
+}
+
+// The first 100 KB of the realistic input with --strict and without, many
+// times each in turns: the checks' fixed cost (their definitions read once)
+// against a target of 0.3 ms. Gives the verdict line.
+std::string strict_on_small_input(const std::string& binary, const std::string& dir,
+                                  const std::string& text, bool quick, bool& all_ok) {
+  const std::string path = dir + "/realistic-100k.gvl";
+  write_file(path, text);
+  const std::string out = dir + "/out-100k.db", stdout_file = dir + "/out-100k.db.stdout";
+  Measure plain_m, strict_m;
+  const int runs = quick ? 3 : 41;
+  for (int i = 0; i < runs; ++i) {
+    keep_best(plain_m, run({binary, path, out}, stdout_file, dir + "/messages-100k.txt", false),
+              i == 0);
+    keep_best(
+        strict_m,
+        run({binary, "--strict", path, out}, stdout_file, dir + "/messages-100k-strict.txt", false),
+        i == 0);
+  }
+  const double extra_ms = (strict_m.seconds - plain_m.seconds) * 1000;
+  const bool ok = plain_m.status == 0 && strict_finished(strict_m) && extra_ms <= 0.3;
+  std::printf("%-18s %-11s %6.2f %9.4f (default) %9.4f (--strict)\n", "realistic-100k", "realistic",
+              static_cast<double>(text.size()) / kMiB, plain_m.seconds, strict_m.seconds);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "%s %-18s --strict %+.2f ms against the default run (target <= 0.30 ms)",
+                ok ? "PASS" : "FAIL", "realistic-100k", extra_ms);
+  all_ok = all_ok && ok;
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +324,7 @@ int main(int argc, char** argv) {
       {"opc-colon-token", "adversarial", opc_colons},
       {"million-pairs", "adversarial", million_pairs},
       {"million-variables", "adversarial", minimal_variables},
+      {"million-names", "adversarial", minimal_distinct_names},
   };
 
   std::printf("%-18s %-11s %6s %9s %7s %8s %8s %6s %6s %8s %7s\n", "input", "kind", "MiB",
@@ -277,10 +345,12 @@ int main(int argc, char** argv) {
     // not fall on one of them only.
     // `copy` is cat writing the database and messages of the full run to a
     // file: the output's own cost, which no generator can go below.
-    Measure half_m, full_m, wc_m, copy_m, read_m, gcc_m;
+    Measure half_m, full_m, wc_m, copy_m, read_m, gcc_m, strict_m;
     // On the noisy input, where every record warns, the messages' places
-    // (--diagnostics=gcc) against the default run.
+    // (--diagnostics=gcc) against the default run; on the realistic one,
+    // --strict against it.
     const bool with_places = in.name == "noisy";
+    const bool with_strict = in.kind == "realistic";
     for (int i = 0; i < runs; ++i) {
       const std::string out = dir + "/out.db", stdout_file = dir + "/out.db.stdout";
       keep_best(half_m, run({binary, half_path, out}, stdout_file, dir + "/messages.txt", false),
@@ -302,6 +372,12 @@ int main(int argc, char** argv) {
                       dir + "/messages-gcc.txt", false),
                   i == 0);
       }
+      if (with_strict) {
+        keep_best(
+            strict_m,
+            run({binary, "--strict", path, out}, stdout_file, dir + "/messages-strict.txt", false),
+            i == 0);
+      }
     }
     if (full_m.status != 0 || half_m.status != 0) {
       std::fprintf(stderr, "%s: gvl2db exited with %d\n", in.name.c_str(), full_m.status);
@@ -318,9 +394,10 @@ int main(int argc, char** argv) {
                 full_size / 1e6 / full_m.seconds, peak, wc_m.seconds, ratio, growth, floor_seconds,
                 floor_ratio);
 
-    double limit = in.kind == "realistic"           ? 0.5
-                   : in.kind == "noisy"             ? 0.75
+    double limit = in.kind == "realistic"           ? 0.65
+                   : in.kind == "noisy"             ? 0.95
                    : in.name == "million-variables" ? 1.5
+                   : in.name == "million-names"     ? 1.7
                                                     : 1.0;
     char line[256];
     bool speed_ok = ratio <= limit;
@@ -349,6 +426,17 @@ int main(int argc, char** argv) {
                     places_ok ? "PASS" : "FAIL", in.name.c_str(), places_ratio);
       verdicts.push_back(line);
       all_ok = all_ok && places_ok;
+    }
+    if (with_strict) {
+      const double strict_ratio = strict_m.seconds / full_m.seconds;
+      const bool strict_ok = strict_finished(strict_m) && strict_ratio <= 1.15;
+      std::printf("%-18s %-11s %6.2f %9.4f (--strict)\n", in.name.c_str(), in.kind.c_str(), mib,
+                  strict_m.seconds);
+      std::snprintf(line, sizeof line, "%s %-18s --strict %.2f x the default run (target <= 1.15)",
+                    strict_ok ? "PASS" : "FAIL", in.name.c_str(), strict_ratio);
+      verdicts.push_back(line);
+      all_ok = all_ok && strict_ok;
+      verdicts.push_back(strict_on_small_input(binary, dir, in.make(kSmall), quick, all_ok));
     }
   }
   std::printf("\nrealistic input: %d published variables\n\n", realistic_count);

@@ -1,12 +1,22 @@
 // The channel names written so far in one run, each with its record type.
 //
 // EPICS refuses a database that defines one name with two record types, so
-// every written name is remembered. A run may write close to a million
-// records, so names sit once each in chunks that never move, under an
-// open-addressing index of eight bytes a name (a run's index stays small
-// enough to be looked up without a miss of the cache on most machines).
+// every written name is remembered, a million of them or more from one
+// input of 16 MiB, in a few bytes a name:
+//   - the log holds the names in the order remembered, in chunks that never
+//     move, in runs of 16: the first name of a run whole, each other one as
+//     the length it shares with that first name and the bytes after (names
+//     written one after the other mostly differ at their end).
+//   - the index, open addressing with linear probing, holds a name's number
+//     in the log and some bits of its hash in a slot of four bytes. It
+//     doubles and is built anew from the log once the old one is gone, so
+//     the two are never held at once.
+// A look-up keeps what it found, or the empty slot where the name belongs:
+// remembering that name right after (a record is checked, then written)
+// takes no second look-up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -14,24 +24,55 @@
 
 namespace gvl2db {
 
+// One name read from or written to the log, with its record type index.
+struct LoggedName {
+  uint8_t length = 0;
+  int8_t type = -1;
+  char bytes[255];
+  std::string_view view() const { return std::string_view(bytes, length); }
+};
+
 struct ChannelNames {
-  // Each kept name: its length (one byte), its record type index, its bytes.
+  // The log.
   std::vector<std::unique_ptr<char[]>> chunks;
   size_t chunk_used = 0;  // bytes used in the last chunk
-  struct Slot {
-    uint32_t hash = 0;
-    uint32_t handle = 0;  // 0: unused; else chunk << 20 | offset, plus one
-  };
-  std::vector<Slot> slots;
+  // Where each run of 16 names starts (chunk << 32 | offset), in pages that
+  // never move.
+  std::vector<std::unique_ptr<uint64_t[]>> run_pages;
+  LoggedName run_first;  // the first name of the last run
+  // The index: a slot is 0 (unused) or the hash's tag above the name's number
+  // in the log plus one, which takes the low `number_bits` bits.
+  std::unique_ptr<uint32_t[]> slots;
+  size_t capacity = 0;
+  unsigned number_bits = 0;
   size_t count = 0;
+  // The last look-up: the name, and the slot where it is (its type then set)
+  // or belongs. A look-up sets it, remembering its name gives it the type,
+  // and a new index makes it stale.
+  struct LookUp {
+    bool valid = false;
+    size_t slot = 0;
+    uint64_t hash = 0;
+    LoggedName name;
+  };
+  mutable LookUp looked_up;
+  // The names last read back from the log, each at the place its number
+  // gives: a name written again is compared without its run being read
+  // anew (what a number names never changes).
+  static constexpr size_t kReadBacks = 64;
+  struct ReadBack {
+    uint32_t number = 0;  // the name's number plus one; 0: none
+    LoggedName name;
+  };
+  mutable ReadBack read_backs[kReadBacks];
 };
 
 // The record type `name` was written with, or empty when it is new.
 std::string_view channel_type(const ChannelNames& names, std::string_view name);
 
-// Remembers `name` as written with `type` (one of the twelve record types;
-// any other is not remembered, nor is a name of more than 255 bytes). A
-// name already present keeps its first type.
+// Remembers `name` as written with `type` (one of the record types; any other
+// is not remembered, nor is a name of more than 255 bytes). A name already
+// present keeps its first type.
 void remember_channel(ChannelNames& names, std::string_view name, std::string_view type);
 
 }  // namespace gvl2db

@@ -328,32 +328,3 @@ TEST(CheckRecord, ChannelNameUsedWithAnotherType) {
 
 }  // namespace
 }  // namespace gvl2db
-
-namespace gvl2db {
-namespace {
-
-TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
-  ChannelNames names;
-  EXPECT_TRUE(channel_type(names, "X1:ABC-A").empty());
-  for (int i = 0; i < 200000; ++i) {
-    remember_channel(names, std::string("X1:ABC-N").append(std::to_string(i)),
-                     i % 2 ? "bi" : "mbboDirect");
-  }
-  remember_channel(names, "X1:ABC-N7", "ao");   // the first type stays
-  remember_channel(names, "X1:ABC-Z", "calc");  // not a record type: ignored
-  EXPECT_EQ(names.count, 200000u);
-  EXPECT_EQ(channel_type(names, "X1:ABC-N7"), "bi");
-  EXPECT_EQ(channel_type(names, "X1:ABC-N199998"), "mbboDirect");
-  EXPECT_TRUE(channel_type(names, "X1:ABC-N200000").empty());
-  EXPECT_TRUE(channel_type(names, "X1:ABC-Z").empty());
-  EXPECT_TRUE(channel_type(names, "X1:ABC-N").empty());
-  // A name's length must fit its entry's one byte.
-  const std::string longest(255, 'L');
-  remember_channel(names, longest, "ai");
-  remember_channel(names, longest + "L", "ai");
-  EXPECT_EQ(channel_type(names, longest), "ai");
-  EXPECT_TRUE(channel_type(names, longest + "L").empty());
-}
-
-}  // namespace
-}  // namespace gvl2db

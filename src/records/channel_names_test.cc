@@ -1,0 +1,124 @@
+// The written channel names: the type kept for each, the names not kept,
+// and a long run of look-ups and insertions held against a plain map (names
+// sharing more or less with the name before, types changing or not, the
+// index growing between a look-up and the insertion it prepares).
+#include "records/channel_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gvl2db {
+namespace {
+
+TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
+  ChannelNames names;
+  EXPECT_TRUE(channel_type(names, "X1:ABC-A").empty());
+  for (int i = 0; i < 200000; ++i) {
+    remember_channel(names, std::string("X1:ABC-N").append(std::to_string(i)),
+                     i % 2 ? "bi" : "mbboDirect");
+  }
+  remember_channel(names, "X1:ABC-N7", "ao");   // the first type stays
+  remember_channel(names, "X1:ABC-Z", "calc");  // not a record type: ignored
+  EXPECT_EQ(names.count, 200000u);
+  EXPECT_EQ(channel_type(names, "X1:ABC-N7"), "bi");
+  EXPECT_EQ(channel_type(names, "X1:ABC-N199998"), "mbboDirect");
+  EXPECT_TRUE(channel_type(names, "X1:ABC-N200000").empty());
+  EXPECT_TRUE(channel_type(names, "X1:ABC-Z").empty());
+  EXPECT_TRUE(channel_type(names, "X1:ABC-N").empty());
+  // A name's length must fit its entry's one byte.
+  const std::string longest(255, 'L');
+  remember_channel(names, longest, "ai");
+  remember_channel(names, longest + "L", "ai");
+  EXPECT_EQ(channel_type(names, longest), "ai");
+  EXPECT_TRUE(channel_type(names, longest + "L").empty());
+}
+
+TEST(ChannelNames, LooksUpOneNameAndRemembersAnother) {
+  ChannelNames names;
+  remember_channel(names, "K1:VAC-A", "bo");
+  EXPECT_TRUE(channel_type(names, "K1:VAC-B").empty());
+  remember_channel(names, "K1:VAC-C", "ai");  // not the name looked up
+  remember_channel(names, "K1:VAC-B", "ao");
+  EXPECT_EQ(channel_type(names, "K1:VAC-C"), "ai");
+  EXPECT_EQ(channel_type(names, "K1:VAC-B"), "ao");
+  EXPECT_EQ(channel_type(names, "K1:VAC-A"), "bo");
+  EXPECT_EQ(names.count, 3u);
+  // The look-up keeps the name's bytes, not its length alone.
+  const std::string zeros(8, '\0');
+  EXPECT_TRUE(channel_type(names, zeros).empty());
+  remember_channel(names, zeros, "bi");
+  EXPECT_EQ(channel_type(names, zeros), "bi");
+  EXPECT_EQ(channel_type(names, "K1:VAC-A"), "bo");
+}
+
+// The next name: mostly the one before with another end, sometimes one
+// written long before, a prefix of the one before, one that shares more than
+// 63 bytes with it, or a name of its own.
+std::string next_name(std::mt19937& rng, const std::string& before,
+                      const std::vector<std::string>& earlier) {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:-_";
+  auto chars = [&](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += kChars[rng() % (sizeof kChars - 1)];
+    return s;
+  };
+  switch (rng() % 10) {
+    case 0:
+      if (!earlier.empty()) return earlier[rng() % earlier.size()];
+      [[fallthrough]];
+    case 1:
+      return before.substr(0, before.size() - std::min<size_t>(before.size(), rng() % 3));
+    case 2:
+      return std::string(64 + rng() % 100, 'S') + chars(rng() % 4);
+    case 3:
+      return chars(1 + rng() % 20);
+    default: {
+      const size_t keep = before.size() - std::min<size_t>(before.size(), rng() % 4);
+      const std::string s = before.substr(0, keep) + chars(rng() % 4);
+      return s.size() <= 255 ? s : s.substr(0, 255);
+    }
+  }
+}
+
+TEST(ChannelNames, AgreesWithAPlainMap) {
+  static const char* const kTypes[] = {"ai", "ai", "ai", "bo", "mbbiDirect", "waveform", "calc"};
+  std::mt19937 rng(7);
+  ChannelNames names;
+  std::map<std::string, std::string> plain;
+  std::vector<std::string> earlier;
+  std::string name = "X1:ABC-A";
+  const char* type = "ai";
+  for (int i = 0; i < 250000; ++i) {
+    name = next_name(rng, name, earlier);
+    if (rng() % 8 == 0) type = kTypes[rng() % 7];
+    const auto known = plain.find(name);
+    const std::string expected = known != plain.end() ? known->second : "";
+    // A look-up first, as a record's check does before it is written, or
+    // not at all, or of another name.
+    const unsigned order = rng() % 4;
+    if (order == 0) {
+      ASSERT_EQ(channel_type(names, name), expected) << name;
+    } else if (order == 1) {
+      const std::string other = next_name(rng, name, earlier);
+      const auto o = plain.find(other);
+      ASSERT_EQ(channel_type(names, other), o != plain.end() ? o->second : "") << other;
+    }
+    if (rng() % 5 != 0) {
+      remember_channel(names, name, type);
+      if (std::string_view(type) != "calc") plain.emplace(name, type);
+      if (rng() % 16 == 0) earlier.push_back(name);
+    }
+    ASSERT_EQ(names.count, plain.size());
+  }
+  for (const auto& [n, t] : plain) ASSERT_EQ(channel_type(names, n), t) << n;
+  ASSERT_GT(plain.size(), 100000u);
+}
+
+}  // namespace
+}  // namespace gvl2db
