@@ -75,7 +75,7 @@ std::string scan_and_check(const std::string& bytes) {
     read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error);
     return d;
   }();
-  EpicsChecks checks{&definitions, 0};
+  EpicsChecks checks{.definitions = &definitions};
   WriteOptions options;
   options.out_links = true;
   options.strict = true;
@@ -87,7 +87,7 @@ std::string scan_and_check(const std::string& bytes) {
     return "--strict --out-links wrote other records than the plain run";
   }
   // A --strict run for the OPC UA device support: well formed too.
-  EpicsChecks opcua_checks{&definitions, 0};
+  EpicsChecks opcua_checks{.definitions = &definitions};
   WriteOptions opcua;
   opcua.device = Device::kOpcua;
   opcua.opcua_list = "GVL";

@@ -56,6 +56,7 @@ Field* append_field(FieldTable& table, std::string_view name, const FieldNameCla
   Field& f = table.fields[table.count++];
   f.name = name;
   f.numeric = cls.numeric;
+  f.listed = cls.index;
   f.value = {};
   f.place = nullptr;
   return &f;
@@ -150,10 +151,10 @@ Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::stri
   return f;
 }
 
-int init_record_template(TableRef& table, std::string_view type_text,
-                         std::string_view variable_name, Texts texts, const char* place) {
+bool init_record_template(TableRef& table, std::string_view type_text,
+                          std::string_view variable_name, Texts texts, const char* place) {
   if (table == nullptr) table.reset(new (std::nothrow) FieldTable);
-  if (table == nullptr) return 0;
+  if (table == nullptr) return false;
   FieldTable& t = *table;
   t.place = place;
   t.count = 0;
@@ -175,18 +176,18 @@ int init_record_template(TableRef& table, std::string_view type_text,
   }
   set_slot_value(t, kSlotType, type_text, texts);
   set_slot_value(t, kSlotOpc, variable_name, texts);
-  return 1;
+  return true;
 }
 
-int copy_field_table(TableRef* destination, const FieldTable* source) {
-  if (destination == nullptr) return 0;
+bool copy_field_table(TableRef* destination, const FieldTable* source) {
+  if (destination == nullptr) return false;
   if (source == nullptr) {
     destination->reset();
-    return 0;
+    return false;
   }
-  if (destination->get() == source) return 1;
+  if (destination->get() == source) return true;
   if (*destination == nullptr) destination->reset(new (std::nothrow) FieldTable);
-  if (*destination == nullptr) return 0;
+  if (*destination == nullptr) return false;
   FieldTable& d = **destination;
   d.place = source->place;
   d.count = source->count;
@@ -194,7 +195,7 @@ int copy_field_table(TableRef* destination, const FieldTable* source) {
   clear_extras(d.extras);
   std::copy(source->fields, source->fields + source->count, d.fields);
   std::copy(std::begin(source->listed_slot), std::end(source->listed_slot), d.listed_slot);
-  return 1;
+  return true;
 }
 
 }  // namespace gvl2db

@@ -127,9 +127,7 @@ void note_declaration(RecordBuilder& b, const DeclarationText& d) {
   // The OPC UA mapping reads the declared type whole and refuses what it
   // cannot map, so no record of that mode is written with a stand-in type.
   b.notes.mapped_type = opcua ? std::string_view() : select_record_type(type.view()).type;
-  b.options->variable = variable.view();
-  b.options->iec_type = b.notes.declared_type.view();
-  b.options->iec_mapped_type = b.notes.mapped_type;
+  b.notes.variable = variable.view();
 }
 
 void note_opc_comment_opened(RecordBuilder& b) {

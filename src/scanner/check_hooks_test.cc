@@ -28,7 +28,7 @@ ChecksRun scan_with_checks(const std::string& text, bool strict) {
     EXPECT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
     return d;
   }();
-  EpicsChecks checks{&definitions, 0};
+  EpicsChecks checks{.definitions = &definitions};
   WriteOptions options;
   options.out_links = true;
   options.strict = strict;
