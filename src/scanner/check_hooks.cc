@@ -2,6 +2,8 @@
 // checks of --strict alone.
 #include "scanner/check_hooks.h"
 
+#include <cstring>
+
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
@@ -30,7 +32,10 @@ bool starts_comment(const char* p, const char* end) {
 // Past the comment that starts at p: after its "*)", or the end.
 const char* past_comment(const char* p, const char* end) {
   for (p += 2; end - p >= 2; ++p) {
-    if (p[0] == '*' && p[1] == ')') return p + 2;
+    // The next '*' with a byte after it.
+    p = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p - 1)));
+    if (p == nullptr) return end;
+    if (p[1] == ')') return p + 2;
   }
   return end;
 }
@@ -72,6 +77,11 @@ void join_words(const DeclarationText& d, const char* begin, const char* end, Bo
 // the names that commas join to it ("a, b : REAL"), looking back no further
 // than `from`. Comments and TwinCAT 3 text between them do not count.
 const char* names_start(const DeclarationText& d, const char* from, const HeldText& variable) {
+  // Without a comma up to the variable's first byte, no names are joined to it.
+  if (from > variable.start ||
+      std::memchr(from, ',', static_cast<size_t>(variable.start - from) + 1) == nullptr) {
+    return variable.start;
+  }
   const char* chain = nullptr;  // the first word of the last run of words joined by commas
   bool comma = false;           // the last word ended with a comma
   for (const char* p = from; p < variable.start;) {

@@ -97,6 +97,8 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
       {"K1VAC_A, (* the second *) K1VAC_B : REAL;" + opc + "(*~ (OPC : 1 : again) *)",
        several("K1VAC_A, K1VAC_B", "K1VAC_B")},
       {"K1VAC_A,K1VAC_B : REAL;" + opc, several("K1VAC_A,K1VAC_B", "K1VAC_A,K1VAC_B")},
+      // The only comma is the variable's first byte.
+      {"K1VAC_A ,K1VAC_B : REAL;" + opc, several("K1VAC_A ,K1VAC_B", ",K1VAC_B")},
       {"K1VAC_X : INT;" + opc + "K1VAC_A, K1VAC_B : REAL;" + opc + "(*& DESC:x *)",
        several("K1VAC_A, K1VAC_B", "K1VAC_B")},
       // One name: commas in comments, in initial values, in an earlier
