@@ -96,11 +96,17 @@ void compact_room(FieldTable& t) {
 
 std::string_view keep_text(FieldTable& table, std::string_view text) {
   text = cut(text);
-  char copy[kMaxText];
-  std::memcpy(copy, text.data(), text.size());  // the text may lie in the room itself
-  if (table.room_used + text.size() > sizeof table.room) compact_room(table);
   char* kept = table.room + table.room_used;
-  std::memcpy(kept, copy, text.size());
+  if (table.room_used + text.size() > sizeof table.room) {
+    char copy[kMaxText];
+    std::memcpy(copy, text.data(), text.size());  // the text may lie in the room, which moves
+    compact_room(table);
+    kept = table.room + table.room_used;
+    std::memcpy(kept, copy, text.size());
+  } else {
+    // A text in the room lies before room_used: the copy cannot overlap it.
+    std::memcpy(kept, text.data(), text.size());
+  }
   table.room_used += text.size();
   return std::string_view(kept, text.size());
 }

@@ -230,6 +230,9 @@ TEST(FieldTable, AValueCopiedFromTheRoomAsItIsCompacted) {
   EXPECT_EQ(copy->value, kept);
   EXPECT_EQ(find_field(t.get(), name_of(89))->value, kept);
   EXPECT_LT(t->room_used, sizeof t->room / 2);  // it was compacted
+  // The copy lies in the room, after the texts the compaction kept.
+  EXPECT_GE(copy->value.data(), t->room);
+  EXPECT_EQ(copy->value.data() + copy->value.size(), t->room + t->room_used);
 }
 
 TEST(FieldTable, CopyEdgeCases) {
