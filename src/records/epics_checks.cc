@@ -103,21 +103,30 @@ EpicsTypeFields* learnt_type(EpicsChecks& checks, std::string_view type) {
   return &t;
 }
 
-EpicsFieldLookup look_up(EpicsTypeFields* learnt, const DbdRecordType& type, const Field& f) {
-  if (learnt == nullptr || f.listed < 0 || f.listed >= kListedNames) {
+// What the checks learnt of the field `f` names in the record type, or none
+// (a type not of the eighteen, a name of no list).
+EpicsListedField* learnt_field(EpicsTypeFields* learnt, const Field& f) {
+  return learnt != nullptr && f.listed >= 0 && f.listed < kListedNames ? &learnt->listed[f.listed]
+                                                                       : nullptr;
+}
+
+EpicsFieldLookup look_up(EpicsTypeFields* learnt, const DbdRecordType& type, const Field& f,
+                         bool hint = true) {
+  EpicsListedField* listed = learnt_field(learnt, f);
+  if (listed == nullptr) {
     const DbdField* field = find_dbd_field(type, f.name);
-    return {field, field == nullptr ? nearest_field_name(type, f.name) : nullptr};
+    return {field, field == nullptr && hint ? nearest_field_name(type, f.name) : nullptr};
   }
-  EpicsListedField& l = learnt->listed[f.listed];
+  EpicsListedField& l = *listed;
   if (!l.looked_up) {
     l.field = find_dbd_field(type, f.name);
     l.looked_up = true;
   }
-  if (l.field == nullptr && !l.nearest_looked_up) {
+  if (l.field == nullptr && hint && !l.nearest_looked_up) {
     l.nearest = nearest_field_name(type, f.name);
     l.nearest_looked_up = true;
   }
-  return {l.field, l.nearest};
+  return {l.field, hint ? l.nearest : nullptr};
 }
 
 // The record being judged, with what the checks know of its type.
@@ -130,7 +139,7 @@ struct Judged {
 };
 
 // The field checks for one field; gives the warnings printed.
-int check_field(const Judged& j, const Field& f) {
+int judge_field(const Judged& j, const Field& f) {
   const DbdDefinitions& d = *j.checks.definitions;
   const EpicsRecord& r = j.r;
   const MessageSource about{.at = f.place != nullptr ? f.place : r.place,
@@ -209,6 +218,22 @@ int check_field(const Judged& j, const Field& f) {
       }
       return 0;
   }
+}
+
+// judge_field, but a value that passed the checks of a listed field of the
+// record type just before passes again without them: the verdict depends
+// on the record type, the field and the value alone, and a value that
+// passes prints nothing.
+int check_field(const Judged& j, const Field& f) {
+  EpicsListedField* listed = learnt_field(j.learnt, f);
+  if (listed != nullptr && listed->passed_known && listed->passed_value() == f.value) return 0;
+  const int warnings = judge_field(j, f);
+  if (listed != nullptr && warnings == 0 && f.value.size() <= kMostPassedValue) {
+    std::memcpy(listed->passed, f.value.data(), f.value.size());
+    listed->passed_length = static_cast<uint8_t>(f.value.size());
+    listed->passed_known = true;
+  }
+  return warnings;
 }
 
 }  // namespace
@@ -314,11 +339,12 @@ bool epics_takes_menu_value(const DbdMenu& menu, std::string_view value) {
   return index <= menu.choices.size() || index == 0xffff;
 }
 
-EpicsFieldLookup look_up_epics_field(EpicsChecks& checks, std::string_view type, const Field& f) {
+EpicsFieldLookup look_up_epics_field(EpicsChecks& checks, std::string_view type, const Field& f,
+                                     bool hint) {
   EpicsTypeFields* learnt = learnt_type(checks, type);
   const DbdRecordType* definition =
       learnt != nullptr ? learnt->definition : find_record_type(*checks.definitions, type);
-  return definition != nullptr ? look_up(learnt, *definition, f) : EpicsFieldLookup{};
+  return definition != nullptr ? look_up(learnt, *definition, f, hint) : EpicsFieldLookup{};
 }
 
 int check_epics_record(EpicsChecks& checks, const EpicsRecord& r,

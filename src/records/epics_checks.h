@@ -23,6 +23,8 @@
 // warning points at the place that set the field, else at the record's.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,23 +45,32 @@ struct EpicsDeclaration {
 // A record as it is written: the fields are the writer's own (its table's
 // and the lines it makes itself), judged in the order given.
 struct EpicsRecord {
-  std::string_view type;          // the record type written
-  std::string_view channel;       // the channel name written
-  std::span<const Field> lines;   // the lines the writer makes: SCAN and the link
-  std::span<const Field> fields;  // the table's fields, as written after them
-  bool repeated = false;          // a record of this name and type was written before
-  const char* place = nullptr;    // in the input: the declaration, or none
+  std::string_view type;               // the record type written
+  std::string_view channel;            // the channel name written
+  std::span<const Field> lines = {};   // the lines the writer makes: SCAN and the link
+  std::span<const Field> fields = {};  // the table's fields, as written after them
+  bool repeated = false;               // a record of this name and type was written before
+  const char* place = nullptr;         // in the input: the declaration, or none
 };
 
 // What the checks learn of a record type of the eighteen (record_type.h)
 // at its first record, for every later one: its definition and, for each
-// listed field name (field_names.h) as it is first judged, its field and the
-// hint for it.
+// listed field name (field_names.h) as it is first judged, its field, the
+// hint for it and the last short value that passed its checks.
+inline constexpr size_t kMostPassedValue = 15;
 struct EpicsListedField {
   bool looked_up = false;
   bool nearest_looked_up = false;
   const DbdField* field = nullptr;  // the definition's field of that name, or none
   const char* nearest = nullptr;    // nearest_field_name for it, once looked up
+  // The last value of at most kMostPassedValue bytes that passed the field's
+  // checks: the same value passes again without them (the values repeat
+  // from record to record: TSE, PINI, DTYP, SCAN; a fifth of a --strict run
+  // on the realistic benchmark input went to judging them again).
+  uint8_t passed_length = 0;
+  bool passed_known = false;
+  char passed[kMostPassedValue] = {};
+  std::string_view passed_value() const { return std::string_view(passed, passed_length); }
 };
 struct EpicsTypeFields {
   bool looked_up = false;
@@ -91,12 +102,13 @@ const char* nearest_field_name(const DbdRecordType& type, std::string_view name)
 // find_dbd_field and nearest_field_name give them: for a listed name and one
 // of the eighteen record types through what `checks` learnt of it (a tenth of
 // a --strict run on the realistic benchmark input went to finding fields),
-// by those functions for any other.
+// by those functions for any other. Without `hint`, no hint is looked for.
 struct EpicsFieldLookup {
   const DbdField* field = nullptr;
   const char* nearest = nullptr;  // only when `field` is null
 };
-EpicsFieldLookup look_up_epics_field(EpicsChecks& checks, std::string_view type, const Field& f);
+EpicsFieldLookup look_up_epics_field(EpicsChecks& checks, std::string_view type, const Field& f,
+                                     bool hint = true);
 
 // The edits between two names as nearest_field_name counts them, or 3 when
 // more than two.

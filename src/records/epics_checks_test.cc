@@ -398,6 +398,35 @@ TEST(CheckEpicsRecord, RecordWarnings) {
             "(x).\n");
 }
 
+// A value that passed a field's checks passes again without them; any other
+// value of the field is judged in full, whatever passed before: a sequence
+// of values judged by checks that learn gives what checks judging each
+// value afresh give.
+TEST(CheckEpicsRecord, AValueThatPassedPassesAgain) {
+  const DbdDefinitions& d = embedded();
+  EpicsChecks learning{.definitions = &d};
+  const char* values[][2] = {{"PINI", "YES"},   {"PINI", "yes"},
+                             {"PINI", "YES"},   {"PINI", ""},
+                             {"PINI", "yes"},   {"TSE", "-2"},
+                             {"TSE", "x"},      {"TSE", "-2"},
+                             {"DESC", "short"}, {"DESC", "a description longer than 40 bytes"},
+                             {"HHSV", "MAJOR"}, {"HHSV", "MAJO"},
+                             {"HHSV", "MAJOR"}};
+  for (const char* type : {"ai", "bi"}) {
+    for (const auto& [name, value] : values) {
+      const Field f = field_of({name, value});
+      const EpicsRecord r{.type = type, .channel = "X1:ABC-PUMP", .fields = {&f, 1}};
+      const EpicsDeclaration declaration{"X1ABC_Pump", "REAL", "ao"};
+      CapturedMessages m;
+      EpicsChecks fresh{.definitions = &d};
+      const int expected = check_epics_record(fresh, r, declaration);
+      const std::string expected_text = m.take();
+      EXPECT_EQ(check_epics_record(learning, r, declaration), expected) << name << " " << value;
+      EXPECT_EQ(m.text, expected_text) << type << " " << name << " " << value;
+    }
+  }
+}
+
 // The edits counted in a band of the table, against the whole table (optimal
 // string alignment, capped at 3), for every pair of names of up to four
 // bytes from three letters.
@@ -459,6 +488,12 @@ TEST(LookUpEpicsField, AsTheDefinitionsGiveIt) {
             << type << " " << name;
       }
     }
+  }
+  // Without a hint asked for, none is given, for a listed name or another.
+  for (std::string_view name : {"PREC", "DSEC"}) {
+    const Field f{.name = name, .listed = classify_field_name(name).index};
+    EXPECT_EQ(look_up_epics_field(checks, "bo", f, false).nearest, nullptr) << name;
+    EXPECT_NE(look_up_epics_field(checks, "bo", f).nearest, nullptr) << name;
   }
   // A record type of none of the eighteen is looked up each time.
   DbdDefinitions calc;

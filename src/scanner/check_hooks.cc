@@ -181,12 +181,12 @@ bool defined_field(const RecordBuilder& b, std::string_view name) {
   const FieldTable& t = *b.instance;
   const std::string_view type = directed_record_type(
       t.fields[kSlotType].value, t.fields[kSlotReadonly].value.starts_with('1'));
-  const DbdRecordType* definition = find_record_type(*b.options->checks->definitions, type);
-  if (definition == nullptr) return false;
   char upper[kMaxText];
   const size_t length = name.size() < kMaxText ? name.size() : kMaxText;
   for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(name[i]);
-  return find_dbd_field(*definition, std::string_view(upper, length)) != nullptr;
+  const std::string_view upper_name(upper, length);
+  const Field f{.name = upper_name, .listed = classify_field_name(upper_name).index};
+  return look_up_epics_field(*b.options->checks, type, f, false).field != nullptr;
 }
 
 void note_suppressing_close(RecordBuilder& b, const char* at) {
