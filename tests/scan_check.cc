@@ -70,7 +70,7 @@ std::string scan_and_check(const std::string& bytes) {
   // A --strict --out-links run: the same records, OUT for DOL, and only more
   // messages.
   static const DbdDefinitions definitions = embedded_dbd_definitions();
-  EpicsChecks checks{&definitions, 0};
+  EpicsChecks checks{.definitions = &definitions};
   WriteOptions options;
   options.out_links = true;
   options.strict = true;
@@ -82,7 +82,7 @@ std::string scan_and_check(const std::string& bytes) {
     return "--strict --out-links wrote other records than the plain run";
   }
   // A --strict run for the OPC UA device support: well formed too.
-  EpicsChecks opcua_checks{&definitions, 0};
+  EpicsChecks opcua_checks{.definitions = &definitions};
   WriteOptions opcua;
   opcua.device = Device::kOpcua;
   opcua.opcua_list = "GVL";

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "dbwriter/written_checks.h"
 #include "records/channel_name.h"
 #include "records/record_checks.h"
 
@@ -57,7 +56,7 @@ char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteO
   bool passed[kMaxAliases];
   for (int i = 0; i < e.alias_count; ++i) {
     const std::string_view alias = e.aliases[i].view();
-    passed[i] = check_alias(alias, channel, names, about_record(t)) == 1;
+    passed[i] = check_alias(alias, channel, names, about_record(t));
     if (!passed[i] && options != nullptr) ++options->refused;
     if (passed[i] && names != nullptr) remember_channel(*names, alias, t.fields[kSlotType].value);
   }
@@ -114,15 +113,40 @@ std::string_view link_address(char (&buffer)[kMaxAddressBytes], const FieldTable
   return std::string_view(buffer, static_cast<size_t>(p - buffer));
 }
 
+// The link field (INP, DOL or OUT) as the EPICS checks see it.
+Field link_line(std::string_view link, std::string_view address) {
+  static const FieldNameClass kInp = classify_field_name("INP");
+  static const FieldNameClass kDol = classify_field_name("DOL");
+  const int8_t listed = link == "INP" ? kInp.index : link == "DOL" ? kDol.index : int8_t{-1};
+  return {.name = link, .value = address, .listed = listed};
+}
+
+// Hands the block just written to the EPICS checks: the SCAN and link lines,
+// then the table's fields from DTYP on. `repeated` says that the channel name
+// was written before with the same record type.
+void check_written_record(EpicsChecks& checks, const FieldTable& t, std::string_view scan,
+                          const Field& link, bool repeated, const EpicsDeclaration& declaration) {
+  static const FieldNameClass kScan = classify_field_name("SCAN");
+  const Field lines[] = {{.name = "SCAN", .value = scan, .listed = kScan.index}, link};
+  const EpicsRecord r{.type = t.fields[kSlotType].value,
+                      .channel = t.fields[kSlotName].value,
+                      .lines = lines,
+                      .fields = std::span<const Field>(t.fields + kSlotDtyp, t.fields + t.count),
+                      .repeated = repeated,
+                      .place = t.place};
+  check_epics_record(checks, r, declaration);
+}
+
 }  // namespace
 
-int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
-                 std::string_view server, ChannelNames* names, WriteOptions* options) {
-  if (instance == nullptr) return 0;
+bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
+                  std::string_view server, ChannelNames* names, WriteOptions* options,
+                  const EpicsDeclaration& declaration) {
+  if (instance == nullptr) return false;
   const Device device = options != nullptr ? options->device : Device::kOpc;
   if (!check_record(instance, built, names, device)) {
     if (options != nullptr) ++options->refused;
-    return 0;
+    return false;
   }
   const FieldTable& t = *instance;
   const bool input = t.fields[kSlotReadonly].value.starts_with('1');
@@ -137,7 +161,7 @@ int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& b
   const std::string_view address = link_address(address_buffer, t, server, options);
 
   char* p = reserve_output(out, kMaxBlockBytes);
-  if (p == nullptr) return 0;  // memory ran out: the output as a whole has failed
+  if (p == nullptr) return false;  // memory ran out: the output as a whole has failed
   p = put(p, "record(");
   p = put(p, t.fields[kSlotType].value);
   p = put(p, ",\"");
@@ -160,7 +184,8 @@ int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& b
   if (options != nullptr && options->checks != nullptr) {
     const bool repeated =
         names != nullptr && !channel_type(*names, t.fields[kSlotName].value).empty();
-    check_written_record(*options, t, scan, link, address, repeated);
+    check_written_record(*options->checks, t, scan, link_line(link, address), repeated,
+                         declaration);
   }
   if (names != nullptr) {
     remember_channel(*names, t.fields[kSlotName].value, t.fields[kSlotType].value);
@@ -171,7 +196,7 @@ int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& b
   }
   p = put(p, "}\n");
   commit_output(out, p);
-  return 1;
+  return true;
 }
 
 }  // namespace gvl2db

@@ -29,19 +29,15 @@
 
 namespace gvl2db {
 
-// What a run asks of the writer beyond the records themselves. The scanner
-// keeps the declaration fields up to date for the EPICS checks.
+// What a run asks of the writer beyond the records themselves.
 struct WriteOptions {
-  Device device = Device::kOpc;      // the device support written for
-  int opcua_namespace = 4;           // the namespace index of the OPC UA node ids
-  std::string_view opcua_list;       // the list name in the OPC UA node ids (at most 100 bytes)
-  bool out_links = false;            // output records link through OUT, not DOL
-  bool strict = false;               // --strict: the scanner's own two checks too
-  EpicsChecks* checks = nullptr;     // the EPICS checks, or none
-  std::string_view variable;         // the declaration's variable name
-  std::string_view iec_type;         // its IEC type as written
-  std::string_view iec_mapped_type;  // the record type the mapping gives that type
-  int refused = 0;                   // records check_record refused, aliases and info tags refused
+  Device device = Device::kOpc;   // the device support written for
+  int opcua_namespace = 4;        // the namespace index of the OPC UA node ids
+  std::string_view opcua_list;    // the list name in the OPC UA node ids (at most 100 bytes)
+  bool out_links = false;         // output records link through OUT, not DOL
+  bool strict = false;            // --strict: the scanner's own two checks too
+  EpicsChecks* checks = nullptr;  // the EPICS checks, or none
+  int refused = 0;                // records check_record refused, aliases and info tags refused
 };
 
 // Counts one more warning that fails a --strict run, in a run with checks.
@@ -50,12 +46,14 @@ inline void count_check_warning(WriteOptions* options) {
 }
 
 // Checks the completed instance (check_record, with what complete_record
-// gave) and writes its block, its link naming the OPC server `server`. Gives 1 when the block was
-// written, 0 when nothing was. With `names`, the written channel name is remembered there; with
-// `options`, the record is linked and checked as they ask. Each alias is checked (check_alias)
+// gave) and writes its block, its link naming the OPC server `server`. Gives whether the block was
+// written. With `names`, the written channel name is remembered there; with `options`, the record
+// is linked and checked as they ask, the EPICS checks naming `declaration` (the one the record was
+// made from) and judging the block's fields as written. Each alias is checked (check_alias)
 // against the names, the record's own and its earlier aliases included: a refused one is left out
 // of the block, which is written all the same.
-int write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
-                 std::string_view server, ChannelNames* names, WriteOptions* options = nullptr);
+bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
+                  std::string_view server, ChannelNames* names, WriteOptions* options = nullptr,
+                  const EpicsDeclaration& declaration = {});
 
 }  // namespace gvl2db

@@ -12,8 +12,8 @@ namespace gvl2db {
 namespace {
 
 // Completes the instance, as the scanner does, and writes it.
-int write_built(DbOutput& out, FieldTable* t, std::string_view server, ChannelNames* names,
-                WriteOptions* options = nullptr) {
+bool write_built(DbOutput& out, FieldTable* t, std::string_view server, ChannelNames* names,
+                 WriteOptions* options = nullptr) {
   const Device device = options != nullptr ? options->device : Device::kOpc;
   const BuiltRecord built = t != nullptr ? complete_record(*t, device) : BuiltRecord{};
   return write_record(out, t, built, server, names, options);
@@ -45,14 +45,14 @@ const std::string kPumpBlock =
 TEST(WriteRecord, OutputRecord) {
   DbOutput out;
   TableRef t = pump("0");
-  ASSERT_EQ(write_built(out, t.get(), "opc", nullptr), 1);
+  ASSERT_TRUE(write_built(out, t.get(), "opc", nullptr));
   EXPECT_EQ(std::string(output_text(out)), kPumpBlock + "}\n");
 }
 
 TEST(WriteRecord, InputRecordWithServer) {
   DbOutput out;
   TableRef t = pump("10");
-  ASSERT_EQ(write_built(out, t.get(), "PLC1", nullptr), 1);
+  ASSERT_TRUE(write_built(out, t.get(), "PLC1", nullptr));
   const std::string head =
       "record(bi,\"X1:ABC-PUMP\") {\n"
       "\tfield(SCAN,\"I/O Intr\")\n"
@@ -66,8 +66,8 @@ TEST(WriteRecord, RefusedRecordWritesNothing) {
   DbOutput out;
   TableRef t = pump("0");
   set_field(t.get(), "DTYP", "raw");
-  EXPECT_EQ(write_built(out, t.get(), "opc", nullptr), 0);
-  EXPECT_EQ(write_built(out, nullptr, "opc", nullptr), 0);
+  EXPECT_FALSE(write_built(out, t.get(), "opc", nullptr));
+  EXPECT_FALSE(write_built(out, nullptr, "opc", nullptr));
   EXPECT_EQ(std::string(output_text(out)), "");
 }
 
@@ -78,7 +78,7 @@ TEST(WriteRecord, EscapesQuotedTexts) {
   init_record_template(t, "ao", "X\\\"C_PIPE");
   set_field(t.get(), "NAME", "X1:ABC-PIPE");
   set_field(t.get(), "DESC", "12\" pipe \\ \f\x7f\x01\xe4");
-  ASSERT_EQ(write_built(out, t.get(), "s\"v", nullptr), 1);
+  ASSERT_TRUE(write_built(out, t.get(), "s\"v", nullptr));
   EXPECT_EQ(std::string(output_text(out)),
             "record(ao,\"X1:ABC-PIPE\") {\n"
             "\tfield(SCAN,\"Passive\")\n"
@@ -96,7 +96,7 @@ TEST(WriteRecord, AFullTableGives96FieldLines) {
   TableRef t = pump("0");
   for (int i = 0; i < 120; ++i)
     set_field(t.get(), std::string("F").append(std::to_string(i)).c_str(), "1");
-  ASSERT_EQ(write_built(out, t.get(), "opc", nullptr), 1);
+  ASSERT_TRUE(write_built(out, t.get(), "opc", nullptr));
   const std::string text(output_text(out));
   size_t field_lines = 0;
   for (size_t at = text.find("\tfield("); at != std::string::npos;
@@ -113,13 +113,13 @@ TEST(WriteRecord, RemembersTheChannelName) {
   DbOutput out;
   ChannelNames names;
   TableRef a = pump("0");
-  ASSERT_EQ(write_built(out, a.get(), "opc", &names), 1);
+  ASSERT_TRUE(write_built(out, a.get(), "opc", &names));
   TableRef b = pump("1");
-  EXPECT_EQ(write_built(out, b.get(), "opc", &names), 0);
+  EXPECT_FALSE(write_built(out, b.get(), "opc", &names));
   EXPECT_EQ(m.text, "ERROR: EPICS channel name X1:ABC-PUMP is already used by a bo record.\n");
   // The same name and type again is written, and the name is kept once.
   TableRef c = pump("0");
-  EXPECT_EQ(write_built(out, c.get(), "opc", &names), 1);
+  EXPECT_TRUE(write_built(out, c.get(), "opc", &names));
   EXPECT_EQ(names.count, 1u);
   EXPECT_EQ(channel_type(names, "X1:ABC-PUMP"), "bo");
 }
@@ -138,7 +138,7 @@ TEST(WriteRecord, AliasAndInfoLinesEndTheBlock) {
   set_info_tag(t->extras.info, "archive", "", true);
   set_info_tag(t->extras.info, "alias", "a keyword of the loader", true);
   set_info_tag(t->extras.info, "aliases", "none", true);
-  ASSERT_EQ(write_built(out, t.get(), "opc", &names, &options), 1);
+  ASSERT_TRUE(write_built(out, t.get(), "opc", &names, &options));
   EXPECT_EQ(std::string(output_text(out)),
             kPumpBlock +
                 "\talias(\"X1:OLD-PUMP\")\n"
@@ -159,7 +159,7 @@ TEST(WriteRecord, AliasAndInfoLinesEndTheBlock) {
   EXPECT_EQ(channel_type(names, "$(P)ABC-PUMP"), "bo");
   TableRef other = pump("1");
   set_slot_value(*other, kSlotName, "X1:OLD-PUMP");
-  EXPECT_EQ(write_built(out, other.get(), "opc", &names, &options), 0);
+  EXPECT_FALSE(write_built(out, other.get(), "opc", &names, &options));
   EXPECT_EQ(m.take(), "ERROR: EPICS channel name X1:OLD-PUMP is already used by a bo record.\n");
   EXPECT_EQ(options.refused, 3);
 }
@@ -192,7 +192,7 @@ TEST(WriteRecord, TheLargestAliasAndInfoLinesFit) {
     expected += "\tinfo(" + name + ",\"" + escaped + "\")\n";
   }
   expected += "}\n";
-  ASSERT_EQ(write_built(out, t.get(), "opc", nullptr), 1);
+  ASSERT_TRUE(write_built(out, t.get(), "opc", nullptr));
   const std::string text(output_text(out));
   ASSERT_GE(text.size(), expected.size());
   EXPECT_EQ(text.substr(text.size() - expected.size()), expected);

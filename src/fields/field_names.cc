@@ -90,4 +90,9 @@ FieldNameClass classify_field_name(std::string_view upper_name) {
   return it != kList.end() && it->key == key ? it->cls : FieldNameClass{};
 }
 
+std::string_view listed_field_name(int index) {
+  return index >= 0 && index < kListedNames ? kList[static_cast<size_t>(index)].cls.listed
+                                            : std::string_view();
+}
+
 }  // namespace gvl2db

@@ -22,6 +22,9 @@ FieldNameClass classify_field_name(std::string_view upper_name);
 // How many names the lists hold (the forbidden and the known ones).
 inline constexpr int kListedNames = 91;
 
+// The listed name at position `index` (FieldNameClass::index), or empty.
+std::string_view listed_field_name(int index);
+
 // The fields whose values must be numerical, in the order of their warnings.
 inline constexpr int kNumericFieldCount = 33;
 inline constexpr std::string_view kNumericFields[kNumericFieldCount] = {

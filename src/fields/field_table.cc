@@ -56,6 +56,7 @@ Field* append_field(FieldTable& table, std::string_view name, const FieldNameCla
   Field& f = table.fields[table.count++];
   f.name = name;
   f.numeric = cls.numeric;
+  f.listed = cls.index;
   f.value = {};
   f.place = nullptr;
   return &f;
@@ -95,11 +96,17 @@ void compact_room(FieldTable& t) {
 
 std::string_view keep_text(FieldTable& table, std::string_view text) {
   text = cut(text);
-  char copy[kMaxText];
-  std::memcpy(copy, text.data(), text.size());  // the text may lie in the room itself
-  if (table.room_used + text.size() > sizeof table.room) compact_room(table);
   char* kept = table.room + table.room_used;
-  std::memcpy(kept, copy, text.size());
+  if (table.room_used + text.size() > sizeof table.room) {
+    char copy[kMaxText];
+    std::memcpy(copy, text.data(), text.size());  // the text may lie in the room, which moves
+    compact_room(table);
+    kept = table.room + table.room_used;
+    std::memcpy(kept, copy, text.size());
+  } else {
+    // A text in the room lies before room_used: the copy cannot overlap it.
+    std::memcpy(kept, text.data(), text.size());
+  }
   table.room_used += text.size();
   return std::string_view(kept, text.size());
 }
@@ -150,10 +157,10 @@ Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::stri
   return f;
 }
 
-int init_record_template(TableRef& table, std::string_view type_text,
-                         std::string_view variable_name, Texts texts, const char* place) {
+bool init_record_template(TableRef& table, std::string_view type_text,
+                          std::string_view variable_name, Texts texts, const char* place) {
   if (table == nullptr) table.reset(new (std::nothrow) FieldTable);
-  if (table == nullptr) return 0;
+  if (table == nullptr) return false;
   FieldTable& t = *table;
   t.place = place;
   t.count = 0;
@@ -175,18 +182,18 @@ int init_record_template(TableRef& table, std::string_view type_text,
   }
   set_slot_value(t, kSlotType, type_text, texts);
   set_slot_value(t, kSlotOpc, variable_name, texts);
-  return 1;
+  return true;
 }
 
-int copy_field_table(TableRef* destination, const FieldTable* source) {
-  if (destination == nullptr) return 0;
+bool copy_field_table(TableRef* destination, const FieldTable* source) {
+  if (destination == nullptr) return false;
   if (source == nullptr) {
     destination->reset();
-    return 0;
+    return false;
   }
-  if (destination->get() == source) return 1;
+  if (destination->get() == source) return true;
   if (*destination == nullptr) destination->reset(new (std::nothrow) FieldTable);
-  if (*destination == nullptr) return 0;
+  if (*destination == nullptr) return false;
   FieldTable& d = **destination;
   d.place = source->place;
   d.count = source->count;
@@ -194,7 +201,7 @@ int copy_field_table(TableRef* destination, const FieldTable* source) {
   clear_extras(d.extras);
   std::copy(source->fields, source->fields + source->count, d.fields);
   std::copy(std::begin(source->listed_slot), std::end(source->listed_slot), d.listed_slot);
-  return 1;
+  return true;
 }
 
 }  // namespace gvl2db

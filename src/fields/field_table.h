@@ -44,10 +44,11 @@ enum FieldSlot {
 };
 
 struct Field {
-  std::string_view name;  // upper case
-  std::string_view value;
+  std::string_view name = {};  // upper case
+  std::string_view value = {};
   const char* place = nullptr;  // in the input: what set the field last, or none
   int8_t numeric = -1;          // position in the list of numeric fields, or -1
+  int8_t listed = -1;           // position among the listed names (field_names.h), or -1
 };
 
 struct FieldTable {
@@ -123,15 +124,15 @@ void set_slot_value(FieldTable& table, int slot, std::string_view value,
                     Texts texts = Texts::kCopy);
 
 // Rebuilds `table` as a fresh record template with its seven default fields
-// (reusing the table it holds), the declaration at `place`. Gives 1 on
-// success; 0 when the table cannot be allocated (then it holds none).
-int init_record_template(TableRef& table, std::string_view type_text,
-                         std::string_view variable_name, Texts texts = Texts::kCopy,
-                         const char* place = nullptr);
+// (reusing the table it holds), the declaration at `place`. Gives false
+// when the table cannot be allocated (then it holds none).
+bool init_record_template(TableRef& table, std::string_view type_text,
+                          std::string_view variable_name, Texts texts = Texts::kCopy,
+                          const char* place = nullptr);
 
-// Makes *destination a copy of `source` (its slices; see above). Gives 1 on
-// success; 0 without a destination, or without a source (the destination
-// then holds none), or when the table cannot be allocated.
-int copy_field_table(TableRef* destination, const FieldTable* source);
+// Makes *destination a copy of `source` (its slices; see above). Gives false
+// without a destination, or without a source (the destination then holds
+// none), or when the table cannot be allocated.
+bool copy_field_table(TableRef* destination, const FieldTable* source);
 
 }  // namespace gvl2db

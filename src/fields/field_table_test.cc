@@ -41,7 +41,7 @@ std::string dump(FieldTable& t) {
 
 TableRef fresh_template() {
   TableRef t;
-  EXPECT_EQ(init_record_template(t, "BOOL", "X1ABC_Pump"), 1);
+  EXPECT_TRUE(init_record_template(t, "BOOL", "X1ABC_Pump"));
   return t;
 }
 
@@ -230,16 +230,19 @@ TEST(FieldTable, AValueCopiedFromTheRoomAsItIsCompacted) {
   EXPECT_EQ(copy->value, kept);
   EXPECT_EQ(find_field(t.get(), name_of(89))->value, kept);
   EXPECT_LT(t->room_used, sizeof t->room / 2);  // it was compacted
+  // The copy lies in the room, after the texts the compaction kept.
+  EXPECT_GE(copy->value.data(), t->room);
+  EXPECT_EQ(copy->value.data() + copy->value.size(), t->room + t->room_used);
 }
 
 TEST(FieldTable, CopyEdgeCases) {
   CapturedMessages m;
   TableRef t = fresh_template();
   TableRef copy = fresh_template();
-  EXPECT_EQ(copy_field_table(&copy, nullptr), 0);
+  EXPECT_FALSE(copy_field_table(&copy, nullptr));
   EXPECT_EQ(copy, nullptr);
-  EXPECT_EQ(copy_field_table(nullptr, t.get()), 0);
-  EXPECT_EQ(copy_field_table(&t, t.get()), 1);
+  EXPECT_FALSE(copy_field_table(nullptr, t.get()));
+  EXPECT_TRUE(copy_field_table(&t, t.get()));
   EXPECT_EQ(dump(*t), "NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;");
 }
 
@@ -248,7 +251,7 @@ TEST(FieldTable, CopyIsDeep) {
   TableRef t = fresh_template();
   set_field(t.get(), "DESC", "Main pump");
   TableRef copy;
-  ASSERT_EQ(copy_field_table(&copy, t.get()), 1);
+  ASSERT_TRUE(copy_field_table(&copy, t.get()));
   EXPECT_EQ(dump(*copy), dump(*t));
   set_field(copy.get(), "DESC", "changed");
   set_slot_value(*copy, kSlotType, "bo");
@@ -264,7 +267,7 @@ TEST(FieldTable, CopyIsDeep) {
 TEST(FieldTable, PlacesFollowTheLastSetting) {
   const char text[] = "declaration, pair, group";
   TableRef t;
-  ASSERT_EQ(init_record_template(t, "BOOL", "X1ABC_Pump", Texts::kCopy, text), 1);
+  ASSERT_TRUE(init_record_template(t, "BOOL", "X1ABC_Pump", Texts::kCopy, text));
   EXPECT_EQ(t->place, text);
   EXPECT_EQ(t->fields[kSlotPini].place, nullptr);
   set_known_field(t.get(), classify_field_name("EGU"), "mA", Texts::kCopy, text + 19);
@@ -273,10 +276,10 @@ TEST(FieldTable, PlacesFollowTheLastSetting) {
       set_known_field(t.get(), classify_field_name("EGU"), "V", Texts::kCopy, text + 19)->place,
       text + 19);
   TableRef copy;
-  ASSERT_EQ(copy_field_table(&copy, t.get()), 1);
+  ASSERT_TRUE(copy_field_table(&copy, t.get()));
   EXPECT_EQ(copy->place, text);
   EXPECT_EQ(find_field(copy.get(), "EGU")->place, text + 19);
-  ASSERT_EQ(init_record_template(t, "BOOL", "X1ABC_Pump"), 1);
+  ASSERT_TRUE(init_record_template(t, "BOOL", "X1ABC_Pump"));
   EXPECT_EQ(t->place, nullptr);
   EXPECT_EQ(set_field(t.get(), "EGU", "mA")->place, nullptr);
 }

@@ -64,7 +64,7 @@ bool derive_channel_name(FieldTable& record) {
   return true;
 }
 
-int check_naming_convention(const FieldTable& record, bool derived) {
+bool check_naming_convention(const FieldTable& record, bool derived) {
   const std::string_view variable = record.fields[kSlotOpc].value;
   const std::string_view working = derived ? working_name(variable) : variable;
   if (!has_site_prefix(record.fields[kSlotName].value)) {
@@ -75,62 +75,62 @@ int check_naming_convention(const FieldTable& record, bool derived) {
   if (working.size() > kMaxWorkingName) {
     report_at(about_record(record), "WARNING: EPICS channel name (%s) too long by %i.\n", working,
               static_cast<int>(working.size() - kMaxWorkingName));
-    return 0;
+    return false;
   }
   for (size_t i = 6; i < working.size(); ++i) {
     if (!has_class(working[i], kNameChar)) {
       report_at(about_record(record), "WARNING: Illegale character in EPICS channel name %s.\n",
                 working);
-      return 0;
+      return false;
     }
   }
-  return 1;
+  return true;
 }
 
-int check_channel_name(const FieldTable& record) {
+bool check_channel_name(const FieldTable& record) {
   const std::string_view name = record.fields[kSlotName].value;
   if (name.empty()) {
     const std::string_view variable = record.fields[kSlotOpc].value;
     report_at({.at = record.place}, "ERROR: EPICS channel name of %s is empty.\n", variable);
-    return 0;
+    return false;
   }
   if (const char* c = refused_character(name)) {
     report_at(about_record(record),
               "ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
               std::string_view(c, 1), name);
-    return 0;
+    return false;
   }
   if (name.size() > kMaxChannelName) {
     report_at(about_record(record), "ERROR: EPICS channel name %s is longer than 60 characters.\n",
               name);
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
-int check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names,
-                const MessageSource& about) {
+bool check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names,
+                 const MessageSource& about) {
   if (alias.empty()) {
     report_at(about, "ERROR: Alias of EPICS record %s is empty.\n", channel);
-    return 0;
+    return false;
   }
   if (const char* c = refused_character(alias)) {
     report_at(about, "ERROR: Character '%s' is not allowed in alias %s of EPICS record %s.\n",
               std::string_view(c, 1), alias, channel);
-    return 0;
+    return false;
   }
   if (alias.size() > kMaxChannelName) {
     report_at(about, "ERROR: Alias %s of EPICS record %s is longer than 60 characters.\n", alias,
               channel);
-    return 0;
+    return false;
   }
   const std::string_view used = names != nullptr ? channel_type(*names, alias) : std::string_view();
   if (!used.empty()) {
     report_at(about, "ERROR: Alias %s of EPICS record %s is already used by a %s record.\n", alias,
               channel, used);
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 }  // namespace gvl2db

@@ -17,20 +17,20 @@ bool derive_channel_name(FieldTable& record);
 // Checks the channel name against the naming convention: a site prefix
 // (a warning only), and the variable name (without its leading '_' when
 // `derived` says NAME came from it) no longer than 28 characters and, past
-// the prefix, of letters, digits and '_'. Gives 0 when the record is
-// refused.
-int check_naming_convention(const FieldTable& record, bool derived);
+// the prefix, of letters, digits and '_'. Gives false when the record
+// is refused.
+bool check_naming_convention(const FieldTable& record, bool derived);
 
 // Refuses, each with its own error, a channel name that is empty, holds a
 // character the loader refuses, or is longer than 60 characters.
-int check_channel_name(const FieldTable& record);
+bool check_channel_name(const FieldTable& record);
 
 // Checks an alias of the record `channel` as a channel name is checked (the
 // characters, macro references allowed, 60 characters), and against the
 // channel names and aliases in `names` (unless it is null): each refusal has
 // its own error naming the alias and the record, pointing where `about`
-// says. Gives 0 when refused.
-int check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names,
-                const MessageSource& about = {});
+// says. Gives false when refused.
+bool check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names,
+                 const MessageSource& about = {});
 
 }  // namespace gvl2db

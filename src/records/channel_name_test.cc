@@ -19,7 +19,7 @@ TEST(DeriveChannelName, Table) {
     const char* name_before;
     const char* name_after;
     std::string messages;
-    int result;
+    bool result;
   } cases[] = {
       {"K2VAC_PUMP_SPEED", "", "K2:VAC-PUMP_SPEED", "", 1},
       {"__k2vac_pump", "", "K2:VAC-PUMP", "", 1},
@@ -60,7 +60,7 @@ TEST(DeriveChannelName, LongNames) {
   std::string variable = "X1ABC_" + std::string(94, 'a');  // 100 characters
   TableRef t;
   init_record_template(t, "BOOL", variable);
-  EXPECT_EQ(check_naming_convention(*t, derive_channel_name(*t)), 0);
+  EXPECT_FALSE(check_naming_convention(*t, derive_channel_name(*t)));
   EXPECT_EQ(t->fields[kSlotName].value, "X1:ABC-" + std::string(93, 'A'));
   EXPECT_EQ(m.take(), "WARNING: EPICS channel name (" + variable + ") too long by 72.\n");
 }
@@ -94,12 +94,12 @@ TEST(CheckAlias, AsAChannelNameAndOnceInARun) {
   };
   for (const Case& c : cases) {
     CapturedMessages m;
-    EXPECT_EQ(check_alias(c.alias, "K1:VAC-NEW", &names), c.messages.empty() ? 1 : 0) << c.alias;
+    EXPECT_EQ(check_alias(c.alias, "K1:VAC-NEW", &names), c.messages.empty()) << c.alias;
     EXPECT_EQ(m.text, c.messages) << c.alias;
   }
   // Without the names, only the name itself is judged.
   CapturedMessages m;
-  EXPECT_EQ(check_alias("K1:VAC-PUMP", "K1:VAC-NEW", nullptr), 1);
+  EXPECT_TRUE(check_alias("K1:VAC-PUMP", "K1:VAC-NEW", nullptr));
 }
 
 }  // namespace

@@ -23,35 +23,72 @@
 // warning points at the place that set the field, else at the record's.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fields/field_names.h"
+#include "fields/field_table.h"
 #include "records/dbd_reader.h"
 
 namespace gvl2db {
 
-struct EpicsField {
-  const char* name;
-  const char* value;
-  const char* place = nullptr;  // in the input: what set it, or none
+// The declaration a record was made from, as the checks name it.
+struct EpicsDeclaration {
+  std::string_view variable;
+  std::string_view iec_type;         // the declared IEC type as written; a null view: none
+  std::string_view iec_mapped_type;  // the record type the mapping gives it; a null view: none
 };
 
+// A record as it is written: the fields are the writer's own (its table's
+// and the lines it makes itself), judged in the order given.
 struct EpicsRecord {
-  const char* type;     // the record type written
-  const char* channel;  // the channel name written
-  const char* variable;
-  const char* iec_type;         // the declared IEC type as written, or nullptr
-  const char* iec_mapped_type;  // the record type the mapping gives the declaration, or nullptr
-  const EpicsField* fields;
-  int field_count;
-  bool repeated;                // a record of this name and type was written before
-  const char* place = nullptr;  // in the input: the declaration, or none
+  std::string_view type;               // the record type written
+  std::string_view channel;            // the channel name written
+  std::span<const Field> lines = {};   // the lines the writer makes: SCAN and the link
+  std::span<const Field> fields = {};  // the table's fields, as written after them
+  bool repeated = false;               // a record of this name and type was written before
+  const char* place = nullptr;         // in the input: the declaration, or none
 };
+
+// What the checks learn of a record type of the eighteen (record_type.h)
+// at its first record, for every later one: its definition and, for each
+// listed field name (field_names.h) as it is first judged, its field, the
+// hint for it and the last short value that passed its checks.
+inline constexpr size_t kMostPassedValue = 15;
+struct EpicsListedField {
+  bool looked_up = false;
+  bool nearest_looked_up = false;
+  const DbdField* field = nullptr;  // the definition's field of that name, or none
+  const char* nearest = nullptr;    // nearest_field_name for it, once looked up
+  // The last value of at most kMostPassedValue bytes that passed the field's
+  // checks: the same value passes again without them (the values repeat
+  // from record to record: TSE, PINI, DTYP, SCAN; a fifth of a --strict run
+  // on the realistic benchmark input went to judging them again).
+  uint8_t passed_length = 0;
+  bool passed_known = false;
+  char passed[kMostPassedValue] = {};
+  std::string_view passed_value() const { return std::string_view(passed, passed_length); }
+};
+struct EpicsTypeFields {
+  bool looked_up = false;
+  const DbdRecordType* definition = nullptr;  // none: the definitions lack the record type
+  EpicsListedField listed[kListedNames];
+};
+inline constexpr int kEpicsRecordTypes = 18;
 
 struct EpicsChecks {
-  const DbdDefinitions* definitions = nullptr;
-  int warnings = 0;  // WARNING lines printed so far
+  const DbdDefinitions* definitions = nullptr;    // not changed once a record was judged
+  int warnings = 0;                               // WARNING lines printed so far
+  EpicsTypeFields types[kEpicsRecordTypes] = {};  // by record_type_index
+  std::string hint = {};                          // the room of a menu warning's hint
 };
 
 // Runs every check on one record; gives the number of warnings it printed.
-int check_epics_record(EpicsChecks& checks, const EpicsRecord& record);
+int check_epics_record(EpicsChecks& checks, const EpicsRecord& record,
+                       const EpicsDeclaration& declaration);
 
 // The name of a field of `type` (not one a database cannot set) nearest to
 // `name` within two edits (a byte inserted, left out, changed, or two
@@ -60,12 +97,30 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& record);
 // is none.
 const char* nearest_field_name(const DbdRecordType& type, std::string_view name);
 
+// The field `f` names in record type `type` of the definitions (null:
+// none), and the hint for a field it lacks (nearest_field_name), as
+// find_dbd_field and nearest_field_name give them: for a listed name and one
+// of the eighteen record types through what `checks` learnt of it (a tenth of
+// a --strict run on the realistic benchmark input went to finding fields),
+// by those functions for any other. Without `hint`, no hint is looked for.
+struct EpicsFieldLookup {
+  const DbdField* field = nullptr;
+  const char* nearest = nullptr;  // only when `field` is null
+};
+EpicsFieldLookup look_up_epics_field(EpicsChecks& checks, std::string_view type, const Field& f,
+                                     bool hint = true);
+
+// The edits between two names as nearest_field_name counts them, or 3 when
+// more than two.
+int field_name_edits(std::string_view a, std::string_view b);
+
 // Whether EPICS base 7.0's loader takes `text` for a field of numeric type
-// `type` (integers and floating point; other types give true).
-bool epics_takes_number(DbfType type, const char* text);
+// `type` (integers and floating point; other types give true). Only the
+// first 1024 bytes of a text are read (the writer writes no longer one).
+bool epics_takes_number(DbfType type, std::string_view text);
 
 // Whether it takes `text` for a field of menu `menu`: one of its choices,
 // letter for letter, or an index it accepts.
-bool epics_takes_menu_value(const DbdMenu& menu, const char* text);
+bool epics_takes_menu_value(const DbdMenu& menu, std::string_view text);
 
 }  // namespace gvl2db

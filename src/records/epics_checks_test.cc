@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "capture.h"
 #include "records/embedded_dbd.h"
+#include "records/record_type.h"
 
 namespace gvl2db {
 namespace {
@@ -159,37 +162,60 @@ const DbdDefinitions& embedded() {
   return d;
 }
 
+struct NamedValue {
+  const char* name;
+  const char* value;
+};
+
 struct Written {
   const char* type;
-  std::vector<EpicsField> fields;
+  std::vector<NamedValue> fields;
   const char* iec_type = "BOOL";
   const char* mapped = "bo";
   bool repeated = false;
 };
 
+// A field as a table holds it: a listed name with its index, as set_field
+// gives it.
+Field field_of(const NamedValue& f) {
+  return {.name = f.name, .value = f.value, .listed = classify_field_name(f.name).index};
+}
+
+std::string_view or_none(const char* text) {
+  return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+// The warnings for the record, its first two fields given as the writer's
+// own lines, the rest as its table's: judged twice with the same checks, the
+// second time through what the first learnt of the record type.
 std::string warnings_for(const Written& w, const DbdDefinitions& d, int* count = nullptr) {
-  EpicsChecks checks{&d, 0};
-  EpicsRecord r{w.type,
-                "X1:ABC-PUMP",
-                "X1ABC_Pump",
-                w.iec_type,
-                w.mapped,
-                w.fields.data(),
-                static_cast<int>(w.fields.size()),
-                w.repeated};
+  EpicsChecks checks{.definitions = &d};
+  std::vector<Field> fields;
+  for (const NamedValue& f : w.fields) fields.push_back(field_of(f));
+  const size_t lines = std::min<size_t>(2, fields.size());
+  const EpicsRecord r{
+      .type = w.type,
+      .channel = "X1:ABC-PUMP",
+      .lines = std::span<const Field>(fields.data(), lines),
+      .fields = std::span<const Field>(fields.data() + lines, fields.size() - lines),
+      .repeated = w.repeated};
+  const EpicsDeclaration declaration{"X1ABC_Pump", or_none(w.iec_type), or_none(w.mapped)};
   CapturedMessages m;
-  int n = check_epics_record(checks, r);
+  int n = check_epics_record(checks, r, declaration);
   EXPECT_EQ(n, checks.warnings);
   if (count != nullptr) *count = n;
-  return m.text;
+  const std::string first = m.take();
+  EXPECT_EQ(check_epics_record(checks, r, declaration), n);
+  EXPECT_EQ(m.text, first) << "judged again";
+  return first;
 }
 
 TEST(CheckEpicsRecord, FieldWarnings) {
   const std::string state(26, 's');
   const std::string desc40(40, 'd');
   const std::string desc41(41, 'd');
-  auto bo = [](std::vector<EpicsField> fields) { return warnings_for({"bo", fields}, embedded()); };
-  auto ai = [](std::vector<EpicsField> fields) {
+  auto bo = [](std::vector<NamedValue> fields) { return warnings_for({"bo", fields}, embedded()); };
+  auto ai = [](std::vector<NamedValue> fields) {
     return warnings_for({"ai", fields, "REAL", "ao"}, embedded());
   };
   EXPECT_EQ(bo({{"SCAN", "Passive"},
@@ -245,7 +271,7 @@ TEST(CheckEpicsRecord, FieldWarnings) {
 // support"), and a device address in DOL (iocInit: "can't initialize link
 // type CONSTANT").
 TEST(CheckEpicsRecord, DeviceSupportAndDeviceAddress) {
-  auto bo = [](std::vector<EpicsField> fields, const DbdDefinitions& d) {
+  auto bo = [](std::vector<NamedValue> fields, const DbdDefinitions& d) {
     return warnings_for({"bo", fields}, d);
   };
   EXPECT_EQ(bo({{"DTYP", "opc"}}, embedded()), "");
@@ -377,6 +403,119 @@ TEST(CheckEpicsRecord, RecordWarnings) {
   EXPECT_EQ(warnings_for({"ai", {{"DESC", "x"}}, "REAL", "ao"}, only_ai),
             "WARNING: EPICS field DESC in X1:ABC-PUMP: record type ai (of REAL) has no such field "
             "(x).\n");
+}
+
+// A value that passed a field's checks passes again without them; any other
+// value of the field is judged in full, whatever passed before: a sequence
+// of values judged by checks that learn gives what checks judging each
+// value afresh give.
+TEST(CheckEpicsRecord, AValueThatPassedPassesAgain) {
+  const DbdDefinitions& d = embedded();
+  EpicsChecks learning{.definitions = &d};
+  const char* values[][2] = {{"PINI", "YES"},   {"PINI", "yes"},
+                             {"PINI", "YES"},   {"PINI", ""},
+                             {"PINI", "yes"},   {"TSE", "-2"},
+                             {"TSE", "x"},      {"TSE", "-2"},
+                             {"DESC", "short"}, {"DESC", "a description longer than 40 bytes"},
+                             {"HHSV", "MAJOR"}, {"HHSV", "MAJO"},
+                             {"HHSV", "MAJOR"}};
+  for (const char* type : {"ai", "bi"}) {
+    for (const auto& [name, value] : values) {
+      const Field f = field_of({name, value});
+      const EpicsRecord r{.type = type, .channel = "X1:ABC-PUMP", .fields = {&f, 1}};
+      const EpicsDeclaration declaration{"X1ABC_Pump", "REAL", "ao"};
+      CapturedMessages m;
+      EpicsChecks fresh{.definitions = &d};
+      const int expected = check_epics_record(fresh, r, declaration);
+      const std::string expected_text = m.take();
+      EXPECT_EQ(check_epics_record(learning, r, declaration), expected) << name << " " << value;
+      EXPECT_EQ(m.text, expected_text) << type << " " << name << " " << value;
+    }
+  }
+}
+
+// The edits counted in a band of the table, against the whole table (optimal
+// string alignment, capped at 3), for every pair of names of up to four
+// bytes from three letters.
+int whole_table_edits(std::string_view a, std::string_view b) {
+  std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = static_cast<int>(i);
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return std::min(d[a.size()][b.size()], 3);
+}
+
+TEST(FieldNameEdits, AsTheWholeTableCountsThem) {
+  std::vector<std::string> names = {""};
+  for (size_t from = 0; names.back().size() < 4;) {
+    const size_t to = names.size();
+    for (size_t i = from; i < to; ++i) {
+      for (char c : {'A', 'B', 'C'}) names.push_back(names[i] + c);
+    }
+    from = to;
+  }
+  int compared = 0;
+  for (const std::string& a : names) {
+    for (const std::string& b : names) {
+      ASSERT_EQ(field_name_edits(a, b), whole_table_edits(a, b)) << a << " " << b;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 121 * 121);
+  EXPECT_EQ(field_name_edits(std::string(100, 'A') + "BC", std::string(100, 'A') + "CB"), 1);
+}
+
+// What the checks learn of a record type gives what the plain lookups give,
+// for every listed name and every one of the eighteen record types, judged
+// twice (the second time from what the first learnt), and for a name of no
+// list.
+TEST(LookUpEpicsField, AsTheDefinitionsGiveIt) {
+  const DbdDefinitions& d = embedded();
+  EpicsChecks checks{.definitions = &d};
+  for (int round = 0; round < 2; ++round) {
+    for (int t = 0; t < kEpicsRecordTypes; ++t) {
+      const std::string_view type = record_type_name(t);
+      const DbdRecordType* definition = find_record_type(d, type);
+      ASSERT_NE(definition, nullptr) << type;
+      for (int i = 0; i <= kListedNames; ++i) {
+        const std::string_view name = i < kListedNames ? listed_field_name(i) : "DSEC";
+        const Field f{.name = name, .listed = classify_field_name(name).index};
+        const EpicsFieldLookup found = look_up_epics_field(checks, type, f);
+        const DbdField* field = find_dbd_field(*definition, name);
+        EXPECT_EQ(found.field, field) << type << " " << name;
+        EXPECT_EQ(found.nearest, field == nullptr ? nearest_field_name(*definition, name) : nullptr)
+            << type << " " << name;
+      }
+    }
+  }
+  // Without a hint asked for, none is given, for a listed name or another.
+  for (std::string_view name : {"PREC", "DSEC"}) {
+    const Field f{.name = name, .listed = classify_field_name(name).index};
+    EXPECT_EQ(look_up_epics_field(checks, "bo", f, false).nearest, nullptr) << name;
+    EXPECT_NE(look_up_epics_field(checks, "bo", f).nearest, nullptr) << name;
+  }
+  // A record type of none of the eighteen is looked up each time.
+  DbdDefinitions calc;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text("recordtype(calc) { field(DESC, DBF_STRING) { size(41) } }", "calc.dbd",
+                            calc, error));
+  EpicsChecks calc_checks{.definitions = &calc};
+  for (int round = 0; round < 2; ++round) {
+    const Field desc{.name = "DESC", .listed = classify_field_name("DESC").index};
+    EXPECT_EQ(look_up_epics_field(calc_checks, "calc", desc).field,
+              find_dbd_field(*find_record_type(calc, "calc"), "DESC"));
+    EXPECT_EQ(look_up_epics_field(calc_checks, "calc", {.name = "DSEC"}).nearest,
+              std::string_view("DESC"));
+  }
+  EXPECT_EQ(look_up_epics_field(checks, "nosuch", {.name = "DESC"}).field, nullptr);
 }
 
 }  // namespace

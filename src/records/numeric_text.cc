@@ -18,7 +18,7 @@ bool is_digit(const char* p, const char* end) {
 
 }  // namespace
 
-int is_numeric_text_by_strtod(std::string_view text) {
+bool is_numeric_text_by_strtod(std::string_view text) {
   char copy[kMaxText + 1];
   text = text.substr(0, kMaxText);
   std::memcpy(copy, text.data(), text.size());
@@ -27,10 +27,10 @@ int is_numeric_text_by_strtod(std::string_view text) {
   std::strtod(copy, &end);
   const char* p = end != nullptr ? end : copy;
   while (has_class(*p, kSpace)) ++p;
-  return *p == '\0' ? 1 : 0;
+  return *p == '\0';
 }
 
-int is_numeric_text(std::string_view text) {
+bool is_numeric_text(std::string_view text) {
   text = text.substr(0, kMaxText);
   const char* q = text.data();
   const char* const end = q + text.size();
@@ -47,18 +47,18 @@ int is_numeric_text(std::string_view text) {
   }
   if (!digits) {
     if (q == number) {
-      if (q == end) return sign ? 0 : 1;  // empty or white space only: numerical
+      if (q == end) return !sign;  // empty or white space only: numerical
       const char c = ascii_lower(*q);
       if (c == 'i' || c == 'n') return is_numeric_text_by_strtod(text);  // inf, nan
     }
-    return 0;  // nothing strtod could read as a number
+    return false;  // nothing strtod could read as a number
   }
   if (q != end) {
     const char c = ascii_lower(*q);
     if (c == 'e' || c == 'x') return is_numeric_text_by_strtod(text);  // exponent, hexadecimal
   }
   while (q != end && has_class(*q, kSpace)) ++q;
-  return q == end ? 1 : 0;
+  return q == end;
 }
 
 }  // namespace gvl2db

@@ -6,14 +6,14 @@
 
 namespace gvl2db {
 
-// 1 when strtod reads a number from `text` and nothing but white space
-// follows it (the empty text and white space alone included), else 0.
-int is_numeric_text(std::string_view text);
+// Whether strtod reads a number from `text` and nothing but white space
+// follows it (the empty text and white space alone included).
+bool is_numeric_text(std::string_view text);
 
 // The same, by strtod alone. is_numeric_text decides the common forms
 // itself (plain decimals, and texts plainly no number: on the realistic
 // benchmark input strtod was a tenth of the run) and must agree with this
 // on every text.
-int is_numeric_text_by_strtod(std::string_view text);
+bool is_numeric_text_by_strtod(std::string_view text);
 
 }  // namespace gvl2db

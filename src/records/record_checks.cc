@@ -35,18 +35,18 @@ bool numeric_here(const FieldTable& t, const Field& f) {
 
 }  // namespace
 
-int check_record(const FieldTable* instance, const BuiltRecord& built, const ChannelNames* names,
-                 Device device) {
-  if (instance == nullptr || instance->count <= kSlotDtyp) return 0;
+bool check_record(const FieldTable* instance, const BuiltRecord& built, const ChannelNames* names,
+                  Device device) {
+  if (instance == nullptr || instance->count <= kSlotDtyp) return false;
   const FieldTable& t = *instance;
-  if (!check_naming_convention(t, built.name_derived)) return 0;
-  if (!check_channel_name(t)) return 0;
+  if (!check_naming_convention(t, built.name_derived)) return false;
+  if (!check_channel_name(t)) return false;
   const std::string_view name = t.fields[kSlotName].value;
   if (!built.type_known) {
     // The type as the mapping saw it: in lower case.
     report_at(about_record(t), "ERROR: Unknown or unsupported EPICS record type %s in %s.\n",
               t.fields[kSlotType].value, name);
-    return 0;
+    return false;
   }
   const std::string_view dtyp = t.fields[kSlotDtyp].value;
   const bool known_dtyp = device == Device::kOpcua
@@ -55,24 +55,24 @@ int check_record(const FieldTable* instance, const BuiltRecord& built, const Cha
   if (!known_dtyp) {
     report_at(about_field(t, t.fields[kSlotDtyp]),
               "ERROR: Unknown opc access type (DTYP) %s in %s.\n", dtyp, name);
-    return 0;
+    return false;
   }
   if (const Field* desc = too_long(t, kDesc, kMaxDesc)) {
     report_at(about_field(t, *desc), "ERROR: EPICS record description in %s too long (%s) by %i.\n",
               name, desc->value, static_cast<int>(desc->value.size() - kMaxDesc));
-    return 0;
+    return false;
   }
   if (const Field* egu = too_long(t, kEgu, kMaxEgu)) {
     report_at(about_field(t, *egu), "ERROR: EPICS record unit string in %s too long (%s) by %i.\n",
               name, egu->value, static_cast<int>(egu->value.size() - kMaxEgu));
-    return 0;
+    return false;
   }
   if (names != nullptr) {
     const std::string_view used = channel_type(*names, name);
     if (!used.empty() && !same_text(used, t.fields[kSlotType].value)) {
       report_at(about_record(t), "ERROR: EPICS channel name %s is already used by a %s record.\n",
                 name, used);
-      return 0;
+      return false;
     }
   }
   // The numeric warnings come in the order of the list, whatever the order
@@ -90,7 +90,7 @@ int check_record(const FieldTable* instance, const BuiltRecord& built, const Cha
               "WARNING: EPICS field %s in %s should be numerical (%s).\n", failing[i]->name, name,
               failing[i]->value);
   }
-  return 1;
+  return true;
 }
 
 }  // namespace gvl2db

@@ -19,7 +19,7 @@ namespace {
 using Fields = std::vector<std::pair<const char*, const char*>>;
 
 // Completes the instance, as the scanner does, and checks it.
-int check_built(FieldTable* t, const ChannelNames* names) {
+bool check_built(FieldTable* t, const ChannelNames* names) {
   const BuiltRecord built = t != nullptr ? complete_record(*t) : BuiltRecord{};
   return check_record(t, built, names);
 }
@@ -34,10 +34,10 @@ TableRef instance_of(const char* variable, const char* type, const Fields& field
 
 TEST(IsNumericText, Forms) {
   for (const char* yes : {"12", "-3.5", "1.5e3", "+.5", "  7  ", "", "   ", "1E-3", "\t2\n"}) {
-    EXPECT_EQ(is_numeric_text(yes), 1) << yes;
+    EXPECT_TRUE(is_numeric_text(yes)) << yes;
   }
   for (const char* no : {"12abc", "abc", "1,5", "-", "two", "1 2", "."}) {
-    EXPECT_EQ(is_numeric_text(no), 0) << no;
+    EXPECT_FALSE(is_numeric_text(no)) << no;
   }
 }
 
@@ -50,7 +50,7 @@ TEST(IsNumericText, AgreesWithStrtodOnEveryShortText) {
     std::strtod(s.c_str(), &end);
     const char* p = end;
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-    return *p == '\0' ? 1 : 0;
+    return *p == '\0';
   };
   std::vector<std::string> texts = {""};
   for (size_t from = 0, length = 1; length <= 4; ++length) {
@@ -81,7 +81,7 @@ TEST(CheckRecord, RefusalsAndWarnings) {
     const char* variable;
     const char* type;
     Fields fields;
-    int result;
+    bool result;
     std::string messages;
   } cases[] = {
       {"plain", "X1ABC_Pump", "bo", {}, 1, ""},

@@ -14,8 +14,8 @@ namespace gvl2db {
 enum class Device { kOpc, kOpcua };
 
 struct RecordTypeChoice {
-  std::string_view type;  // an output record type, "ao" when not recognised
-  int recognised = 0;     // 1 when the IEC type is in the list
+  std::string_view type;    // an output record type, "ao" when not recognised
+  bool recognised = false;  // the IEC type is in the list
 };
 
 // The output record type that suits `iec_type` (any letter case).

@@ -14,16 +14,16 @@ TEST(SelectRecordType, IecTypes) {
   struct Case {
     const char* iec;
     const char* record;
-    int result;
+    bool result;
   } cases[] = {
-      {"BOOL", "bo", 1},       {"bool", "bo", 1},       {"Bool", "bo", 1},
-      {"SINT", "longout", 1},  {"INT", "longout", 1},   {"DINT", "longout", 1},
-      {"LINT", "longout", 1},  {"USINT", "longout", 1}, {"UINT", "longout", 1},
-      {"udint", "longout", 1}, {"ULINT", "longout", 1}, {"BYTE", "longout", 1},
-      {"WORD", "longout", 1},  {"DWORD", "longout", 1}, {"LWORD", "longout", 1},
-      {"REAL", "ao", 1},       {"lreal", "ao", 1},      {"STRING", "stringout", 1},
-      {"STRING(80)", "ao", 0}, {"TIME", "ao", 0},       {"ARRAY", "ao", 0},
-      {"", "ao", 0},           {" BOOL", "ao", 0},      {"BOOL ", "ao", 0},
+      {"BOOL", "bo", true},        {"bool", "bo", true},       {"Bool", "bo", true},
+      {"SINT", "longout", true},   {"INT", "longout", true},   {"DINT", "longout", true},
+      {"LINT", "longout", true},   {"USINT", "longout", true}, {"UINT", "longout", true},
+      {"udint", "longout", true},  {"ULINT", "longout", true}, {"BYTE", "longout", true},
+      {"WORD", "longout", true},   {"DWORD", "longout", true}, {"LWORD", "longout", true},
+      {"REAL", "ao", true},        {"lreal", "ao", true},      {"STRING", "stringout", true},
+      {"STRING(80)", "ao", false}, {"TIME", "ao", false},      {"ARRAY", "ao", false},
+      {"", "ao", false},           {" BOOL", "ao", false},     {"BOOL ", "ao", false},
   };
   for (const Case& c : cases) {
     RecordTypeChoice choice = select_record_type(c.iec);
@@ -32,7 +32,7 @@ TEST(SelectRecordType, IecTypes) {
   }
   // A type text of 100 characters that starts like a known one is not it.
   std::string long_type = "BOOL" + std::string(96, 'X');
-  EXPECT_EQ(select_record_type(long_type).recognised, 0);
+  EXPECT_FALSE(select_record_type(long_type).recognised);
 }
 
 TEST(DirectRecordType, Mapping) {
@@ -60,6 +60,11 @@ TEST(DirectRecordType, Mapping) {
       {"real", "0", nullptr},
       {"AO ", "0", nullptr},
       {"", "1", nullptr},
+      // Names alike in their first eight bytes, or but for their length.
+      {"mbboDirecX", "0", nullptr},
+      {"stringoutt", "0", nullptr},
+      {"stringou", "0", nullptr},
+      {"bobobobobobobobobobo", "0", nullptr},
   };
   for (const Case& c : cases) {
     CapturedMessages m;

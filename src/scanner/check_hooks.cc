@@ -2,6 +2,8 @@
 // checks of --strict alone.
 #include "scanner/check_hooks.h"
 
+#include <cstring>
+
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
@@ -30,7 +32,10 @@ bool starts_comment(const char* p, const char* end) {
 // Past the comment that starts at p: after its "*)", or the end.
 const char* past_comment(const char* p, const char* end) {
   for (p += 2; end - p >= 2; ++p) {
-    if (p[0] == '*' && p[1] == ')') return p + 2;
+    // The next '*' with a byte after it.
+    p = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p - 1)));
+    if (p == nullptr) return end;
+    if (p[1] == ')') return p + 2;
   }
   return end;
 }
@@ -72,6 +77,11 @@ void join_words(const DeclarationText& d, const char* begin, const char* end, Bo
 // the names that commas join to it ("a, b : REAL"), looking back no further
 // than `from`. Comments and TwinCAT 3 text between them do not count.
 const char* names_start(const DeclarationText& d, const char* from, const HeldText& variable) {
+  // Without a comma up to the variable's first byte, no names are joined to it.
+  if (from > variable.start ||
+      std::memchr(from, ',', static_cast<size_t>(variable.start - from) + 1) == nullptr) {
+    return variable.start;
+  }
   const char* chain = nullptr;  // the first word of the last run of words joined by commas
   bool comma = false;           // the last word ended with a comma
   for (const char* p = from; p < variable.start;) {
@@ -127,9 +137,7 @@ void note_declaration(RecordBuilder& b, const DeclarationText& d) {
   // The OPC UA mapping reads the declared type whole and refuses what it
   // cannot map, so no record of that mode is written with a stand-in type.
   b.notes.mapped_type = opcua ? std::string_view() : select_record_type(type.view()).type;
-  b.options->variable = variable.view();
-  b.options->iec_type = b.notes.declared_type.view();
-  b.options->iec_mapped_type = b.notes.mapped_type;
+  b.notes.variable = variable.view();
 }
 
 void note_opc_comment_opened(RecordBuilder& b) {
@@ -173,12 +181,12 @@ bool defined_field(const RecordBuilder& b, std::string_view name) {
   const FieldTable& t = *b.instance;
   const std::string_view type = directed_record_type(
       t.fields[kSlotType].value, t.fields[kSlotReadonly].value.starts_with('1'));
-  const DbdRecordType* definition = find_record_type(*b.options->checks->definitions, type);
-  if (definition == nullptr) return false;
   char upper[kMaxText];
   const size_t length = name.size() < kMaxText ? name.size() : kMaxText;
   for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(name[i]);
-  return find_dbd_field(*definition, std::string_view(upper, length)) != nullptr;
+  const std::string_view upper_name(upper, length);
+  const Field f{.name = upper_name, .listed = classify_field_name(upper_name).index};
+  return look_up_epics_field(*b.options->checks, type, f, false).field != nullptr;
 }
 
 void note_suppressing_close(RecordBuilder& b, const char* at) {

@@ -28,7 +28,7 @@ ChecksRun scan_with_checks(const std::string& text, bool strict) {
     EXPECT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, d, error)) << error;
     return d;
   }();
-  EpicsChecks checks{&definitions, 0};
+  EpicsChecks checks{.definitions = &definitions};
   WriteOptions options;
   options.out_links = true;
   options.strict = strict;
@@ -97,6 +97,8 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
       {"K1VAC_A, (* the second *) K1VAC_B : REAL;" + opc + "(*~ (OPC : 1 : again) *)",
        several("K1VAC_A, K1VAC_B", "K1VAC_B")},
       {"K1VAC_A,K1VAC_B : REAL;" + opc, several("K1VAC_A,K1VAC_B", "K1VAC_A,K1VAC_B")},
+      // The only comma is the variable's first byte.
+      {"K1VAC_A ,K1VAC_B : REAL;" + opc, several("K1VAC_A ,K1VAC_B", ",K1VAC_B")},
       {"K1VAC_X : INT;" + opc + "K1VAC_A, K1VAC_B : REAL;" + opc + "(*& DESC:x *)",
        several("K1VAC_A, K1VAC_B", "K1VAC_B")},
       // One name: commas in comments, in initial values, in an earlier

@@ -21,7 +21,7 @@ namespace {
 const FieldNameClass kTse = classify_field_name("TSE");
 
 void prepare_record_instance(RecordBuilder& b) {
-  b.instance_held = copy_field_table(&b.instance, b.record_template.get()) == 1;
+  b.instance_held = copy_field_table(&b.instance, b.record_template.get());
   if (b.instance_held) {
     FieldTable& t = *b.instance;
     char tse[16];
@@ -47,8 +47,11 @@ void emit_record(RecordBuilder& b) {
   const BuiltRecord built =
       b.instance_held ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc)
                       : BuiltRecord{};
+  const EpicsDeclaration declaration{.variable = b.notes.variable,
+                                     .iec_type = b.notes.declared_type.view(),
+                                     .iec_mapped_type = b.notes.mapped_type};
   if (write_record(*b.output, b.instance_held ? b.instance.get() : nullptr, built,
-                   b.settings.default_opc_server.view(), b.channel_names, b.options)) {
+                   b.settings.default_opc_server.view(), b.channel_names, b.options, declaration)) {
     ++b.records_written;
   } else if (b.record_name_held && !b.output->out_of_memory) {
     // The record's channel name, when the checks came as far as making one.

@@ -44,7 +44,8 @@ enum class RecordStage {
 
 // What the builder keeps for the checks of a run with options (check_hooks.h).
 struct CheckNotes {
-  BoundedText declared_type;     // the last complete declaration's IEC type as written
+  std::string_view variable;     // the last complete declaration's variable name
+  BoundedText declared_type;     // its IEC type as written
   std::string_view mapped_type;  // the record type the mapping gives it
   bool after_published = false;  // the open record attribute comment cancelled a pending record
   int settings = 0;              // its pairs that were settings
