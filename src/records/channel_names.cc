@@ -113,14 +113,6 @@ const char* run_start(const ChannelNames& names, size_t run) {
   return names.chunks[at >> 32].get() + (at & 0xffffffffu);
 }
 
-// The name numbered `number` in the log.
-void read_name(const ChannelNames& names, size_t number, LoggedName& name) {
-  const char* p = read_entry(run_start(names, number / kRunNames), name);
-  if (number % kRunNames == 0) return;
-  for (size_t i = 1; i < number % kRunNames; ++i) p = skip_entry(p);
-  read_entry(p, name);
-}
-
 // The length of the start `a` and `b` share, up to `limit`, eight bytes at a
 // time.
 size_t shared_length(const char* a, const char* b, size_t limit) {
@@ -135,17 +127,6 @@ size_t shared_length(const char* a, const char* b, size_t limit) {
 
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() && shared_length(a.data(), b.data(), a.size()) == a.size();
-}
-
-// The name numbered `number`, read from the log only when the read-backs do
-// not hold it.
-const LoggedName& read_back(const ChannelNames& names, size_t number) {
-  ChannelNames::ReadBack& r = names.read_backs[number % ChannelNames::kReadBacks];
-  if (r.number != number + 1) {
-    read_name(names, number, r.name);
-    r.number = static_cast<uint32_t>(number + 1);
-  }
-  return r.name;
 }
 
 // Finds `name` from its home slot: the look-up gets the slot where it is, or
@@ -187,31 +168,31 @@ void put_slot(ChannelNames& names, size_t slot, uint64_t hash, size_t number) {
       (tag_of(names, hash) << names.number_bits) | static_cast<uint32_t>(number + 1);
 }
 
-// Puts the names of one run, which the index does not hold yet, in their
-// slots. Every home slot is asked for before the first is filled, so that
-// the cache misses of a run overlap.
+// Puts the name numbered `number`, which the index does not hold yet, in
+// the first empty slot from its home.
+void place_name(ChannelNames& names, std::string_view name, size_t number) {
+  const uint64_t hash = hash_of(name);
+  size_t i = home_of(names, hash);
+  while (names.slots[i] != 0) i = next_slot(names, i);
+  put_slot(names, i, hash, number);
+}
+
+// Puts the names of one run in their slots, read one after the other.
 void place_run(ChannelNames& names, size_t run) {
   const size_t start = run * kRunNames;
   const size_t count = std::min(kRunNames, names.count - start);
-  uint64_t hashes[kRunNames];
   LoggedName first;
   LoggedName name;
   const char* p = read_entry(run_start(names, run), first);
-  hashes[0] = hash_of(first.view());
+  place_name(names, first.view(), start);
   copy_name(name, first);
   for (size_t k = 1; k < count; ++k) {
     const size_t shared = static_cast<uint8_t>(*p) & kSharedMask;
     p = read_entry(p, name);
-    hashes[k] = hash_of(name.view());
+    place_name(names, name.view(), start + k);
     // The bytes the entry changed, back to the first name's.
     const size_t changed = std::min<size_t>(name.length, first.length);
     if (changed > shared) copy_bytes(name.bytes + shared, first.bytes + shared, changed - shared);
-  }
-  for (size_t k = 0; k < count; ++k) __builtin_prefetch(&names.slots[home_of(names, hashes[k])], 1);
-  for (size_t k = 0; k < count; ++k) {
-    size_t i = home_of(names, hashes[k]);
-    while (names.slots[i] != 0) i = next_slot(names, i);
-    put_slot(names, i, hashes[k], start + k);
   }
 }
 
@@ -287,6 +268,22 @@ bool log_name(ChannelNames& names, std::string_view name, int type) {
 }
 
 }  // namespace
+
+void read_logged_name(const ChannelNames& names, size_t number, LoggedName& name) {
+  const char* p = read_entry(run_start(names, number / kRunNames), name);
+  if (number % kRunNames == 0) return;
+  for (size_t i = 1; i < number % kRunNames; ++i) p = skip_entry(p);
+  read_entry(p, name);
+}
+
+const LoggedName& read_back(const ChannelNames& names, size_t number) {
+  ChannelNames::ReadBack& r = names.read_backs[number % ChannelNames::kReadBacks];
+  if (r.number != number + 1) {
+    read_logged_name(names, number, r.name);
+    r.number = static_cast<uint32_t>(number + 1);
+  }
+  return r.name;
+}
 
 std::string_view channel_type(const ChannelNames& names, std::string_view name) {
   if (names.count == 0 || name.size() > sizeof(LoggedName::bytes)) return {};

@@ -75,4 +75,12 @@ std::string_view channel_type(const ChannelNames& names, std::string_view name);
 // present keeps its first type.
 void remember_channel(ChannelNames& names, std::string_view name, std::string_view type);
 
+// The name numbered `number` (below `names.count`) and its type, decoded from
+// its run in the log: the plain way, which `read_back` spares when it can.
+void read_logged_name(const ChannelNames& names, size_t number, LoggedName& name);
+
+// The same name from the read-backs, decoded into them when they do not
+// hold it; what a look-up compares with. Valid until the next read-back.
+const LoggedName& read_back(const ChannelNames& names, size_t number);
+
 }  // namespace gvl2db

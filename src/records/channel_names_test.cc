@@ -1,7 +1,9 @@
 // The written channel names: the type kept for each, the names not kept,
 // and a long run of look-ups and insertions held against a plain map (names
 // sharing more or less with the name before, types changing or not, the
-// index growing between a look-up and the insertion it prepares).
+// index growing between a look-up and the insertion it prepares, names whose
+// hash tags match another's in the same probe); the read-backs held against
+// the names decoded from the log.
 #include "records/channel_names.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "records/record_type.h"
 
 namespace gvl2db {
 namespace {
@@ -118,6 +122,50 @@ TEST(ChannelNames, AgreesWithAPlainMap) {
   }
   for (const auto& [n, t] : plain) ASSERT_EQ(channel_type(names, n), t) << n;
   ASSERT_GT(plain.size(), 100000u);
+}
+
+// Every name read back, from the read-backs or decoded anew, is the one
+// remembered with that number: read at random, a few numbers back (mostly
+// held), the next one, or another number of the same place.
+TEST(ChannelNames, ReadBacksAgreeWithTheLog) {
+  static const char* const kTypes[] = {"ai", "ai", "bo", "stringin"};
+  std::mt19937 rng(11);
+  ChannelNames names;
+  std::vector<std::pair<std::string, std::string>> by_number;
+  std::vector<std::string> earlier;
+  std::string name = "K1:RF-A";
+  for (int i = 0; i < 20000; ++i) {
+    name = next_name(rng, name, earlier);
+    const char* type = kTypes[rng() % 4];
+    const size_t before = names.count;
+    remember_channel(names, name, type);
+    if (names.count > before) by_number.emplace_back(name, type);
+    if (rng() % 16 == 0) earlier.push_back(name);
+  }
+  ASSERT_EQ(by_number.size(), names.count);
+  size_t number = 0;
+  for (int i = 0; i < 200000; ++i) {
+    switch (rng() % 4) {
+      case 0:
+        number = rng() % names.count;
+        break;
+      case 1:
+        number = number - std::min<size_t>(number, rng() % 8);
+        break;
+      case 2:
+        number = (number + 1) % names.count;
+        break;
+      default:
+        number = (number + ChannelNames::kReadBacks) % names.count;
+    }
+    LoggedName plain;
+    read_logged_name(names, number, plain);
+    ASSERT_EQ(plain.view(), by_number[number].first) << number;
+    ASSERT_EQ(record_type_name(plain.type), by_number[number].second) << number;
+    const LoggedName& kept = read_back(names, number);
+    ASSERT_EQ(kept.view(), plain.view()) << number;
+    ASSERT_EQ(kept.type, plain.type) << number;
+  }
 }
 
 }  // namespace
