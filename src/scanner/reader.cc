@@ -1,6 +1,6 @@
 // The piece steps shared by the scan loop and the comment readers that are
-// not inline: the ending of open texts, the cut of a comment kind known only
-// at run time, and the empty piece.
+// not inline: the ending of open texts and the cut of a comment kind known
+// only at run time.
 #include "scanner/reader.h"
 
 #include <initializer_list>
@@ -32,13 +32,6 @@ void cut_piece(Reader& s) {
       cut_piece_in<CommentKind::kPlain>(s);
       break;
   }
-}
-
-void pass_empty_piece(Reader& s) {
-  if (s.comment_kind == CommentKind::kRecord && s.attribute_state == AttributeState::kReadingName) {
-    clear_text(s.attribute_name);
-  }
-  advance_token(s, s.cursor);
 }
 
 }  // namespace gvl2db

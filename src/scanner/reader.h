@@ -151,7 +151,12 @@ void cut_piece(Reader& s);
 // What the scan does with an empty piece, the cursor at its token's end: it
 // goes on to the next token, and a record attribute comment waiting for a
 // name takes it as an empty name.
-void pass_empty_piece(Reader& s);
+[[gnu::always_inline]] inline void pass_empty_piece(Reader& s) {
+  if (s.comment_kind == CommentKind::kRecord && s.attribute_state == AttributeState::kReadingName) {
+    clear_text(s.attribute_name);
+  }
+  advance_token(s, s.cursor);
+}
 
 // Ends the piece at `stop`: the cursor moves there, or to the next token when
 // `stop` is the token's end.

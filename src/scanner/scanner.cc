@@ -191,17 +191,20 @@ void close_comment(Reader& r, RecordBuilder& b) {
   take_chars(r, closing);
 }
 
-void read_comment_piece(Reader& r, RecordBuilder& b) {
+// Inside a comment: its pieces up to its closing (or the end of the text).
+void read_comment_pieces(Reader& r, RecordBuilder& b) {
   switch (r.comment_kind) {
     case CommentKind::kOpc:
-      read_opc_piece(r, b);
+      read_opc_pieces(r, b);
       break;
     case CommentKind::kRecord:
-      read_record_piece(r, b);
+      read_record_pieces(r, b);
       break;
     case CommentKind::kPlain:
     case CommentKind::kNone:
-      cut_piece(r);
+      while (r.cursor != nullptr && !closes_comment_at(r, r.cursor)) {
+        cut_piece_in<CommentKind::kPlain>(r);
+      }
       break;
   }
 }
@@ -228,10 +231,9 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   while (r.cursor != nullptr) {
     if (r.comment_kind == CommentKind::kNone) {
       read_declaration_piece(r, b);
-    } else if (closes_comment_at(r, r.cursor)) {
-      close_comment(r, b);
     } else {
-      read_comment_piece(r, b);
+      read_comment_pieces(r, b);
+      if (r.cursor != nullptr) close_comment(r, b);
     }
   }
   text_ended(b);
