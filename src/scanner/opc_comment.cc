@@ -29,39 +29,60 @@ const char* group_text_end(const Reader& r) {
 
 // Appends the command or value characters of the piece and stops the piece
 // where they end.
-void read_group_text(Reader& r, BoundedText& into) {
+[[gnu::always_inline]] inline void read_group_text(Reader& r, BoundedText& into) {
   const char* stop = group_text_end(r);
   append_text(into, std::string_view(r.cursor, static_cast<size_t>(stop - r.cursor)));
   continue_at(r, stop);
 }
 
-}  // namespace
-
-void read_opc_piece(Reader& r, RecordBuilder& b) {
-  const char c = *r.cursor;
-  if (r.group_level == 0 && c == '(') {
-    r.group_level = 1;
-    r.group_start = r.cursor;
-    clear_text(r.opc_command);
-    clear_text(r.opc_value);
-    take_chars(r, 1);
-  } else if (r.group_level >= 1 && c == ')') {
-    r.group_level = 0;
-    take_chars(r, 1);
-  } else if (r.group_level >= 1 && c == ':') {
-    end_texts_at(r, r.cursor);
-    if (r.group_level < INT_MAX) ++r.group_level;
-    if (r.group_level == 3) opc_group_read(b, r.opc_command, r.opc_value, r.group_start);
-    take_chars(r, 1);
-  } else if (r.group_level == 1) {
+// One piece that does not close the comment, by its first character and
+// the group level.
+[[gnu::always_inline]] inline void read_opc_piece(Reader& r, RecordBuilder& b) {
+  switch (*r.cursor) {
+    case '(':
+      if (r.group_level == 0) {
+        r.group_level = 1;
+        r.group_start = r.cursor;
+        clear_text(r.opc_command);
+        clear_text(r.opc_value);
+        take_chars(r, 1);
+        return;
+      }
+      break;
+    case ')':
+      if (r.group_level >= 1) {
+        r.group_level = 0;
+        take_chars(r, 1);
+        return;
+      }
+      break;
+    case ':':
+      if (r.group_level >= 1) {
+        end_texts_at(r, r.cursor);
+        if (r.group_level < INT_MAX) ++r.group_level;
+        if (r.group_level == 3) opc_group_read(b, r.opc_command, r.opc_value, r.group_start);
+        take_chars(r, 1);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (r.group_level == 1) {
     read_group_text(r, r.opc_command);  // its pieces joined without a blank
   } else if (r.group_level == 2) {
     // Whitespace runs inside a value become one blank.
     if (!r.opc_value.empty()) append_text(r.opc_value, " ");
     read_group_text(r, r.opc_value);
   } else {
-    cut_piece(r);  // outside groups and after the second colon: passed over
+    cut_piece_in<CommentKind::kOpc>(r);  // outside groups and after the second colon: passed over
   }
+}
+
+}  // namespace
+
+void read_opc_pieces(Reader& r, RecordBuilder& b) {
+  while (r.cursor != nullptr && !closes_comment_at(r, r.cursor)) read_opc_piece(r, b);
 }
 
 }  // namespace gvl2db

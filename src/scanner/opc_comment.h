@@ -8,8 +8,9 @@
 
 namespace gvl2db {
 
-// Handles one piece inside an OPC attribute comment that does not close it;
-// a group read up to its second colon goes to the builder.
-void read_opc_piece(Reader& r, RecordBuilder& b);
+// Reads the pieces of an OPC attribute comment up to its closing, where the
+// cursor stops (null when the text ends first); each group read up to its
+// second colon goes to the builder.
+void read_opc_pieces(Reader& r, RecordBuilder& b);
 
 }  // namespace gvl2db

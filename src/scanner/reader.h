@@ -108,6 +108,42 @@ inline void skip_delimiters(Reader& s, const char* from) {
   skip_delimiters(s, token_end);
 }
 
+// The cut characters of each comment kind.
+constexpr uint32_t cut_classes(CommentKind kind) {
+  switch (kind) {
+    case CommentKind::kNone:
+      return kColon | kSemicolon | kOpenParen | kHidesText;
+    case CommentKind::kOpc:
+      return kColon | kSemicolon | kStar | kCloseParen;
+    case CommentKind::kPlain:
+    case CommentKind::kRecord:
+      break;
+  }
+  return kColon | kSemicolon | kStar;
+}
+
+// The cut in a comment of kind `kind` (kNone: outside comments), which the
+// caller knows: see cut_piece.
+template <CommentKind kind>
+[[gnu::always_inline]] inline void cut_piece_in(Reader& s) {
+  // One pass finds the cut and the token's end, whichever comes first.
+  constexpr uint32_t stops = cut_classes(kind) | kDelimiter;
+  // Inside a comment nothing reads the last piece, and its "*)" holds a new
+  // one: holding it there would only keep the texts open.
+  if constexpr (kind == CommentKind::kNone) hold_piece(s, s.cursor);
+  const char* p = s.cursor + 1;
+  for (; p != s.text_end; ++p) {
+    if (!has_class(*p, stops)) continue;
+    if (has_class(*p, kDelimiter)) break;
+    // A single '/' is no cut character: only "//" begins a line comment.
+    if (*p != '/' || begins_hidden_text(p, s.text_end)) {
+      s.cursor = p;
+      return;
+    }
+  }
+  advance_token(s, p);
+}
+
 // The piece matched no rule: the cursor moves to the nearest cut character
 // of the context after the piece's first, or to the next token.
 void cut_piece(Reader& s);
@@ -115,7 +151,12 @@ void cut_piece(Reader& s);
 // What the scan does with an empty piece, the cursor at its token's end: it
 // goes on to the next token, and a record attribute comment waiting for a
 // name takes it as an empty name.
-void pass_empty_piece(Reader& s);
+[[gnu::always_inline]] inline void pass_empty_piece(Reader& s) {
+  if (s.comment_kind == CommentKind::kRecord && s.attribute_state == AttributeState::kReadingName) {
+    clear_text(s.attribute_name);
+  }
+  advance_token(s, s.cursor);
+}
 
 // Ends the piece at `stop`: the cursor moves there, or to the next token when
 // `stop` is the token's end.

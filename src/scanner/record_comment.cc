@@ -65,9 +65,8 @@ void read_quoted_piece(Reader& r, RecordBuilder& b) {
   continue_at(r, p);
 }
 
-}  // namespace
-
-void read_record_piece(Reader& r, RecordBuilder& b) {
+// One piece that does not close the comment, by the state of its pair.
+[[gnu::always_inline]] inline void read_record_piece(Reader& r, RecordBuilder& b) {
   switch (r.attribute_state) {
     case AttributeState::kReadingName:
       read_name(r);
@@ -84,6 +83,12 @@ void read_record_piece(Reader& r, RecordBuilder& b) {
       read_quoted_piece(r, b);
       break;
   }
+}
+
+}  // namespace
+
+void read_record_pieces(Reader& r, RecordBuilder& b) {
+  while (r.cursor != nullptr && !closes_comment_at(r, r.cursor)) read_record_piece(r, b);
 }
 
 }  // namespace gvl2db

@@ -8,8 +8,9 @@
 
 namespace gvl2db {
 
-// Handles one piece inside a record attribute comment that does not close
-// it; a pair read goes to the builder.
-void read_record_piece(Reader& r, RecordBuilder& b);
+// Reads the pieces of a record attribute comment up to its closing, where
+// the cursor stops (null when the text ends first); each pair read goes to
+// the builder.
+void read_record_pieces(Reader& r, RecordBuilder& b);
 
 }  // namespace gvl2db

@@ -16,20 +16,26 @@ namespace {
 
 // The ";" that ends a declaration: with a variable name and a type text,
 // the declaration is complete.
+// Without a variable name no held text is read, and none is held but the
+// last piece (the type text follows the name), which is replaced here.
 void end_declaration(Reader& r, RecordBuilder& b) {
-  end_texts_at(r, r.cursor);
-  const HeldText type = r.init_type.held() ? r.init_type : r.last_piece;
-  if (r.variable_name.held() && type.held()) {
-    declaration_ended(b, {.variable = r.variable_name,
-                          .type = type,
-                          .semicolon = r.cursor,
-                          .text_end = r.text_end,
-                          .unclosed = &r.unclosed_quotes});
-  } else {
+  if (!r.variable_name.held()) {
     declaration_dropped(b);
+  } else {
+    end_texts_at(r, r.cursor);
+    const HeldText type = r.init_type.held() ? r.init_type : r.last_piece;
+    if (type.held()) {
+      declaration_ended(b, {.variable = r.variable_name,
+                            .type = type,
+                            .semicolon = r.cursor,
+                            .text_end = r.text_end,
+                            .unclosed = &r.unclosed_quotes});
+    } else {
+      declaration_dropped(b);
+    }
+    r.variable_name = {};
+    r.init_type = {};
   }
-  r.variable_name = {};
-  r.init_type = {};
   hold_piece(r, r.cursor + 1);
   take_chars(r, 1);
 }
@@ -111,12 +117,18 @@ void open_comment(Reader& r, RecordBuilder& b) {
   }
 }
 
+// A piece outside comments that no rule takes: a word, up to the cut.
+void read_word(Reader& r, RecordBuilder& b) {
+  piece_outside_comments(b);
+  word_read(b);
+  cut_piece_in<CommentKind::kNone>(r);
+}
+
 // Outside comments: the rule for the piece's first character, or the cut.
-// A piece that opens a comment leaves a pending record pending; every other
-// piece outside comments that hides no text writes it first.
+// A piece that opens a comment or hides text leaves a pending record
+// pending; every other piece writes it first.
 void read_declaration_piece(Reader& r, RecordBuilder& b) {
-  const char c = *r.cursor;
-  switch (c) {
+  switch (*r.cursor) {
     case '{':
     case '\'':
     case '"':
@@ -134,27 +146,25 @@ void read_declaration_piece(Reader& r, RecordBuilder& b) {
         return;
       }
       break;
-    default:
-      break;
-  }
-  piece_outside_comments(b);
-  const bool named = r.variable_name.held();
-  switch (c) {
     case ';':
+      piece_outside_comments(b);
       end_declaration(r, b);
       return;
     case ':':
-      if (named && !r.init_type.held() && piece_begins(r, ":=")) {
-        start_initial_value(r, b);
+      if (!r.variable_name.held()) {
+        piece_outside_comments(b);
+        take_name(r, b);
         return;
       }
-      if (!named) {
-        take_name(r, b);
+      if (!r.init_type.held() && piece_begins(r, ":=")) {
+        piece_outside_comments(b);
+        start_initial_value(r, b);
         return;
       }
       break;
     case 'A':
-      if (!named && piece_begins(r, "AT")) {
+      if (!r.variable_name.held() && piece_begins(r, "AT")) {
+        piece_outside_comments(b);
         take_location(r, b);
         return;
       }
@@ -162,8 +172,7 @@ void read_declaration_piece(Reader& r, RecordBuilder& b) {
     default:
       break;
   }
-  word_read(b);
-  cut_piece(r);
+  read_word(r, b);
 }
 
 // Inside a comment, a piece that begins with its closing.
@@ -182,17 +191,20 @@ void close_comment(Reader& r, RecordBuilder& b) {
   take_chars(r, closing);
 }
 
-void read_comment_piece(Reader& r, RecordBuilder& b) {
+// Inside a comment: its pieces up to its closing (or the end of the text).
+void read_comment_pieces(Reader& r, RecordBuilder& b) {
   switch (r.comment_kind) {
     case CommentKind::kOpc:
-      read_opc_piece(r, b);
+      read_opc_pieces(r, b);
       break;
     case CommentKind::kRecord:
-      read_record_piece(r, b);
+      read_record_pieces(r, b);
       break;
     case CommentKind::kPlain:
     case CommentKind::kNone:
-      cut_piece(r);
+      while (r.cursor != nullptr && !closes_comment_at(r, r.cursor)) {
+        cut_piece_in<CommentKind::kPlain>(r);
+      }
       break;
   }
 }
@@ -219,10 +231,9 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   while (r.cursor != nullptr) {
     if (r.comment_kind == CommentKind::kNone) {
       read_declaration_piece(r, b);
-    } else if (closes_comment_at(r, r.cursor)) {
-      close_comment(r, b);
     } else {
-      read_comment_piece(r, b);
+      read_comment_pieces(r, b);
+      if (r.cursor != nullptr) close_comment(r, b);
     }
   }
   text_ended(b);

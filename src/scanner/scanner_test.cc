@@ -148,6 +148,14 @@ TEST(Scanner, Comments) {
        "bo X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
       {"plain comment keeps the record pending", "X1ABC_A : BOOL;" + kOpc + " (* note *)",
        "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      // Each rule outside comments writes the pending record before its own
+      // step, which would leave no record pending.
+      {"a name's colon writes the record first", "X1ABC_A : BOOL;" + kOpc + " :x",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"AT writes the record first", "X1ABC_A : BOOL;" + kOpc + " AT %I*",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
+      {"a semicolon writes the record first", "X1ABC_A : BOOL;" + kOpc + " ;",
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
       {"two OPC comments give one record",
        "X1ABC_A : REAL; (*~ (OPC_PROP[0005] : 1 : r) *) (*~ (OPC_PROP[0100] : mm : u) *) END_VAR",
        "ai X1:ABC-A INP opc.X1ABC_A" + kReadonly + " EGU=mm\n", ""},
@@ -299,6 +307,9 @@ TEST(Scanner, RecordAttributeComments) {
        bo + kDefault + " DESC=a b EGU=\n", ""},
       {"unquoted value ends at a quote", pump + "(*& DESC:ab\"cd *)", bo + kDefault + " DESC=ab\n",
        ""},
+      // An empty value before a lone '*': the cut passes over the '*' and
+      // what follows up to a ':', ';' or '*' (a ')' is no cut here).
+      {"lone star after the colon", pump + "(*& DESC:*a)b:c *)", bo + kDefault + " DESC=c\n", ""},
       // The piece after a closing quote at a token's end is empty, and an
       // empty piece read as a name empties the name: the colon after it
       // has no name and starts no pair.
