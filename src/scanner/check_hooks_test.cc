@@ -73,6 +73,12 @@ TEST(CheckHooks, DeclaredTypesAsWritten) {
       {"K1VAC_A : ARRAY[1..2] OF{a}INT := [1, 2];" + opc,
        no_counterpart("K1:VAC-A", "ARRAY[1..2] OF INT", "K1VAC_A", "longout")},
       {"K1VAC_A : TIME;" + opc + "(*& TYPE:longout *)", ""},
+      // A quoted value whose token holds "*)" before its closing quote: the
+      // scan reads the record attribute comment on to that quote, while the
+      // type as written ends the comment at the first "*)" and reads on from
+      // there ("q", then a literal up to the end of the type).
+      {"K1VAC_A : INT (*&X:\"p*)q\"*);" + opc,
+       no_counterpart("K1:VAC-A", "INT q", "K1VAC_A", "ao")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scan_with_checks(c.text, false).messages, c.messages) << c.text;
@@ -108,6 +114,9 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
        no_counterpart("K1:VAC-A", "ARRAY[1..2] OF INT", "K1VAC_A", "longout")},
       {"K1VAC_A, K1VAC_B : REAL; K1VAC_C : REAL;" + opc, ""},
       {"K1VAC_A, K1VAC_B : REAL; (*& DESC:x *)", ""},
+      // The names as written end a record attribute comment at its first
+      // "*)" too, though the scan reads its quoted value on to the quote.
+      {"K1VAC_A, (*&X:\"p*)q,\"*) K1VAC_B : REAL;" + opc, several("K1VAC_A, q,", "K1VAC_B")},
   };
   for (const Case& c : cases) {
     for (bool strict : {true, false}) {
