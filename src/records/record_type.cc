@@ -79,8 +79,62 @@ constexpr bool keys_apart() {
 }
 static_assert(keys_apart());
 
-// The index of `type` among the record types, any letter case, or -1.
-int index_ignoring_case(std::string_view type) {
+// The keys of a list of names, placed in a table of 64 by a hash of their
+// own: a key is found by its hash and one comparison, where the search of
+// the list compared it with each key in turn (on the million-variables
+// input the searches were a twentieth of the run, three a record).
+constexpr int kHashBits = 6;
+constexpr int kHashSlots = 1 << kHashBits;
+
+constexpr unsigned hash_slot(const NameKey& key, uint64_t multiplier) {
+  return static_cast<unsigned>(((key.low + key.high) * multiplier) >> (64 - kHashBits));
+}
+
+struct KeyHash {
+  uint64_t multiplier = 0;        // one that gives each key a slot of its own, or 0
+  int8_t index[kHashSlots] = {};  // the list index of the key in each slot, or -1
+  template <size_t N>
+  constexpr explicit KeyHash(const NameKey (&keys)[N]) {
+    for (uint64_t m = 0x9e3779b97f4a7c15u; multiplier == 0 && m < 0x9e3779b97f4a7c15u + 20000;
+         m += 2) {
+      for (int8_t& i : index) i = -1;
+      bool apart = true;
+      for (size_t k = 0; k < N && apart; ++k) {
+        int8_t& i = index[hash_slot(keys[k], m)];
+        apart = i < 0;
+        i = static_cast<int8_t>(k);
+      }
+      if (apart) multiplier = m;
+    }
+  }
+  // The list index of `key`, or -1.
+  constexpr int find(const NameKey& key, const NameKey* keys) const {
+    const int i = index[hash_slot(key, multiplier)];
+    return i >= 0 && keys[i] == key ? i : -1;
+  }
+};
+
+constexpr KeyHash kTypeHash(kTypeKeys.of);
+static_assert(kTypeHash.multiplier != 0);
+
+struct IecKeys {
+  NameKey of[std::size(kIecTypes)];
+  constexpr IecKeys() {
+    for (size_t i = 0; i < std::size(kIecTypes); ++i) of[i] = kIecTypes[i].key;
+  }
+};
+constexpr IecKeys kIecKeys;
+constexpr KeyHash kIecHash(kIecKeys.of);
+static_assert(kIecHash.multiplier != 0);
+
+}  // namespace
+
+int record_type_ignoring_case(std::string_view type) {
+  if (type.empty() || type.size() > kMostKeyed) return -1;
+  return kTypeHash.find(key_ignoring_case(type), kTypeKeys.of);
+}
+
+int record_type_ignoring_case_by_search(std::string_view type) {
   if (type.empty() || type.size() > kMostKeyed) return -1;
   const NameKey key = key_ignoring_case(type);
   for (int i = 0; i < kAllTypes; ++i) {
@@ -89,10 +143,23 @@ int index_ignoring_case(std::string_view type) {
   return -1;
 }
 
-}  // namespace
+int iec_type_ignoring_case(std::string_view iec_type) {
+  if (iec_type.size() > kMostKeyed) return -1;
+  return kIecHash.find(key_ignoring_case(iec_type), kIecKeys.of);
+}
+
+int iec_type_ignoring_case_by_search(std::string_view iec_type) {
+  if (iec_type.size() <= kMostKeyed) {
+    const NameKey key = key_ignoring_case(iec_type);
+    for (size_t i = 0; i < std::size(kIecTypes); ++i) {
+      if (kIecTypes[i].key == key) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
 
 int record_type_index(std::string_view type) {
-  const int i = index_ignoring_case(type);
+  const int i = record_type_ignoring_case(type);
   return i >= 0 && same_text(type, kTypes[i]) ? i : -1;
 }
 
@@ -101,17 +168,13 @@ std::string_view record_type_name(int index) {
 }
 
 RecordTypeChoice select_record_type(std::string_view iec_type) {
-  if (iec_type.size() <= kMostKeyed) {
-    const NameKey key = key_ignoring_case(iec_type);
-    for (const TypeMap& m : kIecTypes) {
-      if (m.key == key) return {m.record, true};
-    }
-  }
+  const int i = iec_type_ignoring_case(iec_type);
+  if (i >= 0) return {kIecTypes[i].record, true};
   return {"ao", false};
 }
 
 std::string_view directed_record_type(std::string_view type, bool input, Device device) {
-  const int i = index_ignoring_case(type);
+  const int i = record_type_ignoring_case(type);
   const int types = device == Device::kOpcua ? kAllTypes : kOpcTypes;
   if (i < 0 || i >= types) return {};
   return kTypes[(i & ~1) + (input ? 1 : 0)];

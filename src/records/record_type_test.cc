@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "capture.h"
 
@@ -84,6 +86,58 @@ TEST(DirectRecordType, Mapping) {
       EXPECT_EQ(t->fields[kSlotType].value, lower);
     }
   }
+}
+
+// The hashed look-ups find what the search of each list finds: every name
+// of both lists in three letter cases, and texts near them (a byte changed,
+// cut or added, a case flipped) that hash anywhere.
+TEST(RecordTypeIndex, HashFindsWhatTheSearchFinds) {
+  const char* names[] = {"stringout",  "stringin",
+                         "ao",         "ai",
+                         "longout",    "longin",
+                         "bo",         "bi",
+                         "mbbo",       "mbbi",
+                         "mbboDirect", "mbbiDirect",
+                         "lso",        "lsi",
+                         "int64out",   "int64in",
+                         "aao",        "waveform",
+                         "BOOL",       "SINT",
+                         "INT",        "DINT",
+                         "LINT",       "USINT",
+                         "UINT",       "UDINT",
+                         "ULINT",      "BYTE",
+                         "WORD",       "DWORD",
+                         "LWORD",      "REAL",
+                         "LREAL",      "STRING",
+                         "",           "x",
+                         "stringoutx", "bobobobobobobobo"};
+  std::vector<std::string> texts;
+  for (const char* n : names) {
+    const std::string name = n;
+    std::string upper, lower;
+    for (char c : name) {
+      upper += static_cast<char>(std::toupper(c));
+      lower += static_cast<char>(std::tolower(c));
+    }
+    texts.insert(texts.end(), {name, upper, lower, name + "t", "t" + name});
+    for (size_t i = 0; i < name.size(); ++i) {
+      texts.push_back(name.substr(0, i));
+      for (char c : {'a', 'o', 'i', 'T', '_', '\x80', '\0'}) {
+        std::string changed = name;
+        changed[i] = c;
+        texts.push_back(changed);
+      }
+    }
+  }
+  int found = 0;
+  for (const std::string& text : texts) {
+    const int type = record_type_ignoring_case_by_search(text);
+    const int iec = iec_type_ignoring_case_by_search(text);
+    EXPECT_EQ(record_type_ignoring_case(text), type) << text;
+    EXPECT_EQ(iec_type_ignoring_case(text), iec) << text;
+    found += (type >= 0) + (iec >= 0);
+  }
+  EXPECT_GT(found, 3 * 34);  // each name in each case, and a few near ones
 }
 
 }  // namespace
