@@ -47,4 +47,8 @@ constexpr bool starts_with_ignoring_case(std::string_view text, std::string_view
 // become 5.
 int read_int(std::string_view text);
 
+// The same without the fast path for a few digits, which read_int is tested
+// against.
+int read_int_plain(std::string_view text);
+
 }  // namespace gvl2db

@@ -1,5 +1,6 @@
-// The name lists, merged into one table sorted at compile time and searched
-// by halving.
+// The name lists, merged into one table sorted at compile time and found
+// through a slot table (a perfect hash of the names' bytes), beside the plain
+// search by halving.
 #include "fields/field_names.h"
 
 #include <algorithm>
@@ -79,15 +80,73 @@ constexpr bool lists_consistent() {
 }
 static_assert(lists_consistent());
 
+// The listed keys spread over kSlots by a multiplication whose top bits
+// pick the slot; the multiplier is the first of a fixed sequence under which
+// no two listed keys share a slot, found at compile time.
+constexpr int kSlotBits = 10;
+constexpr size_t kSlots = size_t{1} << kSlotBits;
+
+constexpr size_t slot_of_key(uint64_t key, uint64_t multiplier) {
+  return static_cast<size_t>((key * multiplier) >> (64 - kSlotBits));
+}
+
+constexpr uint64_t find_multiplier() {
+  for (uint64_t m = 0x9E3779B97F4A7C15u;; m += 0x5851F42D4C957F2Eu) {
+    std::array<bool, kSlots> used{};
+    bool apart = true;
+    for (const Listed& l : kList) {
+      const size_t slot = slot_of_key(l.key, m | 1);
+      apart = apart && !used[slot];
+      used[slot] = true;
+    }
+    if (apart) return m | 1;
+  }
+}
+
+constexpr uint64_t kMultiplier = find_multiplier();
+
+// The position in kList of the name whose key falls in each slot, or -1.
+constexpr std::array<int8_t, kSlots> build_slots() {
+  std::array<int8_t, kSlots> slots{};
+  for (int8_t& s : slots) s = -1;
+  for (size_t i = 0; i < kList.size(); ++i) {
+    slots[slot_of_key(kList[i].key, kMultiplier)] = static_cast<int8_t>(i);
+  }
+  return slots;
+}
+
+constexpr std::array<int8_t, kSlots> kSlotOfKey = build_slots();
+
+// The listed entry of `key` by halving the sorted list, or nullptr.
+const Listed* find_by_halving(uint64_t key) {
+  auto it = std::lower_bound(kList.begin(), kList.end(), key,
+                             [](const Listed& l, uint64_t k) { return l.key < k; });
+  return it != kList.end() && it->key == key ? &*it : nullptr;
+}
+
+// The same through the one slot of the key.
+const Listed* find_by_slot(uint64_t key) {
+  const int8_t i = kSlotOfKey[slot_of_key(key, kMultiplier)];
+  return i >= 0 && kList[static_cast<size_t>(i)].key == key ? &kList[static_cast<size_t>(i)]
+                                                            : nullptr;
+}
+
+inline FieldNameClass classify_by(std::string_view upper_name,
+                                  const Listed* (*find)(uint64_t key)) {
+  if (upper_name.empty()) return FieldNameClass{true, false, -1, {}};
+  if (upper_name.size() > 8) return FieldNameClass{};
+  const Listed* l = find(key_of(upper_name));
+  return l != nullptr ? l->cls : FieldNameClass{};
+}
+
 }  // namespace
 
 FieldNameClass classify_field_name(std::string_view upper_name) {
-  if (upper_name.empty()) return FieldNameClass{true, false, -1, {}};
-  if (upper_name.size() > 8) return FieldNameClass{};
-  const uint64_t key = key_of(upper_name);
-  auto it = std::lower_bound(kList.begin(), kList.end(), key,
-                             [](const Listed& l, uint64_t k) { return l.key < k; });
-  return it != kList.end() && it->key == key ? it->cls : FieldNameClass{};
+  return classify_by(upper_name, find_by_slot);
+}
+
+FieldNameClass classify_field_name_plain(std::string_view upper_name) {
+  return classify_by(upper_name, find_by_halving);
 }
 
 std::string_view listed_field_name(int index) {

@@ -19,6 +19,10 @@ struct FieldNameClass {
 
 FieldNameClass classify_field_name(std::string_view upper_name);
 
+// The same by halving the sorted list: the plain version classify_field_name
+// is tested against.
+FieldNameClass classify_field_name_plain(std::string_view upper_name);
+
 // How many names the lists hold (the forbidden and the known ones).
 inline constexpr int kListedNames = 91;
 

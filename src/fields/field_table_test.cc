@@ -307,6 +307,44 @@ TEST(FieldTable, NameLists) {
   EXPECT_EQ(classify("PINI").numeric, -1);
 }
 
+// The slot look-up against the halving: every listed name, each with one
+// byte changed, cut or lengthened, and short texts of letters.
+TEST(FieldTable, NameSlotsMatchTheHalving) {
+  auto expect_same = [](std::string_view n) {
+    const FieldNameClass fast = classify_field_name(n);
+    const FieldNameClass plain = classify_field_name_plain(n);
+    EXPECT_EQ(fast.forbidden, plain.forbidden) << n;
+    EXPECT_EQ(fast.known, plain.known) << n;
+    EXPECT_EQ(fast.numeric, plain.numeric) << n;
+    EXPECT_EQ(fast.listed, plain.listed) << n;
+    EXPECT_EQ(fast.index, plain.index) << n;
+  };
+  for (int i = 0; i < kListedNames; ++i) {
+    const std::string name(listed_field_name(i));
+    expect_same(name);
+    expect_same(name.substr(1));
+    expect_same(name + "A");
+    for (size_t k = 0; k < name.size(); ++k) {
+      for (char c : {'A', 'Z', '_', '0', 'a', '\0'}) {
+        std::string changed = name;
+        changed[k] = c;
+        expect_same(changed);
+      }
+    }
+  }
+  unsigned state = 99;
+  for (int round = 0; round < 100000; ++round) {
+    std::string n;
+    state = state * 1103515245u + 12345u;
+    const size_t length = (state >> 16) % 10;
+    for (size_t k = 0; k < length; ++k) {
+      state = state * 1103515245u + 12345u;
+      n += static_cast<char>('A' + (state >> 16) % 26);
+    }
+    expect_same(n);
+  }
+}
+
 TEST(FieldTable, AliasesAndInfoTags) {
   TableRef t;
   init_record_template(t, "BOOL", "X1ABC_Pump");

@@ -22,14 +22,11 @@ struct PairRead {
   const char* place;  // the start of the pair's name
 };
 
+// Each compare stops at a length that differs, or at the first byte.
 PairName pair_name(std::string_view name) {
-  if (name.size() < 4 || name.size() > 8) return PairName::kOther;
-  char upper[8];
-  for (size_t i = 0; i < name.size(); ++i) upper[i] = ascii_upper(name[i]);
-  const std::string_view u(upper, name.size());
-  if (u == "ALIAS") return PairName::kAlias;
-  if (u == "INFO") return PairName::kInfo;
-  if (u == "_DEFINFO") return PairName::kDefaultInfo;
+  if (same_text_ignoring_case(name, "ALIAS")) return PairName::kAlias;
+  if (same_text_ignoring_case(name, "INFO")) return PairName::kInfo;
+  if (same_text_ignoring_case(name, "_DEFINFO")) return PairName::kDefaultInfo;
   return PairName::kOther;
 }
 

@@ -85,16 +85,52 @@ UpperCommand raised(std::string_view command) {
 
 }  // namespace
 
+OpcCommand read_opc_command_plain(std::string_view command) {
+  if (command.size() == 3 && starts_with_ignoring_case(command, "OPC"))
+    return {OpcCommand::kPublish};
+  const size_t bracket =
+      starts_with_ignoring_case(command, "OPC_PR") ? command.find('[', 6) : command.npos;
+  if (bracket == command.npos) return {OpcCommand::kUnknown};
+  return {OpcCommand::kProperty, read_int(command.substr(bracket + 1))};
+}
+
+namespace {
+
+// `c` is the ASCII letter `lower` in either case: setting bit 5 folds 'A'-'Z'
+// onto 'a'-'z', and only the letter's two cases fold onto a lower-case letter.
+constexpr bool is_letter(char c, char lower) {
+  return (c | 0x20) == lower;
+}
+
+}  // namespace
+
+// The plain reading in one pass over the bytes: the prefix letters tested
+// where they stand, no substring and no second compare.
+OpcCommand read_opc_command(std::string_view command) {
+  const char* c = command.data();
+  const size_t n = command.size();
+  if (n < 3 || !is_letter(c[0], 'o') || !is_letter(c[1], 'p') || !is_letter(c[2], 'c')) {
+    return {OpcCommand::kUnknown};
+  }
+  if (n == 3) return {OpcCommand::kPublish};
+  if (n < 6 || c[3] != '_' || !is_letter(c[4], 'p') || !is_letter(c[5], 'r')) {
+    return {OpcCommand::kUnknown};
+  }
+  for (size_t i = 6; i < n; ++i) {
+    if (c[i] == '[') return {OpcCommand::kProperty, read_int(command.substr(i + 1))};
+  }
+  return {OpcCommand::kUnknown};
+}
+
 void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
                      const BoundedText& value_text, const char* at) {
   const std::string_view command = command_text.view();
   const std::string_view value = value_text.view();
   const bool named = b.record_name_held;
   const MessageSource group{.at = at, .kind = WarningKind::kOpc};
-  if (command.size() == 3 && starts_with_ignoring_case(command, "OPC")) return;
-  const size_t bracket =
-      starts_with_ignoring_case(command, "OPC_PR") ? command.find('[', 6) : command.npos;
-  if (bracket == command.npos) {
+  const OpcCommand read = read_opc_command(command);
+  if (read.kind == OpcCommand::kPublish) return;
+  if (read.kind == OpcCommand::kUnknown) {
     if (named) {
       report_at(group, "WARNING: Unrecognized OPC command %s for %s.\n", raised(command).view,
                 b.record_name);
@@ -102,7 +138,7 @@ void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
     }
     return;
   }
-  const int number = read_int(command.substr(bracket + 1));
+  const int number = read.number;
   if (number == 5) {
     apply_access_right(b, value, at);
   } else if (number >= 100 && number <= 107) {

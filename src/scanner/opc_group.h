@@ -9,6 +9,22 @@
 
 namespace gvl2db {
 
+// What a group's command names: OPC itself (the publishing, which sets
+// nothing), an OPC_PR...[n] property with its number, or nothing known.
+struct OpcCommand {
+  enum Kind { kPublish, kProperty, kUnknown } kind;
+  int number = 0;
+};
+
+// OPC in any letter case; a command beginning with OPC_PR (any case) whose
+// number, read as read_int does, follows the first '[' after those six
+// bytes; anything else is unknown.
+OpcCommand read_opc_command(std::string_view command);
+
+// The same by comparing texts: the plain version read_opc_command is
+// tested against.
+OpcCommand read_opc_command_plain(std::string_view command);
+
 // `command` and `value` as read; `at` is the group's "(", where its messages
 // point.
 void apply_opc_group(RecordBuilder& b, const BoundedText& command, const BoundedText& value,
