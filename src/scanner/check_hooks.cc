@@ -25,49 +25,39 @@ bool is_integer_text(std::string_view text) {
   return i == text.size();
 }
 
-bool starts_comment(const char* p, const char* end) {
-  return end - p >= 2 && p[0] == '(' && p[1] == '*';
+// The texts the scan passed over, met in text order by a reading that only
+// moves forward.
+struct PassedTexts {
+  const PassedText* next;  // the first that does not end at or before the place read last
+  const PassedText* last;
+};
+
+PassedTexts passed_texts(const CheckNotes& n) {
+  return {n.passed.data(), n.passed.data() + n.passed.size()};
 }
 
-// Past the comment that starts at p: after its "*)", or the end.
-const char* past_comment(const char* p, const char* end) {
-  for (p += 2; end - p >= 2; ++p) {
-    // The next '*' with a byte after it.
-    p = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p - 1)));
-    if (p == nullptr) return end;
-    if (p[1] == ')') return p + 2;
-  }
-  return end;
+// When `p` lies in a text the scan passed over, the end of that text; null
+// otherwise.
+const char* passed_end(PassedTexts& s, const char* p) {
+  while (s.next != s.last && s.next->end <= p) ++s.next;
+  return s.next != s.last && s.next->start <= p ? s.next->end : nullptr;
 }
 
-// A comment or TwinCAT 3 text (a line comment, pragma or literal) at p:
-// none of it is part of the type as written, nor of a declaration's names.
-bool starts_skipped(const char* p, const char* end) {
-  return starts_comment(p, end) || begins_hidden_text(p, end);
-}
-
-// Past the comment or TwinCAT 3 text at p, at most to `end`.
-const char* past_skipped(const DeclarationText& d, const char* p, const char* end) {
-  if (starts_comment(p, end)) return past_comment(p, end);
-  const char* past = hidden_text_end(p, d.text_end, *d.unclosed);
-  return past < end ? past : end;
-}
-
-// The words of [begin, end) joined by one blank, comments and TwinCAT 3 text
+// The words of [begin, end) joined by one blank, what the scan passed over
 // left out.
-void join_words(const DeclarationText& d, const char* begin, const char* end, BoundedText& out) {
+void join_words(PassedTexts s, const char* begin, const char* end, BoundedText& out) {
   clear_text(out);
   for (const char* p = begin; p < end;) {
     if (has_class(*p, kDelimiter)) {
       ++p;
       continue;
     }
-    if (starts_skipped(p, end)) {
-      p = past_skipped(d, p, end);
+    if (const char* past = passed_end(s, p)) {
+      p = past;
       continue;
     }
     const char* word = p;
-    while (p < end && !has_class(*p, kDelimiter) && !starts_skipped(p, end)) ++p;
+    while (p < end && !has_class(*p, kDelimiter) && !passed_end(s, p)) ++p;
     if (!out.empty()) append_text(out, " ");
     append_text(out, std::string_view(word, static_cast<size_t>(p - word)));
   }
@@ -75,8 +65,8 @@ void join_words(const DeclarationText& d, const char* begin, const char* end, Bo
 
 // Where the names of a declaration begin: the variable name, or the first of
 // the names that commas join to it ("a, b : REAL"), looking back no further
-// than `from`. Comments and TwinCAT 3 text between them do not count.
-const char* names_start(const DeclarationText& d, const char* from, const HeldText& variable) {
+// than `from`. What the scan passed over between them does not count.
+const char* names_start(PassedTexts s, const char* from, const HeldText& variable) {
   // Without a comma up to the variable's first byte, no names are joined to it.
   if (from > variable.start ||
       std::memchr(from, ',', static_cast<size_t>(variable.start - from) + 1) == nullptr) {
@@ -87,12 +77,11 @@ const char* names_start(const DeclarationText& d, const char* from, const HeldTe
   for (const char* p = from; p < variable.start;) {
     if (has_class(*p, kDelimiter)) {
       ++p;
-    } else if (starts_skipped(p, variable.start)) {
-      p = past_skipped(d, p, variable.start);
+    } else if (const char* past = passed_end(s, p)) {
+      p = past;
     } else {
       const char* word = p;
-      while (p < variable.start && !has_class(*p, kDelimiter) && !starts_skipped(p, variable.start))
-        ++p;
+      while (p < variable.start && !has_class(*p, kDelimiter) && !passed_end(s, p)) ++p;
       if (chain == nullptr || !(comma || *word == ',')) chain = word;
       comma = p[-1] == ',';
     }
@@ -103,40 +92,42 @@ const char* names_start(const DeclarationText& d, const char* from, const HeldTe
 }  // namespace
 
 void note_declaration(RecordBuilder& b, const DeclarationText& d) {
-  const bool opcua = b.options->device == Device::kOpcua;
-  if (b.options->checks == nullptr && !opcua) return;
   const HeldText& variable = d.variable;
   const HeldText& type = d.type;
   // The type follows the colon that ended the name, or, after AT and a
-  // location, the first colon outside comments.
+  // location, the first colon outside what the scan passed over.
   const char* end = type.end;
   const char* begin = variable.end < end ? variable.end : end;
   if (begin < end && *begin == ':') {
     ++begin;
   } else {
+    PassedTexts s = passed_texts(b.notes);
     for (const char* p = begin; p < end;) {
-      if (starts_skipped(p, end)) {
-        p = past_skipped(d, p, end);
+      if (const char* past = passed_end(s, p)) {
+        p = past;
       } else if (*p++ == ':') {
         begin = p;
         break;
       }
     }
   }
-  // Its words, one blank between them; comments among them are left out.
-  join_words(d, begin, end, b.notes.declared_type);
+  // Its words, one blank between them; comments and TwinCAT 3 text among
+  // them are left out where the scan ends them.
+  join_words(passed_texts(b.notes), begin, end, b.notes.declared_type);
   // A declaration of several names gives a record for the last one only.
-  const char* names =
-      names_start(d, b.notes.since != nullptr ? b.notes.since : variable.start, variable);
+  const char* names = names_start(
+      passed_texts(b.notes), b.notes.since != nullptr ? b.notes.since : variable.start, variable);
   const std::string_view name = variable.view();
   clear_text(b.notes.several_names);
   if (names != variable.start || name.find(',') != name.npos) {
-    join_words(d, names, variable.end, b.notes.several_names);
+    join_words(passed_texts(b.notes), names, variable.end, b.notes.several_names);
   }
+  // What the scan passed over so far all lies before the next declaration.
   b.notes.since = d.semicolon + 1;
+  b.notes.passed.clear();
   // The OPC UA mapping reads the declared type whole and refuses what it
   // cannot map, so no record of that mode is written with a stand-in type.
-  b.notes.mapped_type = opcua ? std::string_view() : select_record_type(type.view()).type;
+  b.notes.mapped_type = b.opcua ? std::string_view() : select_record_type(type.view()).type;
   b.notes.variable = variable.view();
 }
 

@@ -47,6 +47,7 @@ std::string no_counterpart(const char* channel, const char* iec, const char* var
 
 TEST(CheckHooks, DeclaredTypesAsWritten) {
   const std::string opc = " (*~ (OPC : 1 : x) *)\n";
+  auto ao = [](const char* iec) { return no_counterpart("K1:VAC-A", iec, "K1VAC_A", "ao"); };
   struct Case {
     std::string text;
     std::string messages;
@@ -73,12 +74,19 @@ TEST(CheckHooks, DeclaredTypesAsWritten) {
       {"K1VAC_A : ARRAY[1..2] OF{a}INT := [1, 2];" + opc,
        no_counterpart("K1:VAC-A", "ARRAY[1..2] OF INT", "K1VAC_A", "longout")},
       {"K1VAC_A : TIME;" + opc + "(*& TYPE:longout *)", ""},
-      // A quoted value whose token holds "*)" before its closing quote: the
-      // scan reads the record attribute comment on to that quote, while the
-      // type as written ends the comment at the first "*)" and reads on from
-      // there ("q", then a literal up to the end of the type).
-      {"K1VAC_A : INT (*&X:\"p*)q\"*);" + opc,
-       no_counterpart("K1:VAC-A", "INT q", "K1VAC_A", "ao")},
+      // Comments end where the scan ends them. A quoted value whose token
+      // holds "*)" or "**)" before its closing quote: the scan reads the
+      // record attribute comment on to that quote, and on to the "*)" after.
+      {"K1VAC_A : INT (*&X:\"p*)q\"*);" + opc, ""},
+      {"K1VAC_A : ST_Motor (*&X:\"p*)q\"*);" + opc, ao("ST_Motor")},
+      {"K1VAC_A : ST_Motor (*&DESC:\"a**)b\"**);" + opc, ao("ST_Motor")},
+      // A "*)" that begins a quoted value's piece, or stands in a piece
+      // without the closing quote, still ends it; so does the first "*)" of
+      // a plain or OPC attribute comment, quotes or not.
+      {"K1VAC_A : ST_Motor (*&X:\"*) Q;" + opc, ao("ST_Motor Q")},
+      {"K1VAC_A : ST_Motor (*&X:\"p q*) Q;" + opc, ao("ST_Motor Q")},
+      {"K1VAC_A : ST_Motor (* \"p*) Q (* \" *);" + opc, ao("ST_Motor Q")},
+      {"K1VAC_A : ST_Motor (*~ \"p*) Q (*~ \" *);" + opc, ao("ST_Motor Q")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scan_with_checks(c.text, false).messages, c.messages) << c.text;
@@ -114,9 +122,14 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
        no_counterpart("K1:VAC-A", "ARRAY[1..2] OF INT", "K1VAC_A", "longout")},
       {"K1VAC_A, K1VAC_B : REAL; K1VAC_C : REAL;" + opc, ""},
       {"K1VAC_A, K1VAC_B : REAL; (*& DESC:x *)", ""},
-      // The names as written end a record attribute comment at its first
-      // "*)" too, though the scan reads its quoted value on to the quote.
-      {"K1VAC_A, (*&X:\"p*)q,\"*) K1VAC_B : REAL;" + opc, several("K1VAC_A, q,", "K1VAC_B")},
+      // What the scan passes over between the names, where the scan ends
+      // it: a quoted value holding "*)" or a comma joins no names.
+      {"K1VAC_A, (*&X:\"p*)q,\"*) K1VAC_B : REAL;" + opc, several("K1VAC_A, K1VAC_B", "K1VAC_B")},
+      {"K1VAC_A (*&X:\"p*)q,\"*) K1VAC_B : REAL;" + opc, ""},
+      {"K1VAC_A, (*& DESC:x *) {attribute 'y'} K1VAC_B : REAL;" + opc,
+       several("K1VAC_A, K1VAC_B", "K1VAC_B")},
+      {"K1VAC_A 'x,' K1VAC_B : REAL;" + opc, ""},
+      {"K1VAC_A,(* b *)K1VAC_B : REAL;" + opc, several("K1VAC_A, K1VAC_B", "K1VAC_B")},
   };
   for (const Case& c : cases) {
     for (bool strict : {true, false}) {
@@ -125,6 +138,47 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
       const bool warned = c.first_message.starts_with("WARNING: Declaration");
       EXPECT_EQ(run.warnings, warned ? 1 : c.first_message.empty() ? 0 : 1) << c.text;
     }
+  }
+}
+
+// The OPC UA mode maps the declared type as the checks read it, with or
+// without checks: a type it cannot map refuses the record.
+TEST(CheckHooks, OpcuaMappingReadsTheTypeAsTheScan) {
+  const std::string opc = " (*~ (OPC : 1 : x) *)\n";
+  auto refused = [](const char* iec, const char* variable = "K1VAC_A") {
+    return std::string("ERROR: IEC type ") + iec + " of " + variable +
+           " has no record type for OPC UA (the list does not say what it holds): "
+           "give one with TYPE in a record attribute comment.\n"
+           "ERROR: Unable to write EPICS dB record for (" +
+           variable + ").\n";
+  };
+  struct Case {
+    std::string text;
+    std::string record_type;  // of the record written; empty: refused
+    std::string messages;
+  } cases[] = {
+      {"K1VAC_A : INT (*&X:\"p*)q\"*);" + opc, "longout", ""},
+      {"K1VAC_A : REAL (*& DESC:\"a*)b\" *) (* c *);" + opc, "ao", ""},
+      {"K1VAC_A : ST_Motor (*&X:\"p*)q\"*);" + opc, "", refused("ST_Motor")},
+      {"K1VAC_A : {x} BOOL;" + opc, "bo", ""},
+      {"K1VAC_A : POINTER TO (* INT *) INT;" + opc, "", refused("POINTER TO INT")},
+      // AT right after a comment's "*)", then a comment: the name held runs
+      // into that comment, and the type's colon is looked for after it.
+      {"(* x *)AT(* a: b *) : ST_Motor;" + opc, "", refused("ST_Motor", "*)AT(*")},
+  };
+  for (const Case& c : cases) {
+    WriteOptions options;
+    options.device = Device::kOpcua;
+    options.opcua_list = "a";
+    DbOutput out;
+    CapturedMessages m;
+    const int written = scan_declarations(c.text, out, &options);
+    EXPECT_EQ(m.text, c.messages) << c.text;
+    EXPECT_EQ(written, c.record_type.empty() ? 0 : 1) << c.text;
+    const std::string_view db = output_text(out);
+    EXPECT_EQ(db.substr(0, db.find('\n')),
+              c.record_type.empty() ? "" : "record(" + c.record_type + ",\"K1:VAC-A\") {")
+        << c.text;
   }
 }
 

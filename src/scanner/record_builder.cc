@@ -85,7 +85,7 @@ void hold_record_name(RecordBuilder& b, std::string_view variable, std::string_v
 }  // namespace
 
 void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
-  if (b.options != nullptr) note_declaration(b, d);
+  if (b.notes.wanted) note_declaration(b, d);
   const std::string_view type = d.type.view();
   hold_record_name(b, d.variable.view(), type);
   // The record name lasts until the next complete declaration, as the
@@ -120,6 +120,10 @@ void name_taken(RecordBuilder& b) {
 
 void initial_value_started(RecordBuilder& b) {
   b.stage = RecordStage::kNone;
+}
+
+void note_passed_text(RecordBuilder& b, const char* start, const char* end) {
+  b.notes.passed.push_back(PassedText{start, end});
 }
 
 void opc_comment_opened(RecordBuilder& b) {

@@ -20,6 +20,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/bounded_text.h"
 #include "dbwriter/db_output.h"
@@ -27,7 +28,6 @@
 #include "records/channel_names.h"
 #include "records/opcua_type.h"
 #include "scanner/held_text.h"
-#include "scanner/hidden_text.h"
 #include "scanner/settings.h"
 
 namespace gvl2db {
@@ -42,8 +42,17 @@ enum class RecordStage {
   kAnnotating,  // in a record attribute comment with an instance of its own
 };
 
+// A stretch of text the scan passed over: a comment, from its "(*" to past
+// its closing, or a TwinCAT 3 text outside comments (scanner/hidden_text.h).
+struct PassedText {
+  const char* start = nullptr;
+  const char* end = nullptr;
+};
+
 // What the builder keeps for the checks of a run with options (check_hooks.h).
 struct CheckNotes {
+  // The run's checks or the OPC UA mode read each complete declaration.
+  bool wanted = false;
   std::string_view variable;     // the last complete declaration's variable name
   BoundedText declared_type;     // its IEC type as written
   std::string_view mapped_type;  // the record type the mapping gives it
@@ -52,6 +61,9 @@ struct CheckNotes {
   int fields = 0;                // and those that were not
   const char* since = nullptr;   // where the text of the next declaration may begin
   BoundedText several_names;     // the names of the last declaration of several, as written
+  // When wanted: what the scan passed over since `since`, in text order (one
+  // entry for each comment and TwinCAT 3 text there).
+  std::vector<PassedText> passed;
 };
 
 // The values of the TwinCAT OPC UA attributes in the pragmas before a
@@ -94,13 +106,11 @@ struct RecordBuilder {
 };
 
 // A complete declaration as the reader saw it: its name and type text, and
-// what the checks need to read its text again.
+// the ";" that ended it.
 struct DeclarationText {
   HeldText variable;
   HeldText type;
-  const char* semicolon = nullptr;  // the ";" that ended it
-  const char* text_end = nullptr;
-  UnclosedQuotes* unclosed = nullptr;  // the reader's knowledge of pragma quotes
+  const char* semicolon = nullptr;
 };
 
 // ";" after a variable name and a type text: a fresh record template.
@@ -122,6 +132,13 @@ inline void pragma_read(RecordBuilder& b, const char* begin, const char* end) {
 }
 inline void word_read(RecordBuilder& b) {
   if (b.opcua) note_opcua_word(b);
+}
+
+// A comment from `start` to past its closing, or a TwinCAT 3 text outside
+// comments, passed over: the checks' reading of a declaration leaves it out.
+void note_passed_text(RecordBuilder& b, const char* start, const char* end);
+inline void text_passed_over(RecordBuilder& b, const char* start, const char* end) {
+  if (b.notes.wanted) note_passed_text(b, start, end);
 }
 
 // "(*~" opened, one of its groups read up to its second colon (the command

@@ -25,11 +25,7 @@ void end_declaration(Reader& r, RecordBuilder& b) {
     end_texts_at(r, r.cursor);
     const HeldText type = r.init_type.held() ? r.init_type : r.last_piece;
     if (type.held()) {
-      declaration_ended(b, {.variable = r.variable_name,
-                            .type = type,
-                            .semicolon = r.cursor,
-                            .text_end = r.text_end,
-                            .unclosed = &r.unclosed_quotes});
+      declaration_ended(b, {.variable = r.variable_name, .type = type, .semicolon = r.cursor});
     } else {
       declaration_dropped(b);
     }
@@ -102,6 +98,7 @@ void pass_over_hidden_text(Reader& r, RecordBuilder& b) {
   // "}", when it has one).
   const char* end = hidden_text_end(r.cursor, r.text_end, r.unclosed_quotes);
   if (*r.cursor == '{') pragma_read(b, r.cursor, end);
+  text_passed_over(b, r.cursor, end);
   end_texts_at(r, r.cursor);
   skip_delimiters(r, end);
 }
@@ -186,6 +183,7 @@ void close_comment(Reader& r, RecordBuilder& b) {
   } else if (r.comment_kind == CommentKind::kRecord) {
     record_comment_closed(b);
   }
+  text_passed_over(b, r.comment_start, r.cursor + closing);
   r.comment_kind = CommentKind::kNone;
   hold_piece(r, r.cursor);
   take_chars(r, closing);
@@ -223,6 +221,7 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   b.output = &output;
   b.options = options;
   b.opcua = options != nullptr && options->device == Device::kOpcua;
+  b.notes.wanted = b.opcua || (options != nullptr && options->checks != nullptr);
   b.notes.since = text.data();
   r.text_end = text.data() + text.size();
   // A UTF-8 byte order mark at the start is white space.
