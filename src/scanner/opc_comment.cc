@@ -10,16 +10,16 @@
 #include "scanner/opc_comment.h"
 
 #include <climits>
+#include <initializer_list>
 
 #include "base/char_class.h"
 
 namespace gvl2db {
 namespace {
 
-// Where the text of a command or value piece ends: at a ':' or ')', at a
-// "*)", or at the token's end.
-const char* group_text_end(const Reader& r) {
-  const char* p = r.cursor;
+// Where the text of a command or value piece that begins at `p` ends: at a
+// ':' or ')', at a "*)", or at the token's end.
+const char* group_text_end(const Reader& r, const char* p) {
   for (; p != r.text_end; ++p) {
     if (!has_class(*p, kDelimiter | kColon | kCloseParen | kStar)) continue;
     if (*p != '*' || closes_comment_at(r, p)) break;
@@ -30,9 +30,42 @@ const char* group_text_end(const Reader& r) {
 // Appends the command or value characters of the piece and stops the piece
 // where they end.
 [[gnu::always_inline]] inline void read_group_text(Reader& r, BoundedText& into) {
-  const char* stop = group_text_end(r);
+  const char* stop = group_text_end(r, r.cursor);
   append_text(into, std::string_view(r.cursor, static_cast<size_t>(stop - r.cursor)));
   continue_at(r, stop);
+}
+
+// A ':' of the open group at the cursor: it ends the command (level 1) or
+// the value (level 2), and the value's end reads the group.
+[[gnu::always_inline]] inline void take_group_colon(Reader& r, RecordBuilder& b) {
+  end_texts_at(r, r.cursor);
+  if (r.group_level < INT_MAX) ++r.group_level;
+  if (r.group_level == 3) opc_group_read(b, r.opc_command, r.opc_value, r.group_start);
+  take_chars(r, 1);
+}
+
+// "(" at group level 0 opens a group. Its command, and after the colon its
+// value, that lie in the token are read here as their pieces would be, one
+// after another: the step stops where the token ends or a text ends at
+// anything but a colon, and the pieces that follow are read one at a time.
+void open_group(Reader& r, RecordBuilder& b) {
+  r.group_level = 1;
+  r.group_start = r.cursor;
+  clear_text(r.opc_command);
+  clear_text(r.opc_value);
+  take_chars(r, 1);
+  for (BoundedText* text : {&r.opc_command, &r.opc_value}) {
+    const char* p = r.cursor;
+    if (p == nullptr) return;
+    const char* stop = group_text_end(r, p);
+    if (stop != p) set_slice(*text, std::string_view(p, static_cast<size_t>(stop - p)));
+    if (stop == r.text_end || *stop != ':') {
+      continue_at(r, stop);
+      return;
+    }
+    r.cursor = stop;
+    take_group_colon(r, b);
+  }
 }
 
 // One piece that does not close the comment, by its first character and
@@ -41,11 +74,7 @@ const char* group_text_end(const Reader& r) {
   switch (*r.cursor) {
     case '(':
       if (r.group_level == 0) {
-        r.group_level = 1;
-        r.group_start = r.cursor;
-        clear_text(r.opc_command);
-        clear_text(r.opc_value);
-        take_chars(r, 1);
+        open_group(r, b);
         return;
       }
       break;
@@ -58,10 +87,7 @@ const char* group_text_end(const Reader& r) {
       break;
     case ':':
       if (r.group_level >= 1) {
-        end_texts_at(r, r.cursor);
-        if (r.group_level < INT_MAX) ++r.group_level;
-        if (r.group_level == 3) opc_group_read(b, r.opc_command, r.opc_value, r.group_start);
-        take_chars(r, 1);
+        take_group_colon(r, b);
         return;
       }
       break;
