@@ -276,6 +276,8 @@ TEST(Scanner, OpcGroupsWithinOneToken) {
       {"empty value", decl + "(OPC_PROP[0100]::t) *)", ao + kDefault + " EGU=\n", ""},
       {"empty command", decl + "(:mm:t) *)", ao + kDefault + "\n",
        "WARNING: Unrecognized OPC command  for X1ABC_V.\n"},
+      {"empty command after a group", decl + "(OPC_PROP[0100]:mm:t) (:d:t) *)",
+       ao + kDefault + " EGU=mm\n", "WARNING: Unrecognized OPC command  for X1ABC_V.\n"},
       {"a lone '*' in a value", decl + "(OPC_PROP[0101]:5*3:t) *)", ao + kDefault + " DESC=5*3\n",
        ""},
       {"no closing bracket in the token", decl + "(OPC_PROP[0100]:mm:t (OPC_PROP[0101]:d:t) *)",
