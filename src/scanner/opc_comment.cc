@@ -28,10 +28,16 @@ const char* group_text_end(const Reader& r, const char* p) {
 }
 
 // Appends the command or value characters of the piece and stops the piece
-// where they end.
-[[gnu::always_inline]] inline void read_group_text(Reader& r, BoundedText& into) {
+// where they end: a command's pieces are joined without a blank, a value's
+// by one (whitespace runs inside a value become one blank).
+[[gnu::always_inline]] inline void read_group_text(Reader& r, BoundedText& into, bool value) {
   const char* stop = group_text_end(r, r.cursor);
-  append_text(into, std::string_view(r.cursor, static_cast<size_t>(stop - r.cursor)));
+  const std::string_view piece(r.cursor, static_cast<size_t>(stop - r.cursor));
+  if (value) {
+    append_after_blank(into, piece);
+  } else {
+    append_text(into, piece);
+  }
   continue_at(r, stop);
 }
 
@@ -95,11 +101,9 @@ void open_group(Reader& r, RecordBuilder& b) {
       break;
   }
   if (r.group_level == 1) {
-    read_group_text(r, r.opc_command);  // its pieces joined without a blank
+    read_group_text(r, r.opc_command, false);
   } else if (r.group_level == 2) {
-    // Whitespace runs inside a value become one blank.
-    if (!r.opc_value.empty()) append_text(r.opc_value, " ");
-    read_group_text(r, r.opc_value);
+    read_group_text(r, r.opc_value, true);
   } else {
     cut_piece_in<CommentKind::kOpc>(r);  // outside groups and after the second colon: passed over
   }
