@@ -152,7 +152,7 @@ Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::stri
   Field* f = find_known_field(*table, known);
   if (f == nullptr) f = append_field(*table, known.listed, known);
   if (f == nullptr) return nullptr;
-  set_slot_value(*table, slot_of(*table, *f), value, texts);
+  f->value = texts == Texts::kCopy ? keep_text(*table, value) : cut(value);
   f->place = place;
   return f;
 }

@@ -11,14 +11,18 @@
 namespace gvl2db {
 namespace {
 
-// The fields set by properties 100 to 107, in number order, and the two set
-// by the access right.
+// The fields set by properties 100 to 107, in number order.
 const FieldNameClass kProperties[] = {classify_field_name("EGU"),  classify_field_name("DESC"),
                                       classify_field_name("HOPR"), classify_field_name("LOPR"),
                                       classify_field_name("DRVH"), classify_field_name("DRVL"),
                                       classify_field_name("ONAM"), classify_field_name("ZNAM")};
-const FieldNameClass kReadonly = classify_field_name("READONLY");
-const FieldNameClass kPini = classify_field_name("PINI");
+
+// Sets slot `slot`, one of the seven that every template holds, to a lasting
+// `value` set at `at`.
+void set_fixed_slot(FieldTable& t, int slot, std::string_view value, const char* at) {
+  set_slot_value(t, slot, value, Texts::kLasting);
+  t.fields[slot].place = at;
+}
 
 // The value lasts when it is a slice of the input.
 Texts texts_of(const BoundedText& t) {
@@ -50,12 +54,16 @@ void apply_access_right(RecordBuilder& b, std::string_view value, const char* at
               name);
     count_check_warning(b.options);
   }
-  if (set_known_field(t, kReadonly, flag, Texts::kLasting, at) == nullptr && named) {
-    report_at({.at = at}, "ERROR: Unable to add in/out type for %s.\n", name);
+  if (t == nullptr) {
+    if (named) {
+      report_at({.at = at}, "ERROR: Unable to add in/out type for %s.\n", name);
+      report_at({.at = at}, "ERROR: Unable to add PINI for %s.\n", name);
+    }
+    return;
   }
-  if (set_known_field(t, kPini, opcua ? "0" : flag, Texts::kLasting, at) == nullptr && named) {
-    report_at({.at = at}, "ERROR: Unable to add PINI for %s.\n", name);
-  }
+  // Every template holds READONLY and PINI in their fixed slots.
+  set_fixed_slot(*t, kSlotReadonly, flag, at);
+  set_fixed_slot(*t, kSlotPini, opcua ? "0" : flag, at);
 }
 
 void set_opc_property(RecordBuilder& b, int number, std::string_view value, Texts texts,
@@ -117,7 +125,8 @@ OpcCommand read_opc_command(std::string_view command) {
     return {OpcCommand::kUnknown};
   }
   for (size_t i = 6; i < n; ++i) {
-    if (c[i] == '[') return {OpcCommand::kProperty, read_int(command.substr(i + 1))};
+    if (c[i] == '[')
+      return {OpcCommand::kProperty, read_int(std::string_view(c + i + 1, n - i - 1))};
   }
   return {OpcCommand::kUnknown};
 }

@@ -45,7 +45,6 @@ void read_unquoted_value(Reader& r, RecordBuilder& b) {
 }
 
 void read_quoted_piece(Reader& r, RecordBuilder& b) {
-  if (!r.attribute_value.empty()) append_text(r.attribute_value, " ");
   // One pass looks for the quote up to the token's end and notes the first
   // close of the comment on the way, which counts only without a quote.
   const char* close = nullptr;
@@ -54,14 +53,14 @@ void read_quoted_piece(Reader& r, RecordBuilder& b) {
     if (close == nullptr && closes_comment_at(r, p)) close = p;
   }
   if (p != r.text_end && *p == '"') {
-    append_text(r.attribute_value, text_between(r.cursor, p));
+    append_after_blank(r.attribute_value, text_between(r.cursor, p));
     r.attribute_state = AttributeState::kReadingName;
     pair_read(b, r.attribute_name, r.attribute_value, r.attribute_place);
     take_chars(r, static_cast<size_t>(p + 1 - r.cursor));
     return;
   }
   if (close != nullptr) p = close;
-  append_text(r.attribute_value, text_between(r.cursor, p));
+  append_after_blank(r.attribute_value, text_between(r.cursor, p));
   continue_at(r, p);
 }
 

@@ -68,7 +68,6 @@ void open_opc_comment(Reader& r, RecordBuilder& b) {
   r.comment_kind = CommentKind::kOpc;
   r.comment_start = r.cursor;
   r.group_level = 0;
-  hold_piece(r, r.cursor);
   take_chars(r, 3);
 }
 
@@ -78,14 +77,12 @@ void open_record_comment(Reader& r, RecordBuilder& b) {
   r.comment_kind = CommentKind::kRecord;
   r.comment_start = r.cursor;
   r.attribute_state = AttributeState::kReadingName;
-  hold_piece(r, r.cursor);
   take_chars(r, 3);
 }
 
 void open_plain_comment(Reader& r) {
   r.comment_kind = CommentKind::kPlain;
   r.comment_start = r.cursor;
-  hold_piece(r, r.cursor);
   take_chars(r, 2);
 }
 
@@ -103,7 +100,9 @@ void pass_over_hidden_text(Reader& r, RecordBuilder& b) {
   skip_delimiters(r, end);
 }
 
-// "(*~", "(*&" or "(*" at the cursor.
+// "(*~", "(*&" or "(*" at the cursor. The opening holds no piece: nothing
+// reads the last piece inside the comment and its closing holds a new one,
+// so that the end of the opening's token has no text of its own to end.
 void open_comment(Reader& r, RecordBuilder& b) {
   if (piece_begins(r, "(*~")) {
     open_opc_comment(r, b);

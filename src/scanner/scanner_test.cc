@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "output_checker.h"
 #include "scan_check.h"
+#include "scanner/reader.h"
 
 namespace gvl2db {
 namespace {
@@ -257,6 +259,38 @@ TEST(Scanner, OpcGroups) {
 }
 
 // A group standing whole in one token reads as the same group with blanks.
+// The pieces of a value joined as slices of the input where the input holds
+// them one blank apart, against the plain join that copies: the words of a
+// text of words and runs of blanks and tabs in a row, now and then one
+// skipped or cut short, past the 100 characters a value holds.
+TEST(Reader, JoinedValueMatchesThePlainJoin) {
+  std::mt19937 random(5);
+  std::string text;
+  std::vector<std::string_view> words;
+  for (int i = 0; i < 400; ++i) {
+    text.append(1 + random() % 30, 'a').append(1 + random() % 2, random() % 4 == 0 ? '\t' : ' ');
+  }
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find_first_of(" \t", at);
+    words.emplace_back(text.data() + at, end - at);
+    at = text.find_first_not_of(" \t", end);
+    if (at == std::string::npos) break;
+  }
+  for (int round = 0; round < 20000; ++round) {
+    BoundedText fast;
+    BoundedText plain;
+    size_t word = random() % (words.size() - 20);
+    for (int piece = 0; piece < 8; ++piece) {
+      std::string_view p = words[word];
+      if (random() % 5 == 0) p = p.substr(0, random() % (p.size() + 1));
+      append_after_blank(fast, p);
+      append_after_blank_plain(plain, p);
+      ASSERT_EQ(fast.view(), plain.view()) << round << " " << piece;
+      word += random() % 6 == 0 ? 2 : 1;
+    }
+  }
+}
+
 TEST(Scanner, OpcGroupsWithinOneToken) {
   const std::string decl = "X1ABC_V : REAL; (*~ ";
   const std::string ao = "ao X1:ABC-V DOL opc.X1ABC_V";
@@ -276,6 +310,8 @@ TEST(Scanner, OpcGroupsWithinOneToken) {
       {"empty value", decl + "(OPC_PROP[0100]::t) *)", ao + kDefault + " EGU=\n", ""},
       {"empty command", decl + "(:mm:t) *)", ao + kDefault + "\n",
        "WARNING: Unrecognized OPC command  for X1ABC_V.\n"},
+      {"empty command after a group", decl + "(OPC_PROP[0100]:mm:t) (:d:t) *)",
+       ao + kDefault + " EGU=mm\n", "WARNING: Unrecognized OPC command  for X1ABC_V.\n"},
       {"a lone '*' in a value", decl + "(OPC_PROP[0101]:5*3:t) *)", ao + kDefault + " DESC=5*3\n",
        ""},
       {"no closing bracket in the token", decl + "(OPC_PROP[0100]:mm:t (OPC_PROP[0101]:d:t) *)",
