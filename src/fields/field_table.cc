@@ -35,7 +35,7 @@ PreparedName prepare_name(std::string_view name) {
 }
 
 std::string_view cut(std::string_view text) {
-  return text.substr(0, kMaxText);
+  return std::string_view(text.data(), std::min(text.size(), kMaxText));
 }
 
 // A name stands at most once in a table; a listed name is found through

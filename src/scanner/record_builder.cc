@@ -21,7 +21,7 @@ namespace {
 // The TSE of a new instance: written anew only when _DEFTSE changed it since
 // the last instance (the one instance whose slice points at it, which the
 // new one replaces), where writing it for each instance and copying it into
-// the instance's room was a fortieth of the run on the million-variables
+// the instance's room was a twenty-fifth of the run on the million-variables
 // input.
 std::string_view tse_text(RecordBuilder& b) {
   TseText& tse = b.tse;
