@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -34,6 +36,33 @@ inline void commit_output(DbOutput& out, char* end) {
 // Everything written so far and not yet handed to the FILE.
 inline std::string_view output_text(const DbOutput& out) {
   return std::string_view(out.data.get(), out.size);
+}
+
+// Copies `n` bytes from `from` to `to` (which do not overlap), as memcpy
+// does: a text of at most 16 bytes, as most texts of a block are, by two
+// loads and two stores of 8, 4 or 2 bytes that overlap in the middle, where
+// the call to memcpy took about twice the instructions; a longer one by
+// memcpy.
+inline void copy_short_text(char* to, const char* from, size_t n) {
+  auto two = [&](auto word) {
+    decltype(word) head;
+    decltype(word) tail;
+    std::memcpy(&head, from, sizeof word);
+    std::memcpy(&tail, from + n - sizeof word, sizeof word);
+    std::memcpy(to, &head, sizeof word);
+    std::memcpy(to + n - sizeof word, &tail, sizeof word);
+  };
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    two(uint64_t{});
+  } else if (n >= 4) {
+    two(uint32_t{});
+  } else if (n >= 2) {
+    two(uint16_t{});
+  } else if (n == 1) {
+    *to = *from;
+  }
 }
 
 // Hands the buffered bytes to the FILE (no-op without one).

@@ -13,6 +13,26 @@
 namespace gvl2db {
 namespace {
 
+// copy_short_text writes what memcpy writes, every length up to past its
+// word copies, from and to every alignment, and not a byte outside.
+TEST(DbOutput, ShortTextCopyMatchesMemcpy) {
+  char source[64];
+  for (size_t i = 0; i < sizeof source; ++i) source[i] = static_cast<char>('A' + i % 53);
+  for (size_t n = 0; n <= 40; ++n) {
+    for (size_t from = 0; from < 8; ++from) {
+      for (size_t to = 0; to < 8; ++to) {
+        char plain[64];
+        char quick[64];
+        std::memset(plain, '.', sizeof plain);
+        std::memset(quick, '.', sizeof quick);
+        std::memcpy(plain + to, source + from, n);
+        copy_short_text(quick + to, source + from, n);
+        ASSERT_EQ(std::memcmp(plain, quick, sizeof plain), 0) << n << " " << from << " " << to;
+      }
+    }
+  }
+}
+
 // Writes `blocks` blocks of `bytes` bytes through `out`.
 void write_blocks(DbOutput& out, int blocks, size_t bytes) {
   for (int i = 0; i < blocks; ++i) {

@@ -20,7 +20,7 @@ constexpr size_t kMaxAddressBytes = 32 + 3 * 2 * 100;
 constexpr size_t kMaxBlockBytes = 1024 + 4 * kMaxAddressBytes + 96 * (16 + 100 + 4 * 100);
 
 char* put(char* p, std::string_view text) {
-  std::memcpy(p, text.data(), text.size());
+  copy_short_text(p, text.data(), text.size());
   return p + text.size();
 }
 
@@ -47,10 +47,11 @@ bool loader_keyword(std::string_view name) {
 }
 
 // The alias and info lines: every alias that check_alias passes, each
-// remembered with the record's type, then every info tag. Gives where the
+// remembered with the record's type (`type`, its index), then every info tag. Gives where the
 // closing line goes, with room for it (each line's room is reckoned from its
 // texts, every byte of a value escaped in four at the most).
-char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteOptions* options) {
+char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* names,
+                 WriteOptions* options) {
   const RecordExtras& e = t.extras;
   const std::string_view channel = t.fields[kSlotName].value;
   bool passed[kMaxAliases];
@@ -58,7 +59,7 @@ char* put_extras(DbOutput& out, const FieldTable& t, ChannelNames* names, WriteO
     const std::string_view alias = e.aliases[i].view();
     passed[i] = check_alias(alias, channel, names, about_record(t));
     if (!passed[i] && options != nullptr) ++options->refused;
-    if (passed[i] && names != nullptr) remember_channel(*names, alias, t.fields[kSlotType].value);
+    if (passed[i] && names != nullptr) remember_channel(*names, alias, type);
   }
   size_t bytes = 16;  // the closing line
   for (int i = 0; i < e.alias_count; ++i) bytes += 16 + e.aliases[i].length;
@@ -187,12 +188,10 @@ bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& 
     check_written_record(*options->checks, t, scan, link_line(link, address), repeated,
                          declaration);
   }
-  if (names != nullptr) {
-    remember_channel(*names, t.fields[kSlotName].value, t.fields[kSlotType].value);
-  }
+  if (names != nullptr) remember_channel(*names, t.fields[kSlotName].value, built.type);
   if (has_extras(t.extras)) {
     commit_output(out, p);
-    p = put_extras(out, t, names, options);
+    p = put_extras(out, t, built.type, names, options);
   }
   p = put(p, "}\n");
   commit_output(out, p);

@@ -35,7 +35,7 @@ PreparedName prepare_name(std::string_view name) {
 }
 
 std::string_view cut(std::string_view text) {
-  return text.substr(0, kMaxText);
+  return std::string_view(text.data(), std::min(text.size(), kMaxText));
 }
 
 // A name stands at most once in a table; a listed name is found through
@@ -157,16 +157,7 @@ Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::stri
   return f;
 }
 
-bool init_record_template(TableRef& table, std::string_view type_text,
-                          std::string_view variable_name, Texts texts, const char* place) {
-  if (table == nullptr) table.reset(new (std::nothrow) FieldTable);
-  if (table == nullptr) return false;
-  FieldTable& t = *table;
-  t.place = place;
-  t.count = 0;
-  t.room_used = 0;
-  clear_extras(t.extras);
-  std::fill(std::begin(t.listed_slot), std::end(t.listed_slot), int8_t{-1});
+void append_default_fields(FieldTable& table) {
   struct Default {
     FieldNameClass name;
     std::string_view value;
@@ -177,9 +168,49 @@ bool init_record_template(TableRef& table, std::string_view type_text,
       {classify_field_name("DTYP"), "opc"},   {classify_field_name("TSE"), "-2"},
       {classify_field_name("PINI"), "0"}};
   for (const Default& d : defaults) {
-    Field* f = append_field(t, d.name.listed, d.name);
+    Field* f = append_field(table, d.name.listed, d.name);
     f->value = d.value;
   }
+}
+
+namespace {
+
+// The fields and listed slots of a fresh template, made once the plain way
+// (append_default_fields on an empty table): a template takes them as two
+// copies of a fixed size, where appending them one by one was two fifths of
+// a template's making.
+struct FreshFields {
+  Field fields[kDefaultFields];
+  int8_t listed_slot[kListedNames];
+};
+
+const FreshFields& fresh_fields() {
+  static const FreshFields fresh = [] {
+    static FieldTable empty;
+    std::fill(std::begin(empty.listed_slot), std::end(empty.listed_slot), int8_t{-1});
+    append_default_fields(empty);
+    FreshFields f;
+    std::copy(empty.fields, empty.fields + kDefaultFields, f.fields);
+    std::copy(std::begin(empty.listed_slot), std::end(empty.listed_slot), f.listed_slot);
+    return f;
+  }();
+  return fresh;
+}
+
+}  // namespace
+
+bool init_record_template(TableRef& table, std::string_view type_text,
+                          std::string_view variable_name, Texts texts, const char* place) {
+  if (table == nullptr) table.reset(new (std::nothrow) FieldTable);
+  if (table == nullptr) return false;
+  FieldTable& t = *table;
+  const FreshFields& fresh = fresh_fields();
+  t.place = place;
+  t.count = kDefaultFields;
+  t.room_used = 0;
+  clear_extras(t.extras);
+  std::copy(std::begin(fresh.listed_slot), std::end(fresh.listed_slot), t.listed_slot);
+  std::copy(std::begin(fresh.fields), std::end(fresh.fields), t.fields);
   set_slot_value(t, kSlotType, type_text, texts);
   set_slot_value(t, kSlotOpc, variable_name, texts);
   return true;

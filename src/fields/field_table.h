@@ -42,6 +42,7 @@ enum FieldSlot {
   kSlotTse = 5,
   kSlotPini = 6
 };
+inline constexpr int kDefaultFields = 7;  // the slots every template fills
 
 struct Field {
   std::string_view name = {};  // upper case
@@ -122,6 +123,11 @@ std::string_view keep_text(FieldTable& table, std::string_view text);
 // Replaces the value of slot `slot` (cut to 100 characters).
 void set_slot_value(FieldTable& table, int slot, std::string_view value,
                     Texts texts = Texts::kCopy);
+
+// Appends the seven default fields (NAME, TYPE and OPC empty) to a table
+// without fields and without listed slots: the plain way, which
+// init_record_template takes a copy of.
+void append_default_fields(FieldTable& table);
 
 // Rebuilds `table` as a fresh record template with its seven default fields
 // (reusing the table it holds), the declaration at `place`. Gives false

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "base/ascii.h"
@@ -50,6 +52,41 @@ TEST(FieldTable, TemplateHoldsTheSevenDefaultsInOrder) {
   TableRef t = fresh_template();
   EXPECT_EQ(dump(*t), "NAME=;TYPE=BOOL;READONLY=0;OPC=X1ABC_Pump;DTYP=opc;TSE=-2;PINI=0;");
   EXPECT_EQ(m.text, "");
+}
+
+// A template is made from a copy of the default fields; made the plain way,
+// by appending them to an empty table, it is the same, also where the table
+// held a record with more fields before.
+TEST(FieldTable, TemplateMatchesTheDefaultsAppended) {
+  CapturedMessages m;
+  TableRef t = fresh_template();
+  set_field(t.get(), "DESC", "Main pump");
+  set_field(t.get(), "egu", "A");
+  set_field(t.get(), "FOO", "1");
+  set_slot_value(*t, kSlotName, "X1:ABC-PUMP");
+  set_slot_value(*t, kSlotDtyp, "opcRaw");
+  add_alias(t->extras, "X1:OLD-PUMP");
+  const char text[] = "X1ABC_Tank : REAL;";
+  ASSERT_TRUE(init_record_template(t, "REAL", "X1ABC_Tank", Texts::kCopy, text));
+  TableRef plain(new FieldTable);
+  std::fill(std::begin(plain->listed_slot), std::end(plain->listed_slot), int8_t{-1});
+  append_default_fields(*plain);
+  set_slot_value(*plain, kSlotType, "REAL");
+  set_slot_value(*plain, kSlotOpc, "X1ABC_Tank");
+  ASSERT_EQ(t->count, plain->count);
+  EXPECT_EQ(t->place, text);
+  for (int i = 0; i < t->count; ++i) {
+    const Field& a = t->fields[i];
+    const Field& b = plain->fields[i];
+    EXPECT_EQ(a.name, b.name) << i;
+    EXPECT_EQ(a.value, b.value) << i;
+    EXPECT_EQ(a.place, b.place) << i;
+    EXPECT_EQ(a.numeric, b.numeric) << i;
+    EXPECT_EQ(a.listed, b.listed) << i;
+  }
+  for (int i = 0; i < kListedNames; ++i) EXPECT_EQ(t->listed_slot[i], plain->listed_slot[i]) << i;
+  EXPECT_FALSE(has_extras(t->extras));
+  EXPECT_EQ(dump(*t), "NAME=;TYPE=REAL;READONLY=0;OPC=X1ABC_Tank;DTYP=opc;TSE=-2;PINI=0;");
 }
 
 TEST(FieldTable, SetFieldMessagesAndResults) {

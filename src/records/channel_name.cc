@@ -51,14 +51,13 @@ bool derive_channel_name(FieldTable& record) {
   char name[kMaxText];
   size_t length = 0;
   if (working.size() > 6) {
-    name[0] = working[0];
-    name[1] = working[1];
+    name[0] = ascii_upper(working[0]);
+    name[1] = ascii_upper(working[1]);
     name[2] = ':';
-    std::string_view rest = working.substr(2, kMaxText - 3);
-    for (char c : rest) name[3 + length++] = c;
-    length += 3;
+    const std::string_view rest = working.substr(2, kMaxText - 3);
+    for (size_t i = 0; i < rest.size(); ++i) name[3 + i] = ascii_upper(rest[i]);
+    length = 3 + rest.size();
     if (name[6] == '_') name[6] = '-';
-    for (size_t i = 0; i < length; ++i) name[i] = ascii_upper(name[i]);
   }
   set_slot_value(record, kSlotName, std::string_view(name, length));
   return true;

@@ -292,8 +292,11 @@ std::string_view channel_type(const ChannelNames& names, std::string_view name) 
 }
 
 void remember_channel(ChannelNames& names, std::string_view name, std::string_view type) {
-  const int type_index = record_type_index(type);
-  if (type_index < 0 || name.size() > sizeof(LoggedName::bytes)) return;
+  remember_channel(names, name, record_type_index(type));
+}
+
+void remember_channel(ChannelNames& names, std::string_view name, int type_index) {
+  if (record_type_name(type_index).empty() || name.size() > sizeof(LoggedName::bytes)) return;
   if (names.capacity == 0 && !grow_index(names)) return;
   const ChannelNames::LookUp* found = &look_up_kept(names, name);
   if (found->name.type >= 0) return;

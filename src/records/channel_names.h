@@ -72,8 +72,10 @@ std::string_view channel_type(const ChannelNames& names, std::string_view name);
 
 // Remembers `name` as written with `type` (one of the record types; any other
 // is not remembered, nor is a name of more than 255 bytes). A name already
-// present keeps its first type.
+// present keeps its first type. The writer, which knows the type's index
+// (record_type_index), gives that instead (-1: none).
 void remember_channel(ChannelNames& names, std::string_view name, std::string_view type);
+void remember_channel(ChannelNames& names, std::string_view name, int type_index);
 
 // The name numbered `number` (below `names.count`) and its type, decoded from
 // its run in the log: the plain way, which `read_back` spares when it can.

@@ -43,6 +43,25 @@ TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
   EXPECT_TRUE(channel_type(names, longest + "L").empty());
 }
 
+// The writer gives the type's index: the same as its name, and an index of
+// no record type, like a name of none, is not remembered.
+TEST(ChannelNames, RemembersByTypeIndex) {
+  ChannelNames names;
+  remember_channel(names, "X1:ABC-A", record_type_index("mbbiDirect"));
+  remember_channel(names, "X1:ABC-B", "mbbiDirect");
+  remember_channel(names, "X1:ABC-C", -1);
+  remember_channel(names, "X1:ABC-D", 18);
+  remember_channel(names, "X1:ABC-E", "AO");  // letter case counts
+  remember_channel(names, "X1:ABC-F", 17);
+  EXPECT_EQ(channel_type(names, "X1:ABC-A"), "mbbiDirect");
+  EXPECT_EQ(channel_type(names, "X1:ABC-B"), "mbbiDirect");
+  EXPECT_TRUE(channel_type(names, "X1:ABC-C").empty());
+  EXPECT_TRUE(channel_type(names, "X1:ABC-D").empty());
+  EXPECT_TRUE(channel_type(names, "X1:ABC-E").empty());
+  EXPECT_EQ(channel_type(names, "X1:ABC-F"), "waveform");
+  EXPECT_EQ(names.count, 3u);
+}
+
 TEST(ChannelNames, LooksUpOneNameAndRemembersAnother) {
   ChannelNames names;
   remember_channel(names, "K1:VAC-A", "bo");

@@ -9,7 +9,7 @@ namespace gvl2db {
 BuiltRecord complete_record(FieldTable& instance, Device device) {
   BuiltRecord built;
   built.name_derived = derive_channel_name(instance);
-  built.type_known = direct_record_type(instance, device);
+  built.type = direct_record_type(instance, device);
   return built;
 }
 

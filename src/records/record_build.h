@@ -11,7 +11,10 @@ namespace gvl2db {
 // What the completion did, for the checks that judge its result.
 struct BuiltRecord {
   bool name_derived = false;  // NAME was empty and comes from the variable name
-  bool type_known = false;    // TYPE is one of the record types of the device support
+  // TYPE's index among the record types (record_type_index), or -1 when it
+  // is none of those of the device support.
+  int type = -1;
+  bool type_known() const { return type >= 0; }
 };
 
 // Completes the instance in place: derives NAME (slot 0) from the variable

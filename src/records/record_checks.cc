@@ -42,7 +42,7 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
   if (!check_naming_convention(t, built.name_derived)) return false;
   if (!check_channel_name(t)) return false;
   const std::string_view name = t.fields[kSlotName].value;
-  if (!built.type_known) {
+  if (!built.type_known()) {
     // The type as the mapping saw it: in lower case.
     report_at(about_record(t), "ERROR: Unknown or unsupported EPICS record type %s in %s.\n",
               t.fields[kSlotType].value, name);

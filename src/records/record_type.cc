@@ -173,25 +173,33 @@ RecordTypeChoice select_record_type(std::string_view iec_type) {
   return {"ao", false};
 }
 
-std::string_view directed_record_type(std::string_view type, bool input, Device device) {
+namespace {
+
+// The index of the member of `type`'s pair that `input` asks for, or -1.
+int directed_index(std::string_view type, bool input, Device device) {
   const int i = record_type_ignoring_case(type);
   const int types = device == Device::kOpcua ? kAllTypes : kOpcTypes;
-  if (i < 0 || i >= types) return {};
-  return kTypes[(i & ~1) + (input ? 1 : 0)];
+  if (i < 0 || i >= types) return -1;
+  return (i & ~1) + (input ? 1 : 0);
 }
 
-bool direct_record_type(FieldTable& instance, Device device) {
+}  // namespace
+
+std::string_view directed_record_type(std::string_view type, bool input, Device device) {
+  return record_type_name(directed_index(type, input, device));
+}
+
+int direct_record_type(FieldTable& instance, Device device) {
   const std::string_view type = instance.fields[kSlotType].value;
   const bool input = instance.fields[kSlotReadonly].value.starts_with('1');
-  if (const std::string_view directed = directed_record_type(type, input, device);
-      !directed.empty()) {
-    set_slot_value(instance, kSlotType, directed, Texts::kLasting);
-    return true;
+  if (const int directed = directed_index(type, input, device); directed >= 0) {
+    set_slot_value(instance, kSlotType, kTypes[directed], Texts::kLasting);
+    return directed;
   }
   char lower[kMaxText];
   for (size_t i = 0; i < type.size(); ++i) lower[i] = ascii_lower(type[i]);
   set_slot_value(instance, kSlotType, std::string_view(lower, type.size()));
-  return false;
+  return -1;
 }
 
 }  // namespace gvl2db

@@ -28,11 +28,11 @@ std::string_view directed_record_type(std::string_view type, bool input,
 
 // Turns TYPE (slot 1, any letter case) into the input or output member of
 // its record type pair, as the first character of READONLY (slot 2) asks,
-// and gives true; a TYPE that is none of the record types of the device
-// support (twelve; for Device::kOpcua also lso/lsi, int64out/int64in and
-// aao/waveform) is put in lower case instead (as the mapping saw it), and
-// gives false.
-bool direct_record_type(FieldTable& instance, Device device = Device::kOpc);
+// and gives that member's index (record_type_index); a TYPE that is none of
+// the record types of the device support (twelve; for Device::kOpcua also
+// lso/lsi, int64out/int64in and aao/waveform) is put in lower case instead
+// (as the mapping saw it), and gives -1.
+int direct_record_type(FieldTable& instance, Device device = Device::kOpc);
 
 // The eighteen record types, numbered 0 to 17 (an output form, then its
 // input form, pair by pair; the twelve of the OPC device support first): the

@@ -74,11 +74,13 @@ TEST(DirectRecordType, Mapping) {
     init_record_template(t, c.type, "X1ABC_Var");
     set_slot_value(*t, kSlotName, "X1:ABC-VAR");
     set_slot_value(*t, kSlotReadonly, c.readonly);
-    const bool known = direct_record_type(*t);
+    const int index = direct_record_type(*t);
+    const bool known = index >= 0;
     EXPECT_EQ(m.text, "");
     if (c.becomes != nullptr) {
       EXPECT_TRUE(known) << c.type;
       EXPECT_EQ(t->fields[kSlotType].value, c.becomes) << c.type;
+      EXPECT_EQ(index, record_type_index(c.becomes)) << c.type;
     } else {
       std::string lower;
       for (const char* p = c.type; *p; ++p) lower += static_cast<char>(std::tolower(*p));

@@ -18,15 +18,26 @@
 namespace gvl2db {
 namespace {
 
-const FieldNameClass kTse = classify_field_name("TSE");
+// The TSE of a new instance: written anew only when _DEFTSE changed it since
+// the last instance (the one instance whose slice points at it, which the
+// new one replaces), where writing it for each instance and copying it into
+// the instance's room was a twenty-fifth of the run on the million-variables
+// input.
+std::string_view tse_text(RecordBuilder& b) {
+  TseText& tse = b.tse;
+  if (tse.number != b.settings.default_tse) {
+    tse.number = b.settings.default_tse;
+    const char* end = std::to_chars(tse.text, tse.text + sizeof tse.text, tse.number).ptr;
+    tse.length = static_cast<uint8_t>(end - tse.text);
+  }
+  return std::string_view(tse.text, tse.length);
+}
 
 void prepare_record_instance(RecordBuilder& b) {
   b.instance_held = copy_field_table(&b.instance, b.record_template.get());
   if (b.instance_held) {
     FieldTable& t = *b.instance;
-    char tse[16];
-    const auto end = std::to_chars(tse, tse + sizeof tse, b.settings.default_tse).ptr;
-    set_known_field(&t, kTse, std::string_view(tse, static_cast<size_t>(end - tse)));
+    set_slot_value(t, kSlotTse, tse_text(b), Texts::kLasting);
     copy_info_tags(t.extras.info, b.settings.default_info);
     if (b.opcua) {
       prepare_opcua_instance(b, t);

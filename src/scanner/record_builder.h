@@ -18,6 +18,7 @@
 //   stands before goes from kDeclared to kPending at its ";".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,14 @@ struct OpcuaPragmas {
   int words = 0;                 // pieces outside comments read since the last of them
 };
 
+// settings.default_tse as the instances' TSE holds it, and the number it was
+// written for.
+struct TseText {
+  int number = -2;
+  uint8_t length = 2;
+  char text[12] = "-2";  // the longest int and its sign
+};
+
 struct RecordBuilder {
   RecordStage stage = RecordStage::kNone;
   bool opcua = false;  // the run writes for the OPC UA device support (opcua_mode.h)
@@ -103,6 +112,7 @@ struct RecordBuilder {
   bool write_only = false;
   bool opcua_blocked = false;
   OpcuaPragmas pragmas;
+  TseText tse;
 };
 
 // A complete declaration as the reader saw it: its name and type text, and

@@ -444,6 +444,15 @@ TEST(Scanner, Settings) {
        "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault +
            "\nbo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=7 PINI=0\n",
        ""},
+      // The instances' TSE text is written anew only when _DEFTSE changed:
+      // changed, kept for two records, changed back.
+      {"_DEFTSE changed, kept, changed back",
+       a + "(*& _DEFTSE:12 *) " + b + "(*& DESC:x *) " + a + "(*& _DEFTSE:-2 *) " + b,
+       "bo X1:ABC-A DOL opc.X1ABC_A" + kDefault +
+           "\nbo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=12 PINI=0 DESC=x"
+           "\nbo X1:ABC-A DOL opc.X1ABC_A DTYP=opc TSE=12 PINI=0\nbo X1:ABC-B DOL opc.X1ABC_B" +
+           kDefault + "\n",
+       ""},
       {"_DEFTSE abc is 0", a + "(*& _DEFTSE:abc **) " + b,
        "bo X1:ABC-B DOL opc.X1ABC_B DTYP=opc TSE=0 PINI=0\n", ""},
       {"_DEFTSE saturates", a + "(*& _DEFTSE:99999999999 **) " + b,
