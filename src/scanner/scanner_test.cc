@@ -195,6 +195,11 @@ TEST(Scanner, OpcGroups) {
        ao + kDefault + " EGU=mm DESC=d HOPR=10 LOPR=-5.5 DRVH=9 DRVL=1 ONAM=On ZNAM=Off\n", ""},
       {"blanks folded", decl + "(OPC_PROP[0101] : Fill   level of tank : t) *)",
        ao + kDefault + " DESC=Fill level of tank\n", ""},
+      // A folded value is a copy: the next group's folded value, read into
+      // the same room, leaves it as it was.
+      {"two values folded",
+       decl + "(OPC_PROP[0101] : Fill   level : t) (OPC_PROP[0100] : m\t3 : u) *)",
+       ao + kDefault + " DESC=Fill level EGU=m 3\n", ""},
       {"lower-case command", decl + "(opc_prop[0101] : d : t) *)", ao + kDefault + " DESC=d\n", ""},
       {"access right past 64 bits", decl + "(OPC_PROP[0005] : 18446744073709551617 : x) *)",
        ao + kDefault + "\n",
@@ -341,6 +346,8 @@ TEST(Scanner, RecordAttributeComments) {
        bo + kDefault + " DESC=Main ZNAM=Off ONAM=On\n", ""},
       {"quoted blanks folded, empty quotes", pump + "(*& DESC:\"a   b\" EGU:\"\" *)",
        bo + kDefault + " DESC=a b EGU=\n", ""},
+      {"two quoted values folded", pump + "(*& DESC:\"a   b\" EGU:\"c\td\" *)",
+       bo + kDefault + " DESC=a b EGU=c d\n", ""},
       {"unquoted value ends at a quote", pump + "(*& DESC:ab\"cd *)", bo + kDefault + " DESC=ab\n",
        ""},
       // An empty value before a lone '*': the cut passes over the '*' and
