@@ -47,9 +47,10 @@ bool loader_keyword(std::string_view name) {
 }
 
 // The alias and info lines: every alias that check_alias passes, each
-// remembered with the record's type (`type`, its index), then every info tag. Gives where the
-// closing line goes, with room for it (each line's room is reckoned from its
-// texts, every byte of a value escaped in four at the most).
+// remembered with the record's type (`type`, its index), then every info
+// tag. Gives where the closing line goes, with room for it (each line's room
+// is reckoned from its texts, every byte of a value escaped in four at the
+// most).
 char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* names,
                  WriteOptions* options) {
   const RecordExtras& e = t.extras;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "capture.h"
+#include "records/record_type.h"
 
 namespace gvl2db {
 namespace {
@@ -67,8 +68,8 @@ TEST(DeriveChannelName, LongNames) {
 
 TEST(CheckAlias, AsAChannelNameAndOnceInARun) {
   ChannelNames names;
-  remember_channel(names, "K1:VAC-PUMP", "bo");
-  remember_channel(names, "K1:VAC-OLD", "ai");
+  remember_channel(names, "K1:VAC-PUMP", record_type_index("bo"));
+  remember_channel(names, "K1:VAC-OLD", record_type_index("ai"));
   const std::string of = " of EPICS record K1:VAC-NEW";
   const std::string sixty = "K1:VAC-" + std::string(53, 'A');
   struct Case {

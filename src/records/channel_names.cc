@@ -291,10 +291,6 @@ std::string_view channel_type(const ChannelNames& names, std::string_view name) 
   return type < 0 ? std::string_view() : record_type_name(type);
 }
 
-void remember_channel(ChannelNames& names, std::string_view name, std::string_view type) {
-  remember_channel(names, name, record_type_index(type));
-}
-
 void remember_channel(ChannelNames& names, std::string_view name, int type_index) {
   if (record_type_name(type_index).empty() || name.size() > sizeof(LoggedName::bytes)) return;
   if (names.capacity == 0 && !grow_index(names)) return;

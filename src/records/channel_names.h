@@ -70,11 +70,9 @@ struct ChannelNames {
 // The record type `name` was written with, or empty when it is new.
 std::string_view channel_type(const ChannelNames& names, std::string_view name);
 
-// Remembers `name` as written with `type` (one of the record types; any other
-// is not remembered, nor is a name of more than 255 bytes). A name already
-// present keeps its first type. The writer, which knows the type's index
-// (record_type_index), gives that instead (-1: none).
-void remember_channel(ChannelNames& names, std::string_view name, std::string_view type);
+// Remembers `name` as written with the record type of index `type_index`
+// (record_type_index; -1 or any other index is not remembered, nor is a name
+// of more than 255 bytes). A name already present keeps its first type.
 void remember_channel(ChannelNames& names, std::string_view name, int type_index);
 
 // The name numbered `number` (below `names.count`) and its type, decoded from

@@ -25,10 +25,10 @@ TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
   EXPECT_TRUE(channel_type(names, "X1:ABC-A").empty());
   for (int i = 0; i < 200000; ++i) {
     remember_channel(names, std::string("X1:ABC-N").append(std::to_string(i)),
-                     i % 2 ? "bi" : "mbboDirect");
+                     record_type_index(i % 2 ? "bi" : "mbboDirect"));
   }
-  remember_channel(names, "X1:ABC-N7", "ao");   // the first type stays
-  remember_channel(names, "X1:ABC-Z", "calc");  // not a record type: ignored
+  remember_channel(names, "X1:ABC-N7", record_type_index("ao"));   // the first type stays
+  remember_channel(names, "X1:ABC-Z", record_type_index("calc"));  // not a record type: ignored
   EXPECT_EQ(names.count, 200000u);
   EXPECT_EQ(channel_type(names, "X1:ABC-N7"), "bi");
   EXPECT_EQ(channel_type(names, "X1:ABC-N199998"), "mbboDirect");
@@ -37,21 +37,21 @@ TEST(ChannelNames, RemembersManyNamesWithTheirTypes) {
   EXPECT_TRUE(channel_type(names, "X1:ABC-N").empty());
   // A name's length must fit its entry's one byte.
   const std::string longest(255, 'L');
-  remember_channel(names, longest, "ai");
-  remember_channel(names, longest + "L", "ai");
+  remember_channel(names, longest, record_type_index("ai"));
+  remember_channel(names, longest + "L", record_type_index("ai"));
   EXPECT_EQ(channel_type(names, longest), "ai");
   EXPECT_TRUE(channel_type(names, longest + "L").empty());
 }
 
-// The writer gives the type's index: the same as its name, and an index of
-// no record type, like a name of none, is not remembered.
+// A name is remembered by its type's index: an index of no record type, or
+// the index of a name that is none (letter case counts), is not remembered.
 TEST(ChannelNames, RemembersByTypeIndex) {
   ChannelNames names;
   remember_channel(names, "X1:ABC-A", record_type_index("mbbiDirect"));
-  remember_channel(names, "X1:ABC-B", "mbbiDirect");
+  remember_channel(names, "X1:ABC-B", record_type_index("mbbiDirect"));
   remember_channel(names, "X1:ABC-C", -1);
   remember_channel(names, "X1:ABC-D", 18);
-  remember_channel(names, "X1:ABC-E", "AO");  // letter case counts
+  remember_channel(names, "X1:ABC-E", record_type_index("AO"));  // letter case counts
   remember_channel(names, "X1:ABC-F", 17);
   EXPECT_EQ(channel_type(names, "X1:ABC-A"), "mbbiDirect");
   EXPECT_EQ(channel_type(names, "X1:ABC-B"), "mbbiDirect");
@@ -64,10 +64,10 @@ TEST(ChannelNames, RemembersByTypeIndex) {
 
 TEST(ChannelNames, LooksUpOneNameAndRemembersAnother) {
   ChannelNames names;
-  remember_channel(names, "K1:VAC-A", "bo");
+  remember_channel(names, "K1:VAC-A", record_type_index("bo"));
   EXPECT_TRUE(channel_type(names, "K1:VAC-B").empty());
-  remember_channel(names, "K1:VAC-C", "ai");  // not the name looked up
-  remember_channel(names, "K1:VAC-B", "ao");
+  remember_channel(names, "K1:VAC-C", record_type_index("ai"));  // not the name looked up
+  remember_channel(names, "K1:VAC-B", record_type_index("ao"));
   EXPECT_EQ(channel_type(names, "K1:VAC-C"), "ai");
   EXPECT_EQ(channel_type(names, "K1:VAC-B"), "ao");
   EXPECT_EQ(channel_type(names, "K1:VAC-A"), "bo");
@@ -75,7 +75,7 @@ TEST(ChannelNames, LooksUpOneNameAndRemembersAnother) {
   // The look-up keeps the name's bytes, not its length alone.
   const std::string zeros(8, '\0');
   EXPECT_TRUE(channel_type(names, zeros).empty());
-  remember_channel(names, zeros, "bi");
+  remember_channel(names, zeros, record_type_index("bi"));
   EXPECT_EQ(channel_type(names, zeros), "bi");
   EXPECT_EQ(channel_type(names, "K1:VAC-A"), "bo");
 }
@@ -133,7 +133,7 @@ TEST(ChannelNames, AgreesWithAPlainMap) {
       ASSERT_EQ(channel_type(names, other), o != plain.end() ? o->second : "") << other;
     }
     if (rng() % 5 != 0) {
-      remember_channel(names, name, type);
+      remember_channel(names, name, record_type_index(type));
       if (std::string_view(type) != "calc") plain.emplace(name, type);
       if (rng() % 16 == 0) earlier.push_back(name);
     }
@@ -157,7 +157,7 @@ TEST(ChannelNames, ReadBacksAgreeWithTheLog) {
     name = next_name(rng, name, earlier);
     const char* type = kTypes[rng() % 4];
     const size_t before = names.count;
-    remember_channel(names, name, type);
+    remember_channel(names, name, record_type_index(type));
     if (names.count > before) by_number.emplace_back(name, type);
     if (rng() % 16 == 0) earlier.push_back(name);
   }

@@ -12,6 +12,7 @@
 
 #include "capture.h"
 #include "records/numeric_text.h"
+#include "records/record_type.h"
 
 namespace gvl2db {
 namespace {
@@ -308,7 +309,8 @@ TEST(CheckRecord, ChannelNameUsedWithAnotherType) {
   ChannelNames names;
   TableRef first = instance_of("X1ABC_Pump", "bo", {});
   ASSERT_EQ(check_built(first.get(), &names), 1);
-  remember_channel(names, first->fields[kSlotName].value, first->fields[kSlotType].value);
+  remember_channel(names, first->fields[kSlotName].value,
+                   record_type_index(first->fields[kSlotType].value));
 
   // The same name and type again: EPICS merges the two, so it is written.
   TableRef same = instance_of("X1ABC_Pump", "bo", {});
