@@ -34,7 +34,7 @@ function(gvl2db_license_paragraph file out_var)
 endfunction()
 
 gvl2db_license_paragraph("${PROJECT_SOURCE_DIR}/LICENSE" GVL2DB_LICENSE_TEXT)
-gvl2db_license_paragraph("${PROJECT_SOURCE_DIR}/src/records/EPICS-LICENSE" GVL2DB_EPICS_LICENSE_TEXT)
+gvl2db_license_paragraph("${PROJECT_SOURCE_DIR}/src/epics/EPICS-LICENSE" GVL2DB_EPICS_LICENSE_TEXT)
 configure_file(cmake/copyright.in doc/copyright @ONLY)
 
 configure_file(docs/gvl2db.1 gvl2db.1 @ONLY)

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "records/dbd_reader.h"
+#include "epics/dbd_reader.h"
 
 namespace gvl2db {
 

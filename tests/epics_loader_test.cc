@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "output_checker.h"
-#include "records/dbd_reader.h"
-#include "records/embedded_dbd.h"
+#include "epics/dbd_reader.h"
+#include "epics/embedded_dbd.h"
 #include "records/record_type.h"
 #include "run_command.h"
 #include "temp_dir.h"

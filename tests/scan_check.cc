@@ -8,7 +8,7 @@
 #include "dbwriter/db_writer.h"
 #include "driver/twincat_xml.h"
 #include "output_checker.h"
-#include "records/embedded_dbd.h"
+#include "epics/embedded_dbd.h"
 #include "scanner/scanner.h"
 
 namespace gvl2db {

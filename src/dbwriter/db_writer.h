@@ -23,7 +23,7 @@
 #include "dbwriter/db_output.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
-#include "records/epics_checks.h"
+#include "epics/epics_checks.h"
 #include "records/record_build.h"
 #include "records/record_type.h"
 

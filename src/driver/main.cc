@@ -28,8 +28,8 @@
 #include "driver/twincat_xml.h"
 #include "driver/version.h"
 #include "driver/zero_byte.h"
-#include "records/dbd_reader.h"
-#include "records/embedded_dbd.h"
+#include "epics/dbd_reader.h"
+#include "epics/embedded_dbd.h"
 #include "scanner/scanner.h"
 
 namespace {

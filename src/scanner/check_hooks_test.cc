@@ -10,7 +10,7 @@
 
 #include "capture.h"
 #include "dbwriter/db_writer.h"
-#include "records/embedded_dbd.h"
+#include "epics/embedded_dbd.h"
 #include "scanner/scanner.h"
 
 namespace gvl2db {

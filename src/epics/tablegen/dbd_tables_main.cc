@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "records/dbd_reader.h"
-#include "records/dbd_tables.h"
-#include "records/embedded_dbd.h"
+#include "epics/dbd_reader.h"
+#include "epics/tablegen/dbd_tables.h"
+#include "epics/embedded_dbd.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -2,7 +2,7 @@
 // (choices, choice indexes, menus, fields, devices, record types, the order
 // of the record types), which the views of the menus and record types cut
 // into pieces.
-#include "records/dbd_tables.h"
+#include "epics/tablegen/dbd_tables.h"
 
 #include <cstdio>
 
@@ -141,7 +141,7 @@ std::string dbd_tables_source(const DbdDefinitions& definitions, std::string_vie
   source += from;
   source +=
       " by gvl2db_dbd_tables: its record\n// definitions as constant tables.\n"
-      "#include \"records/embedded_dbd.h\"\n\nnamespace gvl2db {\nnamespace {\n\n";
+      "#include \"epics/embedded_dbd.h\"\n\nnamespace gvl2db {\nnamespace {\n\n";
   choices.define(source, "std::string_view");
   sorted.define(source, "uint32_t");
   menus.define(source, "DbdMenu");

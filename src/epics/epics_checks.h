@@ -31,7 +31,7 @@
 
 #include "fields/field_names.h"
 #include "fields/field_table.h"
-#include "records/dbd_reader.h"
+#include "epics/dbd_reader.h"
 
 namespace gvl2db {
 

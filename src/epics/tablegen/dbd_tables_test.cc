@@ -1,12 +1,12 @@
 // The generated tables beside the plain read: the definitions the program
 // has built in are those a run-time read of epics-base-7.0.dbd gives, and
 // the tables' source writes any byte of a text as C++ reads it back.
-#include "records/dbd_tables.h"
+#include "epics/tablegen/dbd_tables.h"
 
 #include <gtest/gtest.h>
 
 #include "dbd_check.h"
-#include "records/embedded_dbd.h"
+#include "epics/embedded_dbd.h"
 
 namespace gvl2db {
 namespace {

@@ -1,7 +1,7 @@
 // The .dbd reader: what it keeps of menus and record types, the statements
 // it passes over, includes, the message of every kind of bad text, and the
 // embedded definitions against EPICS base's own expanded file.
-#include "records/dbd_reader.h"
+#include "epics/dbd_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "records/embedded_dbd.h"
+#include "epics/embedded_dbd.h"
 #include "run_command.h"
 #include "temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/dbd_reader.h"
+#include "epics/dbd_reader.h"
 
 namespace gvl2db {
 

@@ -1,6 +1,6 @@
 // The .dbd grammar: tokens (words, quoted texts, punctuation, '%' lines),
 // the statements, and the bodies of menus, record types and fields.
-#include "records/dbd_reader.h"
+#include "epics/dbd_reader.h"
 
 #include <sys/stat.h>
 

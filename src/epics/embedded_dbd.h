@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "records/dbd_reader.h"
+#include "epics/dbd_reader.h"
 
 namespace gvl2db {
 

@@ -1,6 +1,6 @@
 // The EPICS checks, with the rules of EPICS base 7.0's loader as measured on
 // a 64-bit Linux host (dbPutString and the epicsParse functions behind it).
-#include "records/epics_checks.h"
+#include "epics/epics_checks.h"
 
 #include <algorithm>
 #include <cerrno>

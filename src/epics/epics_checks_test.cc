@@ -1,6 +1,6 @@
 // The EPICS checks: the loader's rules for numbers and menus, as measured
 // with EPICS base 7.0, and the warning of every check.
-#include "records/epics_checks.h"
+#include "epics/epics_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "records/embedded_dbd.h"
+#include "epics/embedded_dbd.h"
 #include "records/record_type.h"
 
 namespace gvl2db {
