@@ -80,7 +80,7 @@ TEST(MessageForms, GccPrefixesPlacedMessagesOnly) {
   const std::string deep = std::string(300, 'd') + "/in\x01.gvl";  // a long path, a control byte
   begin_message_input(text, deep);
   report_at({.at = text.data() + 1}, "ERROR: y.\n");
-  report_summary(3, 1);
+  report_summary(3);
   EXPECT_EQ(m.text,
             "dir/in.gvl:2:3: WARNING: Unusual EPICS database field FOO.\n"
             "dir/in.gvl:1:6: ERROR: back 1.\n"
@@ -97,7 +97,7 @@ TEST(MessageForms, TextFormIgnoresPlaces) {
   const std::string text = "a\nb\n";
   begin_message_input(text, "in.gvl");
   report_at({.at = text.data() + 2, .record = "K1:A"}, "WARNING: as today.\n");
-  report_summary(2, 5);
+  report_summary(2);
   EXPECT_EQ(m.text, "WARNING: as today.\nGenerated 2 EPICS datbase records.\n");
 }
 
@@ -109,10 +109,10 @@ TEST(MessageForms, JsonObjectsAndSummary) {
   report_at({.at = text.data(), .record = "K1:VAC-A"}, "WARNING: EPICS field %s (%s).\n", "F\tx",
             std::string_view("\"\xff\xc3\x9c\x01", 5));
   report_at({.at = text.data(), .kind = WarningKind::kPrefix}, "WARNING: left out.\n");
-  report_at({.kind = WarningKind::kPrefix}, "ERROR: never left out.\n");
-  report("ERROR: TwinCAT global variables file %s does not exist.\n", PathText{"x"});
+  report_at({.kind = WarningKind::kPrefix}, refusal("ERROR: never left out.\n"));
+  report(refusal("ERROR: TwinCAT global variables file %s does not exist.\n"), PathText{"x"});
   report("%s", RawText{"Please provide the path.\n"});
-  report_summary(4, 2);
+  report_summary(4);
   EXPECT_EQ(m.text,
             "{\"file\": \"a \\\"b\\\"\\\\c.gvl\", \"line\": 1, \"column\": 1, \"severity\": "
             "\"warning\", \"message\": \"EPICS field F\\\\x09x (\\\"\\u00ff\xc3\x9c\\\\x01).\", "

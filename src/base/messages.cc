@@ -22,7 +22,7 @@ std::string* captured = nullptr;
 
 DiagnosticsForm form = DiagnosticsForm::kText;
 unsigned left_out_kinds = 0;
-int warnings_written = 0;
+MessageCounts counts;
 InputPlaces places;
 std::string file_prefix;  // the gcc form's "FILE:", its control bytes shown
 std::string line;         // a JSON message's text, before it is quoted
@@ -112,11 +112,18 @@ void queued(std::string& out) {
 
 }  // namespace
 
-void report_checked(const MessageSource* about, const char* format, bool warning,
+void count_unsaid(StrictCount count) {
+  if (count == StrictCount::kRefused) ++counts.refused;
+  if (count == StrictCount::kCheckWarning) ++counts.check_warnings;
+}
+
+void report_checked(const MessageSource* about, const char* format, MessageTraits traits,
                     const MessageArg* args) {
+  count_unsaid(traits.count);  // whether it is written or left out
+  const bool warning = traits.warning;
   // Only a warning is ever left out, whatever kind its call names.
   if (warning && about != nullptr && (left_out_kinds & warning_kind_bit(about->kind)) != 0) return;
-  if (warning) ++warnings_written;
+  if (warning) ++counts.warnings;
   std::string& out = captured != nullptr ? *captured : pending;
   if (form == DiagnosticsForm::kText) {
     format_line(out, format, args);
@@ -152,7 +159,7 @@ void report_checked(const MessageSource* about, const char* format, bool warning
 
 void set_message_form(DiagnosticsForm new_form, unsigned left_out) {
   form = new_form;
-  warnings_written = 0;
+  counts = MessageCounts{};
   left_out_kinds = left_out & ~warning_kind_bit(WarningKind::kAlways);
 }
 
@@ -163,7 +170,11 @@ void begin_message_input(std::string_view text, std::string_view name) {
   file_prefix += ':';
 }
 
-void report_summary(int records, int refused) {
+const MessageCounts& message_counts() {
+  return counts;
+}
+
+void report_summary(int records) {
   if (form != DiagnosticsForm::kJson) {
     report("Generated %i EPICS datbase records.\n", records);
     return;
@@ -172,9 +183,9 @@ void report_summary(int records, int refused) {
   out += "{\"summary\": {\"records\": ";
   append_integer(out, records);
   out += ", \"refused\": ";
-  append_integer(out, refused);
+  append_integer(out, counts.refused);
   out += ", \"warnings\": ";
-  append_integer(out, warnings_written);
+  append_integer(out, counts.warnings);
   out += "}}\n";
   queued(out);
 }
