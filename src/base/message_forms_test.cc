@@ -126,6 +126,31 @@ TEST(MessageForms, JsonObjectsAndSummary) {
             "{\"summary\": {\"records\": 4, \"refused\": 2, \"warnings\": 1}}\n");
 }
 
+// A place in another file than the input (a .dbd file) names that file, in
+// the gcc and JSON forms; the text form writes the line alone.
+TEST(MessageForms, APlaceInAnotherFileNamesThatFile) {
+  const std::string text = "K1VAC_A : BOOL;\n";
+  const FilePlace dbd{"site/a\x01.dbd", 12, 5};
+  const struct {
+    DiagnosticsForm form;
+    const char* written;
+  } cases[] = {
+      {DiagnosticsForm::kText, "ERROR: definitions line 12: bad.\n"},
+      {DiagnosticsForm::kGcc, "site/a\\x01.dbd:12:5: ERROR: definitions line 12: bad.\n"},
+      {DiagnosticsForm::kJson,
+       "{\"file\": \"site/a\\u0001.dbd\", \"line\": 12, \"column\": 5, \"severity\": \"error\", "
+       "\"message\": \"definitions line 12: bad.\", \"record\": null}\n"},
+  };
+  for (const auto& c : cases) {
+    CapturedMessages m;
+    Form form(c.form);
+    begin_message_input(text, "in.gvl");  // the input's own name is not taken
+    report_at({.at = text.data(), .in_file = &dbd}, "%s",
+              RawText{"ERROR: definitions line 12: bad.\n"});
+    EXPECT_EQ(m.text, c.written);
+  }
+}
+
 TEST(JsonText, EscapesWhatJsonRequiresAndEveryByteThatIsNoUtf8) {
   const struct {
     std::string_view in;

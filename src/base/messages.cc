@@ -73,8 +73,8 @@ constexpr std::string_view kError = "ERROR: ";
 constexpr std::string_view kWarning = "WARNING: ";
 
 // {"file": ..., "line": N, "column": N, "severity": ..., "message": ..., "record": ...}
-void append_json_message(std::string& out, const MessageSource* about, const LineColumn* place,
-                         std::string_view text) {
+void append_json_message(std::string& out, const MessageSource* about, std::string_view file,
+                         const LineColumn* place, std::string_view text) {
   std::string_view severity = "error";
   if (text.starts_with(kWarning)) {
     severity = "warning";
@@ -85,7 +85,7 @@ void append_json_message(std::string& out, const MessageSource* about, const Lin
   if (text.ends_with('\n')) text.remove_suffix(1);
   out += "{\"file\": ";
   if (place != nullptr) {
-    append_json_string(out, places.name);
+    append_json_string(out, file);
     out += ", \"line\": ";
     append_integer(out, place->line);
     out += ", \"column\": ";
@@ -129,16 +129,25 @@ void report_checked(const MessageSource* about, const char* format, MessageTrait
     format_line(out, format, args);
   } else {
     LineColumn at;
-    const bool placed = about != nullptr && find_place(places, about->at, at);
+    const FilePlace* in_file = about != nullptr ? about->in_file : nullptr;
+    const bool placed =
+        in_file != nullptr || (about != nullptr && find_place(places, about->at, at));
+    if (in_file != nullptr) at = {in_file->line, in_file->column};
     if (form == DiagnosticsForm::kGcc) {
       if (placed) {
         // "FILE:LINE:COLUMN: " in one write; a long file name goes first.
+        std::string other_prefix;
+        if (in_file != nullptr) {
+          append_shown(other_prefix, in_file->file, in_file->file.size());
+          other_prefix += ':';
+        }
+        const std::string& prefix = in_file != nullptr ? other_prefix : file_prefix;
         char head[256];
         char* p = head;
-        if (file_prefix.size() <= sizeof head - 48) {
-          p = std::copy(file_prefix.begin(), file_prefix.end(), p);
+        if (prefix.size() <= sizeof head - 48) {
+          p = std::copy(prefix.begin(), prefix.end(), p);
         } else {
-          out.append(file_prefix);
+          out.append(prefix);
         }
         p = std::to_chars(p, p + 20, at.line).ptr;
         *p++ = ':';
@@ -151,7 +160,8 @@ void report_checked(const MessageSource* about, const char* format, MessageTrait
     } else {
       line.clear();
       format_line(line, format, args);
-      append_json_message(out, about, placed ? &at : nullptr, line);
+      append_json_message(out, about, in_file != nullptr ? in_file->file : places.name,
+                          placed ? &at : nullptr, line);
     }
   }
   queued(out);

@@ -169,11 +169,20 @@ inline MessageArg message_arg(long long n) {
   return MessageArg{{}, n};
 }
 
+// A place in a file other than the inputs (a .dbd file), as its reader
+// found it.
+struct FilePlace {
+  std::string_view file;  // the file's name as given
+  long long line = 0;     // from 1
+  long long column = 0;   // the byte column, from 1
+};
+
 // What a message is about.
 struct MessageSource {
   const char* at = nullptr;      // the byte of the current input it points at, or none
   std::string_view record = {};  // the channel name of its record; none when data() is null
   WarningKind kind = WarningKind::kAlways;  // a warning's kind, for --no-warn
+  const FilePlace* in_file = nullptr;       // a place in another file, in place of `at`
 };
 
 // Counts one checked message line, formats it and queues it; `about` may

@@ -116,8 +116,10 @@ bool load_definitions(const Options& options, DbdDefinitions& definitions) {
     return true;
   }
   std::string error;
-  const bool ok = read_dbd_file(options.dbd, definitions, error);
-  if (!ok) report("%s", RawText{error});
+  DbdErrorPlace place;
+  const bool ok = read_dbd_file(options.dbd, definitions, error, &place);
+  const FilePlace in_file{place.file, place.line, place.column};
+  if (!ok) report_at({.in_file = place.file.empty() ? nullptr : &in_file}, "%s", RawText{error});
   return ok;
 }
 
