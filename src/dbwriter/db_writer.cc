@@ -51,15 +51,13 @@ bool loader_keyword(std::string_view name) {
 // tag. Gives where the closing line goes, with room for it (each line's room
 // is reckoned from its texts, every byte of a value escaped in four at the
 // most).
-char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* names,
-                 WriteOptions* options) {
+char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* names) {
   const RecordExtras& e = t.extras;
   const std::string_view channel = t.fields[kSlotName].value;
   bool passed[kMaxAliases];
   for (int i = 0; i < e.alias_count; ++i) {
     const std::string_view alias = e.aliases[i].view();
     passed[i] = check_alias(alias, channel, names, about_record(t));
-    if (!passed[i] && options != nullptr) ++options->refused;
     if (passed[i] && names != nullptr) remember_channel(*names, alias, type);
   }
   size_t bytes = 16;  // the closing line
@@ -146,10 +144,7 @@ bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& 
                   const EpicsDeclaration& declaration) {
   if (instance == nullptr) return false;
   const Device device = options != nullptr ? options->device : Device::kOpc;
-  if (!check_record(instance, built, names, device)) {
-    if (options != nullptr) ++options->refused;
-    return false;
-  }
+  if (!check_record(instance, built, names, device)) return false;
   const FieldTable& t = *instance;
   const bool input = t.fields[kSlotReadonly].value.starts_with('1');
   // EPICS 7's iocInit takes a device address in OUT only; DOL is the default
@@ -192,7 +187,7 @@ bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& 
   if (names != nullptr) remember_channel(*names, t.fields[kSlotName].value, built.type);
   if (has_extras(t.extras)) {
     commit_output(out, p);
-    p = put_extras(out, t, built.type, names, options);
+    p = put_extras(out, t, built.type, names);
   }
   p = put(p, "}\n");
   commit_output(out, p);

@@ -37,13 +37,7 @@ struct WriteOptions {
   bool out_links = false;         // output records link through OUT, not DOL
   bool strict = false;            // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;  // the EPICS checks, or none
-  int refused = 0;                // records check_record refused, aliases and info tags refused
 };
-
-// Counts one more warning that fails a --strict run, in a run with checks.
-inline void count_check_warning(WriteOptions* options) {
-  if (options != nullptr && options->checks != nullptr) ++options->checks->warnings;
-}
 
 // Checks the completed instance (check_record, with what complete_record
 // gave) and writes its block, its link naming the OPC server `server`. Gives whether the block was

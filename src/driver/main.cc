@@ -116,16 +116,18 @@ bool load_definitions(const Options& options, DbdDefinitions& definitions) {
     return true;
   }
   std::string error;
-  const bool ok = read_dbd_file(options.dbd, definitions, error);
-  if (!ok) report("%s", RawText{error});
+  DbdErrorPlace place;
+  const bool ok = read_dbd_file(options.dbd, definitions, error, &place);
+  const FilePlace in_file{place.file, place.line, place.column};
+  if (!ok) report_at({.in_file = place.file.empty() ? nullptr : &in_file}, "%s", RawText{error});
   return ok;
 }
 
 // The one place where a --strict run is judged: it fails when a record was
 // refused or a check warned, and a database file is then left as it was.
-bool strict_run_failed(const Options& options, const WriteOptions& write) {
+bool strict_run_failed(const Options& options) {
   if (!options.strict) return false;
-  return write.refused > 0 || (write.checks != nullptr && write.checks->warnings > 0);
+  return message_counts().refused > 0 || message_counts().check_warnings > 0;
 }
 
 // One global variables file of the run, read whole, the path it was named
@@ -140,8 +142,7 @@ struct RunInput {
 // Reads one file of the run whole, unless it is the output (`database_name`,
 // "-" for the standard output). false, after the message, when the run must
 // end.
-bool load_run_file(const char* input_path, const char* database_name, LoadedInput& input,
-                   WriteOptions& write) {
+bool load_run_file(const char* input_path, const char* database_name, LoadedInput& input) {
   if (same_file(input_path, database_name)) {
     report(
         "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
@@ -168,9 +169,9 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
   begin_message_input(std::string_view(input.text.get(), input.length), input_path);
   if (input.truncated) {
     report_at({.at = input.text.get() + input.length, .kind = WarningKind::kInput},
-              "WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
+              check_warning(
+                  "WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n"),
               input.full_length, static_cast<int>(kMaxInputBytes));
-    count_check_warning(&write);
   }
   return true;
 }
@@ -179,10 +180,10 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
 bool read_variables_file(const char* input_path, const char* database_name, const Options& options,
-                         std::vector<RunInput>& inputs, WriteOptions& write) {
+                         std::vector<RunInput>& inputs) {
   RunInput run_input{input_path, {}, {}};
   LoadedInput& input = run_input.input;
-  if (!load_run_file(input_path, database_name, input, write)) return false;
+  if (!load_run_file(input_path, database_name, input)) return false;
   if (options.opcua &&
       !opcua_list_name(options.opcua_list, input_path,
                        std::string_view(input.text.get(), input.length), run_input.opcua_list)) {
@@ -190,11 +191,12 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
   }
   size_t scanned = input.length;
   if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
-    report_at({.at = input.text.get() + zero.offset, .kind = WarningKind::kInput},
-              "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the "
-              "text after it is not scanned.\n",
-              zero.line, zero.offset, PathText{input_path});
-    count_check_warning(&write);
+    report_at(
+        {.at = input.text.get() + zero.offset, .kind = WarningKind::kInput},
+        check_warning(
+            "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the "
+            "text after it is not scanned.\n"),
+        zero.line, zero.offset, PathText{input_path});
     scanned = static_cast<size_t>(zero.offset);
   }
   if (keep_twincat_declarations(input.text.get(), scanned) == 0) {
@@ -210,12 +212,12 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
 // whole before the output is opened. false, after the message, when the
 // run must end.
 bool read_input(const char* path, const char* database_name, const Options& options,
-                std::vector<RunInput>& inputs, WriteOptions& write) {
+                std::vector<RunInput>& inputs) {
   if (!is_plc_project(path)) {
-    return read_variables_file(path, database_name, options, inputs, write);
+    return read_variables_file(path, database_name, options, inputs);
   }
   LoadedInput project;
-  if (!load_run_file(path, database_name, project, write)) return false;
+  if (!load_run_file(path, database_name, project)) return false;
   const std::vector<std::string> lists =
       listed_variable_lists(std::string_view(project.text.get(), project.length), path);
   if (lists.empty()) {
@@ -224,15 +226,14 @@ bool read_input(const char* path, const char* database_name, const Options& opti
   }
   project.text.reset();
   for (const std::string& list : lists) {
-    if (!read_variables_file(list.c_str(), database_name, options, inputs, write)) return false;
+    if (!read_variables_file(list.c_str(), database_name, options, inputs)) return false;
   }
   return true;
 }
 
 // Scans one input into the run's database, and warns of a comment it left
 // open; its text is released after.
-int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, WriteOptions& write,
-               ChannelNames& names) {
+int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, ChannelNames& names) {
   LoadedInput& input = run_input.input;
   if (options != nullptr) options->opcua_list = run_input.opcua_list;
   begin_message_input(std::string_view(input.text.get(), input.length), run_input.path.c_str());
@@ -241,10 +242,10 @@ int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, Wri
                                         options, &names, &end);
   if (end.open_comment >= 0) {
     report_at({.at = input.text.get() + end.open_comment, .kind = WarningKind::kInput},
-              "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not "
-              "closed.\n",
+              check_warning(
+                  "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not "
+                  "closed.\n"),
               line_at(input.text.get(), end.open_comment), PathText{run_input.path});
-    count_check_warning(&write);
   }
   input.text.reset();
   return written;
@@ -309,7 +310,7 @@ int run(int argc, char** argv) {
 
   std::vector<RunInput> inputs;
   for (const char* path : input_paths) {
-    if (!read_input(path, database_name, options, inputs, write)) return 1;
+    if (!read_input(path, database_name, options, inputs)) return 1;
   }
 
   if (output_path == nullptr) {
@@ -331,14 +332,13 @@ int run(int argc, char** argv) {
   output.file = held ? nullptr : stream;
 
   // The channel names span the run; each file starts with the default
-  // settings. The JSON summary counts the records refused.
-  const bool any_option = write.out_links || write.checks != nullptr ||
-                          write.device != Device::kOpc ||
-                          options.diagnostics == DiagnosticsForm::kJson;
+  // settings.
+  const bool any_option =
+      write.out_links || write.checks != nullptr || write.device != Device::kOpc;
   ChannelNames names;
   int written = 0;
   for (RunInput& input : inputs) {
-    written += scan_input(input, output, any_option ? &write : nullptr, write, names);
+    written += scan_input(input, output, any_option ? &write : nullptr, names);
   }
   if (options.strict && written == 0) {
     // A warning about a whole file points at its line 1, column 1; the
@@ -347,13 +347,13 @@ int run(int argc, char** argv) {
     for (const RunInput& input : inputs) {
       begin_message_input(std::string_view(kFileStart, 0), input.path);
       report_at({.at = kFileStart, .kind = WarningKind::kInput},
-                "WARNING: No EPICS record written from TwinCAT global variables file %s.\n",
+                check_warning(
+                    "WARNING: No EPICS record written from TwinCAT global variables file %s.\n"),
                 PathText{input.path});
-      count_check_warning(&write);
     }
-    if (inputs.empty()) count_check_warning(&write);
+    if (inputs.empty()) count_unsaid(StrictCount::kCheckWarning);
   }
-  const bool strict_failed = strict_run_failed(options, write);
+  const bool strict_failed = strict_run_failed(options);
   if (held && !strict_failed && !output.failed) output.file = stream;
 
   flush_output(output);
@@ -380,10 +380,10 @@ int run(int argc, char** argv) {
     }
     return 1;
   }
-  report_summary(written, write.refused);
+  report_summary(written);
   if (strict_failed) {
-    report("ERROR: Strict run failed (records refused: %d, check warnings: %d).\n", write.refused,
-           checks.warnings);
+    report("ERROR: Strict run failed (records refused: %lld, check warnings: %lld).\n",
+           message_counts().refused, message_counts().check_warnings);
     return 2;
   }
   return 0;
