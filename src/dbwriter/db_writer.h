@@ -19,8 +19,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "dbwriter/db_output.h"
+#include "dbwriter/written_record.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
 #include "epics/epics_checks.h"
@@ -38,6 +40,9 @@ struct WriteOptions {
   bool strict = false;            // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;  // the EPICS checks, or none
   int refused = 0;                // records check_record refused, aliases and info tags refused
+  // When set, every block written is kept here as well (its place, not yet
+  // its file, line and column).
+  std::vector<WrittenRecord>* written = nullptr;
 };
 
 // Counts one more warning that fails a --strict run, in a run with checks.

@@ -18,9 +18,13 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/sha256.h"
 #include "dbwriter/db_output.h"
 #include "dbwriter/db_writer.h"
+#include "driver/channel_list.h"
 #include "driver/input.h"
+#include "driver/input_header.h"
+#include "driver/list_compare.h"
 #include "driver/list_name.h"
 #include "driver/options.h"
 #include "driver/output_file.h"
@@ -130,11 +134,12 @@ bool strict_run_failed(const Options& options, const WriteOptions& write) {
 
 // One global variables file of the run, read whole, the path it was named
 // by (a PLC project's lists are named by the project), and the list name of
-// its OPC UA node ids (--device opcua).
+// its OPC UA node ids (--device opcua), and with --header its digest.
 struct RunInput {
   std::string path;
   LoadedInput input;
   std::string opcua_list;
+  std::string sha256;
 };
 
 // Reads one file of the run whole, unless it is the output (`database_name`,
@@ -180,9 +185,12 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
 // false, after the message, when the run must end.
 bool read_variables_file(const char* input_path, const char* database_name, const Options& options,
                          std::vector<RunInput>& inputs, WriteOptions& write) {
-  RunInput run_input{input_path, {}, {}};
+  RunInput run_input{input_path, {}, {}, {}};
   LoadedInput& input = run_input.input;
+  Sha256 digest;
+  if (options.header) input.digest = &digest;
   if (!load_run_file(input_path, database_name, input, write)) return false;
+  if (options.header) run_input.sha256 = sha256_hex(digest);
   if (options.opcua &&
       !opcua_list_name(options.opcua_list, input_path,
                        std::string_view(input.text.get(), input.length), run_input.opcua_list)) {
@@ -237,8 +245,13 @@ int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, Wri
   if (options != nullptr) options->opcua_list = run_input.opcua_list;
   begin_message_input(std::string_view(input.text.get(), input.length), run_input.path.c_str());
   ScanEnd end;
+  const size_t listed = write.written != nullptr ? write.written->size() : 0;
   const int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
                                         options, &names, &end);
+  if (write.written != nullptr) {
+    locate_records(*write.written, listed, std::string_view(input.text.get(), input.length),
+                   run_input.path);
+  }
   if (end.open_comment >= 0) {
     report_at({.at = input.text.get() + end.open_comment, .kind = WarningKind::kInput},
               "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not "
@@ -263,6 +276,11 @@ int run(int argc, char** argv) {
   if (options.paths == 0) {
     report("Please provide the path to the TwinCAT global variables file as an input argument.\n");
     return 1;
+  }
+  // gvl2db --compare OLD NEW.json: two lists compared, nothing built.
+  if (options.compare != nullptr && options.output_option == nullptr && options.paths == 1 &&
+      json_list_name(options.input)) {
+    return compare_list_files(options.compare, options.input);
   }
   // With -o every path is an input; without it, one input and at most one
   // output.
@@ -307,10 +325,20 @@ int run(int argc, char** argv) {
     return 1;
   }
 
+  std::vector<ListedRecord> earlier;
+  if (options.compare != nullptr && !load_channel_list(options.compare, earlier)) return 1;
   std::vector<RunInput> inputs;
   for (const char* path : input_paths) {
     if (!read_input(path, database_name, options, inputs, write)) return 1;
   }
+  std::vector<std::string> read_paths;
+  for (const RunInput& input : inputs) read_paths.push_back(input.path);
+  if (options.channel_list != nullptr &&
+      !channel_list_apart(options.channel_list, database_name, read_paths)) {
+    return 1;
+  }
+  std::vector<WrittenRecord> records;
+  if (options.channel_list != nullptr || options.compare != nullptr) write.written = &records;
 
   if (output_path == nullptr) {
     report_at({.kind = WarningKind::kStdout},
@@ -334,7 +362,12 @@ int run(int argc, char** argv) {
   // settings. The JSON summary counts the records refused.
   const bool any_option = write.out_links || write.checks != nullptr ||
                           write.device != Device::kOpc ||
-                          options.diagnostics == DiagnosticsForm::kJson;
+                          options.diagnostics == DiagnosticsForm::kJson || write.written != nullptr;
+  if (options.header) {
+    std::vector<InputDigest> digests;
+    for (const RunInput& input : inputs) digests.push_back({input.path, input.sha256});
+    write_input_header(output, GVL2DB_VERSION, digests);
+  }
   ChannelNames names;
   int written = 0;
   for (RunInput& input : inputs) {
@@ -352,6 +385,11 @@ int run(int argc, char** argv) {
       count_check_warning(&write);
     }
     if (inputs.empty()) count_check_warning(&write);
+  }
+  if (options.compare != nullptr) {
+    // A channel gone or retyped fails a --strict run.
+    const int failures = compare_with_build(earlier, records, options.compare).failures();
+    for (int i = 0; i < failures; ++i) count_check_warning(&write);
   }
   const bool strict_failed = strict_run_failed(options, write);
   if (held && !strict_failed && !output.failed) output.file = stream;
@@ -378,6 +416,12 @@ int run(int argc, char** argv) {
     } else {
       report("ERROR: Unable to write EPICS database file %s.\n", PathText{output_path});
     }
+    return 1;
+  }
+  // The list is written only when the database was.
+  if (options.channel_list != nullptr && !strict_failed &&
+      !write_channel_list(options.channel_list, {GVL2DB_VERSION, read_paths, records})) {
+    report("ERROR: Unable to write EPICS channel list %s.\n", PathText{options.channel_list});
     return 1;
   }
   report_summary(written, write.refused);
