@@ -222,6 +222,7 @@ bool read_record(Reader& r, ListedRecord& record) {
       case 3:
         return read_string(r, record.link);
       case 7: {
+        skip_space(r);
         const size_t at = r.at;
         if (!read_string(r, text)) return false;
         if (text == "read" || text == "write") return true;
@@ -247,6 +248,7 @@ bool read_list(Reader& r, std::vector<ListedRecord>& records) {
   return read_object(r, kNames, [&](size_t i) {
     switch (i) {
       case 0: {
+        skip_space(r);
         const size_t at = r.at;
         if (!read_string(r, text)) return false;
         if (text == "gvl2db") return true;
