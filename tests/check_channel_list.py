@@ -6,7 +6,9 @@ The fixture tests/channel_list (input.gvl, second.gvl) is built with
 list.csv. Both must parse, hold the members in the documented order, and
 name exactly the records derived by hand below from the two inputs; the CSV
 rows end with CRLF, and a second run with the database on the standard
-output still writes the list to its file.
+output still writes the list to its file. Where EPICS base's loader is
+found (EPICS_DBCHECK, else ../shared/epics/dbcheck beside the source tree),
+each record's link is the value EPICS reads from its link field.
 
 Usage: check_channel_list.py GVL2DB FIXTURE_FOLDER
 """
@@ -33,7 +35,8 @@ def record(name, type_, aliases, link, link_field, variable, iec_type, access, e
 # direction from the access right (1 read, 3 write: a bo linked through
 # DOL), the aliases of the record comment, one record per record comment
 # after K1CRY_Level (NAME given, the second with EGU). From second.gvl: the
-# server set by _DEFOPC. Lines and columns are those of the variable names.
+# server set by _DEFOPC, whose backslash the database writes as \\ and the
+# list as the IOC reads it. Lines and columns are those of the variable names.
 EXPECTED = [
     record("K1:VAC-PRESSURE", "ai", [], "@opc.K1VAC_Pressure", "INP", "K1VAC_Pressure", "LREAL",
            "read", "mbar", 'Gauge "A", main', "input.gvl", 2, 5),
@@ -43,7 +46,7 @@ EXPECTED = [
            "read", None, None, "input.gvl", 8, 2),
     record("K1:CRY-LEVEL_B", "longin", [], "@opc.K1CRY_Level", "INP", "K1CRY_Level", "INT",
            "read", "%", None, "input.gvl", 8, 2),
-    record("K1:TCS-MODE", "longout", [], "@PLC2.K1TCS_Mode", "DOL", "K1TCS_Mode", "DINT",
+    record("K1:TCS-MODE", "longout", [], "@PLC\\2.K1TCS_Mode", "DOL", "K1TCS_Mode", "DINT",
            "write", None, "Mode; 1,2", "second.gvl", 3, 5),
 ]
 
@@ -99,6 +102,34 @@ def check_csv(path):
         fail(f"CSV rows\n{rows[1:]}\nnot\n{want}")
 
 
+def epics_loader(fixture):
+    named = os.environ.get("EPICS_DBCHECK")
+    if named:
+        return named
+    return os.path.join(fixture, "..", "..", "..", "shared", "epics", "dbcheck")
+
+
+def check_links_loaded(fixture, folder):
+    loader = epics_loader(fixture)
+    if not os.access(loader, os.X_OK):
+        if os.environ.get("EPICS_DBCHECK"):
+            fail(f"EPICS_DBCHECK={loader} is no program")
+        print(f"EPICS base's loader {loader} is absent: the links are not loaded here")
+        return
+    r = subprocess.run([loader, "--no-link-check", "out.db"], cwd=folder, capture_output=True)
+    if r.returncode != 0:
+        fail(f"the loader refused out.db: {r.stderr.decode(errors='replace')}")
+    loaded = {}
+    for line in r.stdout.decode().splitlines():
+        obj = json.loads(line)
+        loaded[obj["name"]] = obj["fields"]
+    for want in EXPECTED:
+        fields = loaded.get(want["name"], {})
+        if fields.get(want["link_field"]) != want["link"]:
+            fail(f"{want['name']}: EPICS reads {want['link_field']} as "
+                 f"{fields.get(want['link_field'])!r}, the list says {want['link']!r}")
+
+
 def main():
     gvl2db, fixture = sys.argv[1], sys.argv[2]
     folder = tempfile.mkdtemp(prefix="gvl2db-list-")
@@ -107,6 +138,7 @@ def main():
             shutil.copy(os.path.join(fixture, name), folder)
         run(gvl2db, folder, ["--list", "list.json", "-o", "out.db", "input.gvl", "second.gvl"])
         check_json(os.path.join(folder, "list.json"))
+        check_links_loaded(fixture, folder)
         run(gvl2db, folder, ["--list", "list.csv", "-o", "out.db", "input.gvl", "second.gvl"])
         check_csv(os.path.join(folder, "list.csv"))
         # The database on the standard output: the list is still a file.

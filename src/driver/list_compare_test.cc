@@ -36,10 +36,12 @@ std::string record_with(const std::string& from, const std::string& to) {
 TEST(ChannelListReader, ReadsWhatTheListWriterWrites) {
   WrittenRecord r;
   r.name = "K1:A";
-  r.type = "ao";
   r.aliases = {"K1:B", "K1:C"};
-  // Every byte the writer escapes, valid UTF-8 and a byte that is none.
-  r.link = std::string("@s.\"q\\ \x01\t\n\r\x1f\xc3\xa9\xf0\x9f\x98\x80\x7f", 22);
+  // Every byte the writer escapes (a zero byte too), and valid UTF-8.
+  r.link = std::string("@s.\"q\\ \x01\t\n\r\x1f\xc3\xa9\xf0\x9f\x98\x80\x7f") + '\0' + "end";
+  // A byte that is no part of valid UTF-8 is written as \u00XX, which JSON
+  // reads as that character: both sides of a comparison read it so.
+  r.type = "a\xff";
   r.read = false;
   r.egu = "\xff";
   const std::vector<WrittenRecord> records = {r, WrittenRecord{}};
@@ -51,7 +53,7 @@ TEST(ChannelListReader, ReadsWhatTheListWriterWrites) {
       << error;
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[0].name, "K1:A");
-  EXPECT_EQ(read[0].type, "ao");
+  EXPECT_EQ(read[0].type, "a\xc3\xbf");
   EXPECT_EQ(read[0].link, r.link);
   EXPECT_EQ(read[0].aliases, r.aliases);
   EXPECT_EQ(read[1].name, "");
