@@ -5,7 +5,7 @@
 //   byte for byte with and without it;
 // - a table of changes (renamed, dropped, retyped, relinked, aliased, new
 //   channels) compared in both forms, with and without --strict;
-// - --header names each input as read with its SHA-256 (the digests from
+// - --header names each input as read, a line each, with its SHA-256 (the digests from
 //   coreutils' sha256sum), and the database still loads in EPICS.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -269,12 +269,13 @@ TEST(HeaderRuns, EachInputAsReadWithItsDigest) {
       run_in(tmp.path, "\"$GVL2DB\" --header -o out.db a.gvl 'my b.gvl' c.gvl PLC/PLC.plcproj");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string db = read_file(tmp.path / "out.db");
-  const std::string header = "# gvl2db " + v + " from a.gvl sha256:" + a +
-                             " my\\x20b.gvl sha256:" + sha256sum(tmp.path, "my b.gvl") +
-                             " c.gvl sha256:" + sha256sum(tmp.path, "c.gvl") +
-                             " PLC/GVLs/G.TcGVL sha256:" + sha256sum(tmp.path, "PLC/GVLs/G.TcGVL") +
+  const std::string from = "# gvl2db " + v + " from ";
+  const std::string header = from + "a.gvl sha256:" + a + "\n" + from +
+                             "my\\x20b.gvl sha256:" + sha256sum(tmp.path, "my b.gvl") + "\n" +
+                             from + "c.gvl sha256:" + sha256sum(tmp.path, "c.gvl") + "\n" + from +
+                             "PLC/GVLs/G.TcGVL sha256:" + sha256sum(tmp.path, "PLC/GVLs/G.TcGVL") +
                              "\n";
-  EXPECT_EQ(db.substr(0, db.find('\n') + 1), header);
+  EXPECT_EQ(db.substr(0, header.size()), header);
   // Without it, the same database after the line; a second run, the same bytes.
   ASSERT_EQ(
       run_in(tmp.path, "\"$GVL2DB\" -o plain.db a.gvl 'my b.gvl' c.gvl PLC/PLC.plcproj").status, 0);

@@ -1,12 +1,12 @@
-// The database's first line with --header: what the database was made
+// The database's first lines with --header: what the database was made
 // from, so that two builds can be told apart or shown to be of the same
-// inputs:
-//   # gvl2db VERSION from PATH sha256:HEX PATH sha256:HEX ...
-// one PATH and digest for each input as read (a PLC project: each list it
-// named; "-": the standard input's bytes; a UTF-16 text: its bytes before
-// conversion), and no time of day. Every byte of a path that is a control
-// byte, a blank or a backslash is written as \xNN, so that each path is one
-// word and the line one line.
+// inputs. One comment line for each input as read (a PLC project: each list
+// it named; "-": the standard input's bytes; a UTF-16 text: its bytes before
+// conversion):
+//   # gvl2db VERSION from PATH sha256:HEX
+// and no time of day. Every byte of a path that is a control byte, a blank
+// or a backslash is written as \xNN, so that the path is one word and the
+// line one line.
 #pragma once
 
 #include <string>
@@ -22,10 +22,10 @@ struct InputDigest {
   std::string sha256;  // 64 hexadecimal digits
 };
 
-// The header line, its line feed included.
-std::string input_header_line(std::string_view version, const std::vector<InputDigest>& inputs);
+// The header lines, each with its line feed.
+std::string input_header_lines(std::string_view version, const std::vector<InputDigest>& inputs);
 
-// Writes the header line to the database output.
+// Writes the header lines to the database output.
 void write_input_header(DbOutput& out, std::string_view version,
                         const std::vector<InputDigest>& inputs);
 

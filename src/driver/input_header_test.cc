@@ -1,5 +1,5 @@
-// The --header line: its words, and the escapes that keep each path one
-// word on one line.
+// The --header lines: one for each input, and the escapes that keep each
+// path one word on one line.
 #include "driver/input_header.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +11,12 @@ namespace {
 
 const std::string kDigest(64, 'e');
 
-TEST(InputHeader, OneLineWithEachInputAndItsDigest) {
-  EXPECT_EQ(input_header_line("1.2.3", {{"a.gvl", kDigest}}),
+TEST(InputHeader, OneLineForEachInputWithItsDigest) {
+  EXPECT_EQ(input_header_lines("1.2.3", {{"a.gvl", kDigest}}),
             "# gvl2db 1.2.3 from a.gvl sha256:" + kDigest + "\n");
-  EXPECT_EQ(input_header_line("1", {{"-", "01"}, {"dir/b.TcGVL", "23"}}),
-            "# gvl2db 1 from - sha256:01 dir/b.TcGVL sha256:23\n");
+  EXPECT_EQ(input_header_lines("1", {{"-", "01"}, {"dir/b.TcGVL", "23"}}),
+            "# gvl2db 1 from - sha256:01\n# gvl2db 1 from dir/b.TcGVL sha256:23\n");
+  EXPECT_EQ(input_header_lines("1", {}), "");
 }
 
 TEST(InputHeader, EachByteThatWouldSplitThePathIsEscaped) {
@@ -32,7 +33,7 @@ TEST(InputHeader, EachByteThatWouldSplitThePathIsEscaped) {
       {"caf\xc3\xa9#x\"'", "caf\xc3\xa9#x\"'"},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(input_header_line("1", {{c.path, "00"}}),
+    EXPECT_EQ(input_header_lines("1", {{c.path, "00"}}),
               "# gvl2db 1 from " + c.shown + " sha256:00\n")
         << c.shown;
   }
