@@ -354,8 +354,7 @@ CompareCounts compare_channel_lists(const std::vector<ListedRecord>& earlier,
   for (const auto& [name, record] : channels) {
     if (!earlier_channels.contains(name)) ++counts.added;
   }
-  report("Compared with %s: %d channels gone, %d retyped, %d relinked, %d new.\n",
-         PathText{earlier_path}, counts.gone, counts.retyped, counts.relinked, counts.added);
+  report_comparison(earlier_path, counts);
   return counts;
 }
 

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
 #include "dbwriter/written_record.h"
 
 namespace gvl2db {
@@ -41,8 +42,7 @@ bool read_channel_list(std::string_view text, std::vector<ListedRecord>& records
 // when it cannot be read or is no such list.
 bool load_channel_list(const char* path, std::vector<ListedRecord>& records);
 
-struct CompareCounts {
-  int gone = 0, retyped = 0, relinked = 0, added = 0;
+struct CompareCounts : ComparisonCounts {
   int failures() const { return gone + retyped; }  // what fails a --strict run
 };
 
