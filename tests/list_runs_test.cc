@@ -234,6 +234,8 @@ TEST(CompareRuns, AnEarlierFileThatIsNoListEndsTheRun) {
        "18). Aborting.\n"},
       {"--compare good.json missing.json",
        "ERROR: EPICS channel list missing.json cannot be read. Aborting.\n"},
+      {"--compare - - out.db < in.gvl",
+       "ERROR: The standard input (-) is given as an input more than once. Aborting.\n"},
   };
   for (const auto& c : kCases) {
     RunResult r = run_in(tmp.path, "\"$GVL2DB\" " + c.command);

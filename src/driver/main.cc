@@ -306,8 +306,12 @@ int run(int argc, char** argv) {
     input_paths = {options.input};
     output_path = options.output;
   }
+  // The earlier list of --compare is read from it too.
+  const bool compare_stdin = options.compare != nullptr && std::strcmp(options.compare, "-") == 0;
   if (std::count_if(input_paths.begin(), input_paths.end(),
-                    [](const char* p) { return std::strcmp(p, "-") == 0; }) > 1) {
+                    [](const char* p) { return std::strcmp(p, "-") == 0; }) +
+          (compare_stdin ? 1 : 0) >
+      1) {
     report("ERROR: The standard input (-) is given as an input more than once. Aborting.\n");
     return 1;
   }
