@@ -17,8 +17,8 @@ struct WrittenRecord {
   std::string link;                  // the link's value as the loader reads it
   std::string link_field;            // INP, OUT or DOL
   std::string variable;              // the PLC variable name as declared
-  // The member of the variable the record publishes ("a.b" below it), where
-  // it publishes one of a structured variable's members; empty otherwise.
+  // For a record of a member of a structured variable, the member's path
+  // within the variable ("stAxis.fPos"); empty for the variable itself.
   std::string member_path;
   std::string iec_type;  // the declared IEC type as written (its words joined by one blank)
   bool read = true;      // an input record (READONLY 1): "read", else "write"

@@ -10,7 +10,9 @@
 // only the declaration text of a TwinCAT XML file. Then opens the output
 // (the standard output when no path or "-" is given; a file is replaced
 // only when the whole database was written), scans each input once into it,
-// and reports the number of records on standard error.
+// and reports the number of records on standard error. Beside it go the
+// channel list (--list) and the comparison with an earlier one (--compare);
+// `gvl2db --compare OLD NEW.json` compares two lists and builds nothing.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
