@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/json_text.h"
 #include "base/message_place.h"
@@ -196,6 +197,27 @@ void report_summary(int records) {
   append_integer(out, counts.refused);
   out += ", \"warnings\": ";
   append_integer(out, counts.warnings);
+  out += "}}\n";
+  queued(out);
+}
+
+void report_comparison(std::string_view earlier, const ComparisonCounts& counts) {
+  if (form != DiagnosticsForm::kJson) {
+    report("Compared with %s: %d channels gone, %d retyped, %d relinked, %d new.\n",
+           PathText{earlier}, counts.gone, counts.retyped, counts.relinked, counts.added);
+    return;
+  }
+  std::string& out = captured != nullptr ? *captured : pending;
+  out += "{\"compare\": {\"file\": ";
+  append_json_string(out, earlier);
+  const std::pair<const char*, int> members[] = {{", \"gone\": ", counts.gone},
+                                                 {", \"retyped\": ", counts.retyped},
+                                                 {", \"relinked\": ", counts.relinked},
+                                                 {", \"new\": ", counts.added}};
+  for (const auto& [name, n] : members) {
+    out += name;
+    append_integer(out, n);
+  }
   out += "}}\n";
   queued(out);
 }

@@ -236,6 +236,15 @@ void begin_message_input(std::string_view text, std::string_view name);
 // written (message_counts()).
 void report_summary(int records);
 
+// The closing line of a comparison with an earlier build (--compare):
+// "Compared with OLD: N channels gone, M retyped, K relinked, J new.", or in
+// the JSON form {"compare": {"file": OLD, "gone": N, "retyped": M,
+// "relinked": K, "new": J}}.
+struct ComparisonCounts {
+  int gone = 0, retyped = 0, relinked = 0, added = 0;
+};
+void report_comparison(std::string_view earlier, const ComparisonCounts& counts);
+
 // Writes every queued line to standard error.
 void flush_messages();
 

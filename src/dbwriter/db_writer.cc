@@ -51,7 +51,8 @@ bool loader_keyword(std::string_view name) {
 // tag. Gives where the closing line goes, with room for it (each line's room
 // is reckoned from its texts, every byte of a value escaped in four at the
 // most).
-char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* names) {
+char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* names,
+                 WrittenRecord* kept) {
   const RecordExtras& e = t.extras;
   const std::string_view channel = t.fields[kSlotName].value;
   bool passed[kMaxAliases];
@@ -66,6 +67,7 @@ char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* nam
   char* p = reserve_output(out, bytes);
   for (int i = 0; i < e.alias_count; ++i) {
     if (!passed[i]) continue;
+    if (kept != nullptr) kept->aliases.emplace_back(e.aliases[i].view());
     p = put(p, "\talias(\"");
     p = put(p, e.aliases[i].view());
     p = put(p, "\")\n");
@@ -137,6 +139,26 @@ void check_written_record(EpicsChecks& checks, const FieldTable& t, std::string_
   check_epics_record(checks, r, declaration);
 }
 
+// The record as the channel list names it; its aliases follow as they are
+// written.
+WrittenRecord kept_record(const FieldTable& t, std::string_view link, std::string_view address,
+                          bool input, const EpicsDeclaration& declaration) {
+  static const FieldNameClass kEgu = classify_field_name("EGU");
+  static const FieldNameClass kDesc = classify_field_name("DESC");
+  WrittenRecord r;
+  r.name = t.fields[kSlotName].value;
+  r.type = t.fields[kSlotType].value;
+  r.link = address;
+  r.link_field = link;
+  r.variable = declaration.variable;
+  r.iec_type = declaration.iec_type;
+  r.read = input;
+  if (const Field* egu = find_known_field(t, kEgu)) r.egu = std::string(egu->value);
+  if (const Field* desc = find_known_field(t, kDesc)) r.desc = std::string(desc->value);
+  r.place = t.place;
+  return r;
+}
+
 }  // namespace
 
 bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
@@ -185,9 +207,14 @@ bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& 
                          declaration);
   }
   if (names != nullptr) remember_channel(*names, t.fields[kSlotName].value, built.type);
+  WrittenRecord* kept = nullptr;
+  if (options != nullptr && options->written != nullptr) {
+    options->written->push_back(kept_record(t, link, address, input, declaration));
+    kept = &options->written->back();
+  }
   if (has_extras(t.extras)) {
     commit_output(out, p);
-    p = put_extras(out, t, built.type, names);
+    p = put_extras(out, t, built.type, names, kept);
   }
   p = put(p, "}\n");
   commit_output(out, p);

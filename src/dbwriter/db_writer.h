@@ -19,11 +19,13 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "dbwriter/db_output.h"
+#include "dbwriter/written_record.h"
+#include "epics/epics_checks.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
-#include "epics/epics_checks.h"
 #include "records/record_build.h"
 #include "records/record_type.h"
 
@@ -37,6 +39,9 @@ struct WriteOptions {
   bool out_links = false;         // output records link through OUT, not DOL
   bool strict = false;            // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;  // the EPICS checks, or none
+  // When set, every block written is kept here as well (its place, not yet
+  // its file, line and column).
+  std::vector<WrittenRecord>* written = nullptr;
 };
 
 // Checks the completed instance (check_record, with what complete_record

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "base/sha256.h"
+
 namespace gvl2db {
 
 inline constexpr size_t kMaxInputBytes = 16777216;
@@ -17,6 +19,9 @@ struct LoadedInput {
   long long full_length = 0;     // the input's true length, when truncated
   bool truncated = false;
   long long utf16_error_offset = 0;  // with kNotUtf16: the first unit not converted
+  // When set before the load, fed the bytes read: the text kept, or all of a
+  // UTF-16 input's bytes before conversion, its byte order mark included.
+  Sha256* digest = nullptr;
 };
 
 enum class LoadResult { kOk, kCannotRead, kNoMemory, kNotUtf16 };

@@ -10,7 +10,9 @@
 // only the declaration text of a TwinCAT XML file. Then opens the output
 // (the standard output when no path or "-" is given; a file is replaced
 // only when the whole database was written), scans each input once into it,
-// and reports the number of records on standard error.
+// and reports the number of records on standard error. Beside it go the
+// channel list (--list) and the comparison with an earlier one (--compare);
+// `gvl2db --compare OLD NEW.json` compares two lists and builds nothing.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,9 +20,13 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/sha256.h"
 #include "dbwriter/db_output.h"
 #include "dbwriter/db_writer.h"
+#include "driver/channel_list.h"
 #include "driver/input.h"
+#include "driver/input_header.h"
+#include "driver/list_compare.h"
 #include "driver/list_name.h"
 #include "driver/options.h"
 #include "driver/output_file.h"
@@ -39,6 +45,7 @@ using namespace gvl2db;
 const char kHelp[] =
     "Usage: gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n"
     "       gvl2db [OPTION]... -o DATABASE_FILE INPUT...\n"
+    "       gvl2db --compare OLD.json NEW.json\n"
     "       gvl2db --help | -h | --version\n"
     "\n"
     "Writes an EPICS database with one record per PLC variable of the TwinCAT\n"
@@ -76,7 +83,8 @@ const char kHelp[] =
     "                gcc (FILE:LINE:COLUMN: before the message) or json (one\n"
     "                object a line); text (the default) writes none\n"
     "  --no-warn=KIND[,KIND...]  leave out the warnings of each kind: input,\n"
-    "                stdout, opc, unusual-field, prefix, numeric, epics, settings\n"
+    "                stdout, opc, unusual-field, prefix, numeric, epics, settings,\n"
+    "                compare\n"
     "  --device opcua\n"
     "                write for EPICS's OPC UA device support (DTYP OPCUA, links\n"
     "                @SUBSCRIPTION ns=N;s=LIST.VARIABLE) instead of the OPC one\n"
@@ -85,16 +93,25 @@ const char kHelp[] =
     "  --opcua-list NAME\n"
     "                LIST in the node ids (default: the Name of a .TcGVL's GVL\n"
     "                element, else the input file's name without its extension)\n"
+    "  --list FILE   write a list of the records written to FILE: JSON when it\n"
+    "                ends in .json, else CSV; only when the database is written\n"
+    "  --compare OLD compare the channels written with OLD, the --list JSON of an\n"
+    "                earlier build: warn of each one gone, retyped or relinked\n"
+    "                (a gone or retyped one fails a --strict run); with NEW.json\n"
+    "                alone as the path, compare two lists without a build\n"
+    "  --header      begin the database with a comment line for each input,\n"
+    "                naming it with its SHA-256\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of the options: every later argument is a path\n"
     "\n"
     "Exit status: 0 when every input was scanned (whatever records were\n"
     "refused), 1 when an input or the record definitions cannot be read, an\n"
-    "input is the output, the output cannot be opened or written, or the\n"
-    "arguments are wrong; 2 when a --strict run refused a record, an alias or\n"
-    "an info tag, or a check warned (a database file is then left as it was,\n"
-    "and nothing goes to the standard output).\n"
+    "input is the output, the output or the --list file cannot be opened or\n"
+    "written, the --compare file is no list, or the arguments are wrong; 2\n"
+    "when a --strict run refused a record, an alias or an info tag, a check\n"
+    "warned, or --compare found a channel gone or retyped (a database file is\n"
+    "then left as it was, and nothing goes to the standard output).\n"
     "\n"
     "See gvl2db(1) for the input conventions, the EPICS checks and every message.\n";
 
@@ -132,11 +149,12 @@ bool strict_run_failed(const Options& options) {
 
 // One global variables file of the run, read whole, the path it was named
 // by (a PLC project's lists are named by the project), and the list name of
-// its OPC UA node ids (--device opcua).
+// its OPC UA node ids (--device opcua), and with --header its digest.
 struct RunInput {
   std::string path;
   LoadedInput input;
   std::string opcua_list;
+  std::string sha256;
 };
 
 // Reads one file of the run whole, unless it is the output (`database_name`,
@@ -181,9 +199,12 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
 // false, after the message, when the run must end.
 bool read_variables_file(const char* input_path, const char* database_name, const Options& options,
                          std::vector<RunInput>& inputs) {
-  RunInput run_input{input_path, {}, {}};
+  RunInput run_input{input_path, {}, {}, {}};
   LoadedInput& input = run_input.input;
+  Sha256 digest;
+  if (options.header) input.digest = &digest;
   if (!load_run_file(input_path, database_name, input)) return false;
+  if (options.header) run_input.sha256 = sha256_hex(digest);
   if (options.opcua &&
       !opcua_list_name(options.opcua_list, input_path,
                        std::string_view(input.text.get(), input.length), run_input.opcua_list)) {
@@ -238,8 +259,14 @@ int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, Cha
   if (options != nullptr) options->opcua_list = run_input.opcua_list;
   begin_message_input(std::string_view(input.text.get(), input.length), run_input.path.c_str());
   ScanEnd end;
+  // (A run that keeps its records written passes its options.)
+  std::vector<WrittenRecord>* kept = options != nullptr ? options->written : nullptr;
+  const size_t listed = kept != nullptr ? kept->size() : 0;
   const int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
                                         options, &names, &end);
+  if (kept != nullptr) {
+    locate_records(*kept, listed, std::string_view(input.text.get(), input.length), run_input.path);
+  }
   if (end.open_comment >= 0) {
     report_at({.at = input.text.get() + end.open_comment, .kind = WarningKind::kInput},
               check_warning(
@@ -265,6 +292,11 @@ int run(int argc, char** argv) {
     report("Please provide the path to the TwinCAT global variables file as an input argument.\n");
     return 1;
   }
+  // gvl2db --compare OLD NEW.json: two lists compared, nothing built.
+  if (options.compare != nullptr && options.output_option == nullptr && options.paths == 1 &&
+      json_list_name(options.input)) {
+    return compare_list_files(options.compare, options.input);
+  }
   // With -o every path is an input; without it, one input and at most one
   // output.
   std::vector<const char*> input_paths = options.path_list;
@@ -278,8 +310,12 @@ int run(int argc, char** argv) {
     input_paths = {options.input};
     output_path = options.output;
   }
+  // The earlier list of --compare is read from it too.
+  const bool compare_stdin = options.compare != nullptr && std::strcmp(options.compare, "-") == 0;
   if (std::count_if(input_paths.begin(), input_paths.end(),
-                    [](const char* p) { return std::strcmp(p, "-") == 0; }) > 1) {
+                    [](const char* p) { return std::strcmp(p, "-") == 0; }) +
+          (compare_stdin ? 1 : 0) >
+      1) {
     report("ERROR: The standard input (-) is given as an input more than once. Aborting.\n");
     return 1;
   }
@@ -308,10 +344,20 @@ int run(int argc, char** argv) {
     return 1;
   }
 
+  std::vector<ListedRecord> earlier;
+  if (options.compare != nullptr && !load_channel_list(options.compare, earlier)) return 1;
   std::vector<RunInput> inputs;
   for (const char* path : input_paths) {
     if (!read_input(path, database_name, options, inputs)) return 1;
   }
+  std::vector<std::string> read_paths;
+  for (const RunInput& input : inputs) read_paths.push_back(input.path);
+  if (options.channel_list != nullptr &&
+      !channel_list_apart(options.channel_list, database_name, read_paths)) {
+    return 1;
+  }
+  std::vector<WrittenRecord> records;
+  if (options.channel_list != nullptr || options.compare != nullptr) write.written = &records;
 
   if (output_path == nullptr) {
     report_at({.kind = WarningKind::kStdout},
@@ -333,8 +379,13 @@ int run(int argc, char** argv) {
 
   // The channel names span the run; each file starts with the default
   // settings.
-  const bool any_option =
-      write.out_links || write.checks != nullptr || write.device != Device::kOpc;
+  const bool any_option = write.out_links || write.checks != nullptr ||
+                          write.device != Device::kOpc || write.written != nullptr;
+  if (options.header) {
+    std::vector<InputDigest> digests;
+    for (const RunInput& input : inputs) digests.push_back({input.path, input.sha256});
+    write_input_header(output, GVL2DB_VERSION, digests);
+  }
   ChannelNames names;
   int written = 0;
   for (RunInput& input : inputs) {
@@ -353,6 +404,8 @@ int run(int argc, char** argv) {
     }
     if (inputs.empty()) count_unsaid(StrictCount::kCheckWarning);
   }
+  // A channel gone or retyped fails a --strict run (its warning counts).
+  if (options.compare != nullptr) compare_with_build(earlier, records, options.compare);
   const bool strict_failed = strict_run_failed(options);
   if (held && !strict_failed && !output.failed) output.file = stream;
 
@@ -378,6 +431,12 @@ int run(int argc, char** argv) {
     } else {
       report("ERROR: Unable to write EPICS database file %s.\n", PathText{output_path});
     }
+    return 1;
+  }
+  // The list is written only when the database was.
+  if (options.channel_list != nullptr && !strict_failed &&
+      !write_channel_list(options.channel_list, {GVL2DB_VERSION, read_paths, records})) {
+    report("ERROR: Unable to write EPICS channel list %s.\n", PathText{options.channel_list});
     return 1;
   }
   report_summary(written);

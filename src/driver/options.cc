@@ -22,7 +22,10 @@ enum : int {
   kNoWarn,
   kDevice,
   kNamespace,
-  kList
+  kList,
+  kChannelList,
+  kCompare,
+  kHeader
 };
 
 const option kLongOptions[] = {
@@ -37,6 +40,9 @@ const option kLongOptions[] = {
     {"device", required_argument, nullptr, kDevice},
     {"opcua-namespace", required_argument, nullptr, kNamespace},
     {"opcua-list", required_argument, nullptr, kList},
+    {"list", required_argument, nullptr, kChannelList},
+    {"compare", required_argument, nullptr, kCompare},
+    {"header", no_argument, nullptr, kHeader},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -153,6 +159,15 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       case kList:
         options.opcua_list = optarg;
         opcua_option = "--opcua-list";
+        break;
+      case kChannelList:
+        options.channel_list = optarg;
+        break;
+      case kCompare:
+        options.compare = optarg;
+        break;
+      case kHeader:
+        options.header = true;
         break;
       case ':':
         error = "ERROR: Option " + shown_text(argv[optind - 1]) + " needs a value. " + kUsage;
