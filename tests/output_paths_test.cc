@@ -73,10 +73,17 @@ TEST(OutputPaths, TheFileOfTheStandardOutputOrErrorIsWrittenThroughIt) {
       {"/proc/self/fd/2", "2>log", true},
       {"/dev/fd/3", "3>log", false},
       {"/proc/self/fd/3", "3>>log", false},
+      // Opened to read and write, at offset 0 of a longer file: written over
+      // its start, the rest left as it was.
+      {"/dev/stdout", "1<>log", false},
+      {"/dev/fd/3", "3<>log", false},
   };
+  // Longer than what the runs write over it.
+  const std::string old_log = "before\n" + std::string(db.size() + 100, '.') + "\nend\n";
   for (const Case& c : cases) {
     const std::string shown = std::string(c.path) + " " + c.redirect;
-    tmp.write("log", "before\n");
+    const bool read_write = std::string(c.redirect).find("<>") != std::string::npos;
+    tmp.write("log", read_write ? old_log : "before\n");
     // As root the log is given to another user: a replaced file would be root's.
     if (geteuid() == 0) {
       ASSERT_EQ(chown((tmp.path / "log").c_str(), 65534, 65534), 0);
@@ -88,8 +95,9 @@ TEST(OutputPaths, TheFileOfTheStandardOutputOrErrorIsWrittenThroughIt) {
                                        c.path + "; echo B" + echo + "; } " + c.redirect);
     EXPECT_EQ(r.status, 0) << shown;
     const bool appended = std::string(c.redirect).find(">>") != std::string::npos;
-    const std::string expected = std::string(appended ? "before\n" : "") + "A\n" + db +
-                                 (c.to_error ? kGenerated : "") + "B\n";
+    std::string expected = std::string(appended ? "before\n" : "") + "A\n" + db +
+                           (c.to_error ? kGenerated : "") + "B\n";
+    if (read_write) expected += old_log.substr(expected.size());
     EXPECT_EQ(read_file(tmp.path / "log"), expected) << shown;
     EXPECT_EQ(r.err, c.to_error ? "" : kGenerated) << shown;
     const FileId after = id_of(tmp.path / "log");
