@@ -61,6 +61,23 @@ TEST(TwinCatXml, OnlyDeclarationTextIsKept) {
       {"a declaration's text holding XML-like text",
        "<Declaration><![CDATA[<ST> ]] >]]></Declaration>",
        std::string(22, ' ') + "<ST> ]] >" + std::string(17, ' '), 1},
+      // "]]><![CDATA[" is how XML holds "]]>": the sections join, and the 12
+      // bytes dropped become blanks at the end; line feeds stay where they
+      // were in the text.
+      {"sections joined hold ]]>",
+       "<Declaration><![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>c\n]]></Declaration>\n",
+       std::string(22, ' ') + "a]]>b]]>c\n" + std::string(17, ' ') + "\n" + std::string(24, ' '),
+       3},
+      {"a joined section never closed runs to the end", "<Declaration><![CDATA[a]]><![CDATA[b",
+       std::string(22, ' ') + "ab" + std::string(12, ' '), 2},
+      {"any other byte between sections stays a blank",
+       "<Declaration><![CDATA[a]]> <![CDATA[b]]>\n<![CDATA[c]]></Declaration>",
+       std::string(22, ' ') + "a" + std::string(13, ' ') + "b   \n" + std::string(9, ' ') + "c" +
+           std::string(17, ' '),
+       3},
+      {"sections of two elements stay apart",
+       "<Declaration><![CDATA[a]]></Declaration><Declaration><![CDATA[b]]></Declaration>",
+       std::string(22, ' ') + "a" + std::string(39, ' ') + "b" + std::string(17, ' '), 2},
   };
   for (const auto& c : cases) {
     const Kept k = keep(c.xml);
