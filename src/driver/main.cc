@@ -216,8 +216,13 @@ bool read_input(const char* path, const char* database_name, const Options& opti
   }
   LoadedInput project;
   if (!load_run_file(path, database_name, project, write)) return false;
-  const std::vector<std::string> lists =
-      listed_variable_lists(std::string_view(project.text.get(), project.length), path);
+  std::vector<std::string> lists;
+  std::string error;
+  if (!listed_variable_lists(std::string_view(project.text.get(), project.length), path, lists,
+                             error)) {
+    report("%s", RawText{error});
+    return false;
+  }
   if (lists.empty()) {
     report_at({.at = project.text.get(), .kind = WarningKind::kInput},
               "WARNING: PLC project %s lists no global variable list.\n", PathText{path});
