@@ -107,6 +107,63 @@ TEST(OutputPaths, TheFileOfTheStandardOutputOrErrorIsWrittenThroughIt) {
   }
 }
 
+// A run started with a standard descriptor closed: the files it opens
+// cannot take descriptor 0, 1 or 2, so a database file gets none of the
+// messages (more than the 64 KiB held before they are written) and a closed
+// standard output none of the database; what was meant for a closed one
+// stays an error.
+TEST(OutputPaths, ClosedStandardDescriptorsAreTakenByNoFile) {
+  TempDir tmp;
+  tmp.write("in.gvl", kInput);
+  std::string noisy = "VAR_GLOBAL\n";
+  for (int i = 0; i < 3000; ++i) {
+    noisy +=
+        "  K1VAC_V" + std::to_string(10000 + i) + " : BOOL; (*~ (OPC : 1 : v) *) (*& FOO:1 *)\n";
+  }
+  tmp.write("noisy.gvl", noisy + "END_VAR\n");
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" noisy.gvl reference.db");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GT(r.err.size(), size_t{100000});
+  const std::string reference = read_file(tmp.path / "reference.db");
+  const char kToStdout[] = "WARNING: No output file specified, writing to stdout\n";
+  const char kUnwritten[] = "ERROR: Unable to write EPICS database to the standard output.\n";
+  struct Case {
+    std::string command;
+    int status;
+    std::string err;  // for the runs whose standard error is open
+    bool written;     // out.db holds the database
+  } cases[] = {
+      {"\"$GVL2DB\" noisy.gvl out.db 2>&-", 0, "", true},
+      {"\"$GVL2DB\" noisy.gvl out.db <&- >&- 2>&-", 0, "", true},
+      {"\"$GVL2DB\" --strict noisy.gvl out.db 2>&-", 2, "", false},
+      {"\"$GVL2DB\" in.gvl >&-", 1, std::string(kToStdout) + kUnwritten, false},
+      {"\"$GVL2DB\" --strict --out-links in.gvl >&-", 1, std::string(kToStdout) + kUnwritten,
+       false},
+      {"\"$GVL2DB\" in.gvl - >&-", 1, kUnwritten, false},
+      {"\"$GVL2DB\" in.gvl /dev/stdout >&-", 1,
+       "ERROR: Output file /dev/stdout does not exist. Aborting.\n", false},
+      {"\"$GVL2DB\" in.gvl /proc/self/fd/1 >&-", 1,
+       "ERROR: Output file /proc/self/fd/1 does not exist. Aborting.\n", false},
+      {"\"$GVL2DB\" --help >&-", 1, "", false},
+      {"\"$GVL2DB\" - out.db <&-", 1,
+       "ERROR: TwinCAT global variables file  -  does not exist. Aborting.\n", false},
+      {"\"$GVL2DB\" -o out.db in.gvl /dev/stdin <&-", 1,
+       "ERROR: TwinCAT global variables file  /dev/stdin  does not exist. Aborting.\n", false},
+  };
+  for (const Case& c : cases) {
+    r = run_in(tmp.path, c.command);
+    EXPECT_EQ(r.status, c.status) << c.command;
+    EXPECT_EQ(r.err, c.err) << c.command;
+    EXPECT_EQ(r.out, "") << c.command;
+    EXPECT_EQ(fs::exists(tmp.path / "out.db"), c.written) << c.command;
+    if (c.written) {
+      EXPECT_TRUE(read_file(tmp.path / "out.db") == reference) << c.command;
+    }
+    fs::remove(tmp.path / "out.db");
+    EXPECT_EQ(names_in_folder(tmp.path), "in.gvl noisy.gvl reference.db") << c.command;
+  }
+}
+
 // The standard output, when the database goes there, must not be the input
 // ("-" is its name in the message); the --dbd file and every file it
 // includes must not be the database either. Each is refused before anything
