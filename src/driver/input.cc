@@ -7,12 +7,15 @@
 #include "driver/input.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "base/allocation.h"
+#include "base/named_file.h"
+#include "base/standard_descriptors.h"
 #include "driver/utf16.h"
 
 namespace gvl2db {
@@ -172,9 +175,24 @@ LoadResult read_stream(std::FILE* f, LoadedInput& input) {
 
 }  // namespace
 
-LoadResult load_input(const char* path, LoadedInput& input) {
+LoadResult load_input(const char* path, LoadedInput& input, bool named_in_file) {
+  // A closed standard input was given /dev/null, which holds no input.
+  if (names_closed_standard_descriptor(path, STDIN_FILENO)) return LoadResult::kCannotRead;
   if (std::strcmp(path, "-") == 0) return read_stream(stdin, input);
-  std::FILE* f = std::fopen(path, "r");
+  std::FILE* f = nullptr;
+  if (named_in_file) {
+    struct stat st;
+    switch (open_named_file(path, f, st)) {
+      case NamedFileResult::kOk:
+        break;
+      case NamedFileResult::kCannotOpen:
+        return LoadResult::kCannotRead;
+      case NamedFileResult::kNotRegular:
+        return LoadResult::kNotRegular;
+    }
+  } else {
+    f = std::fopen(path, "r");
+  }
   if (f == nullptr) return LoadResult::kCannotRead;
   LoadResult result = read_stream(f, input);
   std::fclose(f);

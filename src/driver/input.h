@@ -24,14 +24,16 @@ struct LoadedInput {
   Sha256* digest = nullptr;
 };
 
-enum class LoadResult { kOk, kCannotRead, kNoMemory, kNotUtf16 };
+enum class LoadResult { kOk, kCannotRead, kNoMemory, kNotUtf16, kNotRegular };
 
 // Reads `path` ("-" is the standard input) until end of file (for an input
 // that is no regular file: at most kMaxCountedBytes), keeping at most
 // kMaxInputBytes; full_length is then what was read. A text that begins with a UTF-16 byte order
 // mark is converted to UTF-8 (without the mark) first, and the cap applies to what it becomes; one
 // that is not valid UTF-16 gives kNotUtf16. A file that cannot be opened or read (a directory, a
-// read error) gives kCannotRead.
-LoadResult load_input(const char* path, LoadedInput& input);
+// read error, "-" or /dev/stdin when the standard input was closed at the start) gives kCannotRead.
+// A file `named_in_file` (a PLC project's list) is opened without blocking and must be a regular
+// file, else kNotRegular.
+LoadResult load_input(const char* path, LoadedInput& input, bool named_in_file = false);
 
 }  // namespace gvl2db

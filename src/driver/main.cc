@@ -13,14 +13,20 @@
 // and reports the number of records on standard error. Beside it go the
 // channel list (--list) and the comparison with an earlier one (--compare);
 // `gvl2db --compare OLD NEW.json` compares two lists and builds nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/allocation.h"
 #include "base/messages.h"
+#include "base/named_file.h"
 #include "base/sha256.h"
+#include "base/standard_descriptors.h"
 #include "dbwriter/db_output.h"
 #include "dbwriter/db_writer.h"
 #include "driver/channel_list.h"
@@ -121,6 +127,7 @@ int finish(int status) {
 }
 
 int print(const char* text) {
+  if (standard_descriptor_closed(STDOUT_FILENO)) return 1;
   std::fputs(text, stdout);
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
@@ -140,12 +147,41 @@ bool load_definitions(const Options& options, DbdDefinitions& definitions) {
   return ok;
 }
 
+// What a run that runs out of memory names and removes: the database's
+// name ("-" for the standard output; null until the options are read) and
+// its output file, once it is open.
+const char* memory_output = nullptr;
+const OutputFile* memory_target = nullptr;
+
+// The one report of memory that ran out, wherever it did: the temporary
+// file is removed (the old database is left as it was), and the message
+// names the output.
+void report_no_memory() {
+  if (memory_target != nullptr && !memory_target->temp_path.empty()) {
+    unlink(memory_target->temp_path.c_str());
+  }
+  if (memory_output == nullptr) {
+    report("ERROR: Not enough memory. Aborting.\n");
+  } else if (std::strcmp(memory_output, "-") == 0) {
+    report(
+        "ERROR: Not enough memory to hold the EPICS database for the standard output. "
+        "Aborting.\n");
+  } else {
+    report("ERROR: Not enough memory to write EPICS database file %s. Aborting.\n",
+           PathText{memory_output});
+  }
+}
+
 // The one place where a --strict run is judged: it fails when a record was
 // refused or a check warned, and a database file is then left as it was.
 bool strict_run_failed(const Options& options) {
   if (!options.strict) return false;
   return message_counts().refused > 0 || message_counts().check_warnings > 0;
 }
+
+// The most that the global variable lists of one PLC project may hold
+// together: 1 GiB.
+constexpr long long kMaxProjectBytes = 1LL << 30;
 
 // One global variables file of the run, read whole, the path it was named
 // by (a PLC project's lists are named by the project), and the list name of
@@ -160,7 +196,8 @@ struct RunInput {
 // Reads one file of the run whole, unless it is the output (`database_name`,
 // "-" for the standard output). false, after the message, when the run must
 // end.
-bool load_run_file(const char* input_path, const char* database_name, LoadedInput& input) {
+bool load_run_file(const char* input_path, const char* database_name, LoadedInput& input,
+                   bool named_in_file = false) {
   if (same_file(input_path, database_name)) {
     report(
         "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
@@ -168,9 +205,13 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
         PathText{input_path}, PathText{database_name});
     return false;
   }
-  switch (load_input(input_path, input)) {
+  switch (load_input(input_path, input, named_in_file)) {
     case LoadResult::kOk:
       break;
+    case LoadResult::kNotRegular:
+      report("ERROR: TwinCAT global variables file %s is not a regular file. Aborting.\n",
+             PathText{input_path});
+      return false;
     case LoadResult::kCannotRead:
       report("%s %s %s", RawText{"ERROR: TwinCAT global variables file "}, PathText{input_path},
              RawText{" does not exist. Aborting.\n"});
@@ -198,12 +239,12 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
 bool read_variables_file(const char* input_path, const char* database_name, const Options& options,
-                         std::vector<RunInput>& inputs) {
+                         std::vector<RunInput>& inputs, bool named_in_file = false) {
   RunInput run_input{input_path, {}, {}, {}};
   LoadedInput& input = run_input.input;
   Sha256 digest;
   if (options.header) input.digest = &digest;
-  if (!load_run_file(input_path, database_name, input)) return false;
+  if (!load_run_file(input_path, database_name, input, named_in_file)) return false;
   if (options.header) run_input.sha256 = sha256_hex(digest);
   if (options.opcua &&
       !opcua_list_name(options.opcua_list, input_path,
@@ -239,15 +280,38 @@ bool read_input(const char* path, const char* database_name, const Options& opti
   }
   LoadedInput project;
   if (!load_run_file(path, database_name, project)) return false;
-  const std::vector<std::string> lists =
-      listed_variable_lists(std::string_view(project.text.get(), project.length), path);
+  std::vector<std::string> lists;
+  std::string error;
+  if (!listed_variable_lists(std::string_view(project.text.get(), project.length), path, lists,
+                             error)) {
+    report("%s", RawText{error});
+    return false;
+  }
   if (lists.empty()) {
     report_at({.at = project.text.get(), .kind = WarningKind::kInput},
               "WARNING: PLC project %s lists no global variable list.\n", PathText{path});
   }
   project.text.reset();
+  // The lists' sizes together, before any is read: a project cannot make
+  // the run hold more than kMaxProjectBytes. A list that cannot be opened
+  // or is no regular file is reported when it is read, in its turn.
+  long long total = 0;
   for (const std::string& list : lists) {
-    if (!read_variables_file(list.c_str(), database_name, options, inputs)) return false;
+    std::FILE* f = nullptr;
+    struct stat st;
+    if (open_named_file(list.c_str(), f, st) != NamedFileResult::kOk) continue;
+    std::fclose(f);
+    total += static_cast<long long>(st.st_size);
+  }
+  if (total > kMaxProjectBytes) {
+    report(
+        "ERROR: The global variable lists of PLC project %s hold %lld bytes, more than %lld. "
+        "Aborting.\n",
+        PathText{path}, total, kMaxProjectBytes);
+    return false;
+  }
+  for (const std::string& list : lists) {
+    if (!read_variables_file(list.c_str(), database_name, options, inputs, true)) return false;
   }
   return true;
 }
@@ -319,6 +383,7 @@ int run(int argc, char** argv) {
     report("ERROR: The standard input (-) is given as an input more than once. Aborting.\n");
     return 1;
   }
+  memory_output = output_path != nullptr ? output_path : "-";
   DbdDefinitions definitions;
   EpicsChecks checks;
   WriteOptions write;
@@ -365,7 +430,13 @@ int run(int argc, char** argv) {
   }
   OutputFile target;
   DbOutput output;
-  std::FILE* stream = open_output_file(database_name, target);
+  // A standard output closed at the start takes no database: a path to it
+  // cannot be opened, and the database for "-" cannot be written.
+  const bool closed_output = names_closed_standard_descriptor(database_name, STDOUT_FILENO);
+  std::FILE* stream = closed_output && std::strcmp(database_name, "-") != 0
+                          ? nullptr
+                          : open_output_file(database_name, target);
+  memory_target = &target;
   if (stream == nullptr) {
     report("%s %s %s", RawText{"ERROR: Output file"},
            PathText{output_path != nullptr ? output_path : "(null)"},
@@ -410,7 +481,7 @@ int run(int argc, char** argv) {
   if (held && !strict_failed && !output.failed) output.file = stream;
 
   flush_output(output);
-  bool failed = output.failed;
+  bool failed = output.failed || closed_output;
   // A failed --strict run leaves a database file as it was, and writes
   // nothing to the standard output; what went to a device or a pipe named as
   // the output is written all the same.
@@ -420,9 +491,7 @@ int run(int argc, char** argv) {
     failed = !commit_output_file(target);
   }
   if (output.out_of_memory) {
-    report(
-        "ERROR: Not enough memory to hold the EPICS database for the standard output. "
-        "Aborting.\n");
+    report_no_memory();
     return 1;
   }
   if (failed) {
@@ -451,5 +520,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is opened, and before anything is allocated.
+  reserve_standard_descriptors();
+  end_run_when_memory_runs_out(report_no_memory);
   return finish(run(argc, argv));
 }

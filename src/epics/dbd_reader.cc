@@ -17,7 +17,9 @@
 
 #include "base/char_class.h"
 #include "base/message_place.h"
+#include "base/named_file.h"
 #include "base/shown_text.h"
+#include "base/standard_descriptors.h"
 
 namespace gvl2db {
 
@@ -236,14 +238,26 @@ bool read_values(Reader& r, Source& s, const Token& keyword, std::vector<std::st
 bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces);
 
 // The text of the file at `path`, read from the disk the first time and
-// kept; `id` receives its identity. nullptr when it cannot be read.
-const std::string* file_text(Reader& r, const std::string& path, FileId& id) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return nullptr;
+// kept; `id` receives its identity. nullptr when it cannot be read, and then
+// `not_regular` tells an include that is no regular file (which is opened
+// without blocking, and not read).
+const std::string* file_text(Reader& r, const std::string& path, FileId& id, bool include,
+                             bool& not_regular) {
+  not_regular = false;
+  std::FILE* f = nullptr;
   struct stat st;
-  if (fstat(fileno(f), &st) != 0) {
-    std::fclose(f);
-    return nullptr;
+  if (include) {
+    const NamedFileResult opened = open_named_file(path.c_str(), f, st);
+    not_regular = opened == NamedFileResult::kNotRegular;
+    if (opened != NamedFileResult::kOk) return nullptr;
+  } else {
+    f = names_closed_standard_descriptor(path.c_str(), -1) ? nullptr
+                                                           : std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return nullptr;
+    if (fstat(fileno(f), &st) != 0) {
+      std::fclose(f);
+      return nullptr;
+    }
   }
   id = FileId(st.st_dev, st.st_ino);
   if (auto kept = r.texts.find(id); kept != r.texts.end()) {
@@ -287,7 +301,13 @@ bool read_include(Reader& r, Source& s, Scope scope, Target target) {
                     shown(path));
   }
   FileId id;
-  const std::string* text = file_text(r, path, id);
+  bool not_regular = false;
+  const std::string* text = file_text(r, path, id, true, not_regular);
+  if (not_regular) {
+    r.error = "ERROR: EPICS database definition file " + escaped(path) +
+              " is not a regular file. Aborting.\n";
+    return false;
+  }
   if (text == nullptr) return fail(r, s, t.at, "cannot read include file " + shown(path));
   // Included again into the same body (or the top): passed over.
   if (!r.included.emplace(id, target.body).second) return true;
@@ -572,7 +592,8 @@ bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& e
   auto store = std::make_unique<DbdStore>();
   Reader r{definitions, error, place, *store, {}, {}, 0, 0, {}, {}};
   FileId id;
-  const std::string* text = file_text(r, path, id);
+  bool not_regular = false;
+  const std::string* text = file_text(r, path, id, false, not_regular);
   if (text == nullptr) {
     error = "ERROR: EPICS database definition file " + escaped(path) + " cannot be read.\n";
     return false;

@@ -137,6 +137,10 @@ TEST(DbdReader, BadTextsGiveOneLineWithFileAndLine) {
       {"menu(a) { choice(a0 \"x\") }", "1: unexpected \"x\""},
       {"menu(a) { field(A, DBF_SHORT) { size(1) } }", "1: unexpected 'field'"},
       {"menu(a) {\n choice(a0, \"x)\n}", "2: closing quote missing"},
+      // A quoted text ends at its line: a quote on the next line does not
+      // close it, nor does a backslash before the line feed carry it over.
+      {"menu(a) {\n choice(a0, \"x\n\")\n}", "2: closing quote missing"},
+      {"menu(a) {\n choice(a0, \"x\\\n\")\n}", "2: closing quote missing"},
       {"menu(a b) { choice(a0, x) }", "1: unexpected 'b'"},
       {"\n\nfoo(x)", "3: unknown statement 'foo'"},
       {"\"menu\"(a)", "1: unexpected \"menu\""},
@@ -149,6 +153,8 @@ TEST(DbdReader, BadTextsGiveOneLineWithFileAndLine) {
        "1: size x is not a non-negative integer"},
       {"recordtype(r) { field(A, DBF_STRING) { size(-4) } }",
        "1: size -4 is not a non-negative integer"},
+      {"recordtype(r) { field(A, DBF_STRING) { size(41x) } }",
+       "1: size 41x is not a non-negative integer"},
       {"recordtype(r) { field(A, DBF_STRING) { size() } }", "1: unexpected ')'"},
       {"recordtype(r) { field(A, DBF_STRING) }", "1: unexpected '}'"},
       {"recordtype(r) { field(A, DBF_SHORT) { } }", "1: field A has an empty body"},
@@ -233,6 +239,19 @@ TEST(DbdReader, IncludesAreRelativeToTheIncludingFile) {
   ASSERT_NE(xy, nullptr);
   EXPECT_NE(find_dbd_field(*xy, "NAME"), nullptr);
   EXPECT_EQ(find_dbd_field(*xy, "FLAG")->menu, 0);
+
+  // An absolute path is taken as it stands, from a file in a folder and
+  // from a text that has none.
+  const std::string absolute = (tmp.path / "elsewhere" / "abs.dbd").string();
+  tmp.write("elsewhere/abs.dbd", "menu(menuAbs) { choice(menuAbsA, \"A\") }\n");
+  tmp.write("app/ABS.dbd", "include \"" + absolute + "\"\n");
+  DbdDefinitions abs_file;
+  ASSERT_TRUE(read_dbd_file((tmp.path / "app/ABS.dbd").c_str(), abs_file, error)) << error;
+  ASSERT_EQ(abs_file.menus.size(), 1u);
+  EXPECT_EQ(abs_file.files.back(), absolute);
+  DbdDefinitions abs_text;
+  ASSERT_TRUE(read_dbd_text("include \"" + absolute + "\"\n", "t.dbd", abs_text, error)) << error;
+  ASSERT_EQ(abs_text.menus.size(), 1u);
 
   // An error inside an included file names that file and its line, and
   // its place lies there.
@@ -438,9 +457,11 @@ TEST(EmbeddedDbd, DefinesTheEighteenRecordTypesWithTheirOpcuaDevice) {
 // The embedded text is EPICS base's own: every record type and menu it
 // holds is the same in the expanded file an IOC loads.
 TEST(EmbeddedDbd, MatchesEpicsBase) {
-  const fs::path full = epics_loader().parent_path() / "epics-7.0-opc.dbd";
+  const fs::path full = epics_definitions();
   if (!fs::exists(full)) {
-    GTEST_SKIP() << full << " is absent (set EPICS_DBCHECK to the dbcheck program beside it): "
+    GTEST_SKIP() << full
+                 << " is absent (set EPICS_DBCHECK to the dbcheck program beside it, or put it in "
+                    "../shared/epics): "
                  << "EPICS base's definitions not compared";
   }
   const DbdDefinitions embedded = embedded_dbd_definitions();
