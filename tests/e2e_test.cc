@@ -756,6 +756,27 @@ TEST(OutputFile, LinksAreFollowedToTheFileThatIsReplaced) {
   EXPECT_EQ(read_file(tmp.path / "kept.db"), kOldDb);
 }
 
+// Another user's link in a folder with the sticky and others-write bits (as
+// /tmp) is not followed, whatever fs.protected_symlinks says: the run ends
+// before anything is written, and the file the link points at stays.
+TEST(OutputFile, AnotherUsersLinkInAStickyFolderIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "not root: a link cannot be given another owner";
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  write_file(tmp.path / "real.db", kOldDb);
+  fs::create_directory(tmp.path / "sticky");
+  fs::permissions(tmp.path / "sticky", fs::perms(01777));
+  const fs::path link = tmp.path / "sticky" / "x.db";
+  fs::create_symlink("../real.db", link);
+  ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl sticky/x.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Output file sticky/x.db does not exist. Aborting.\n");
+  EXPECT_EQ(read_file(tmp.path / "real.db"), kOldDb);
+  EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"in.gvl", "real.db", "sticky"}));
+  EXPECT_EQ(names_in(tmp.path / "sticky"), std::set<std::string>{"x.db"});
+}
+
 // A --strict run that fails is no database for a build: an existing file
 // stays as it was, a new one is not made, and nothing goes to the standard
 // output. A clean --strict run replaces the file.
@@ -862,6 +883,40 @@ TEST(Example, CommittedDatabaseIsCurrent) {
       << "examples/plant.db is stale: regenerate it with build/gvl2db examples/plant.gvl "
          "examples/plant.db";
   expect_well_formed(db, r.err);
+}
+
+// The README's recipe for GitHub Actions annotations, run as it stands on
+// the messages of a run whose input's name holds '%', a line feed, a
+// carriage return, ':' and ',': each message with a place is one workflow
+// command, its file name and text escaped as workflow commands require.
+TEST(Readme, TheAnnotationRecipeEscapesWhatWorkflowCommandsRequire) {
+  if (std::system("jq --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no jq: the README's recipe cannot run";
+  }
+  const std::string readme = read_file(fs::path(GVL2DB_SOURCE_DIR) / "README.md");
+  const size_t start = readme.find("\njq -r '");
+  ASSERT_NE(start, std::string::npos) << "no jq recipe in README.md";
+  const std::string last = " messages.json\n";
+  const size_t end = readme.find(last, start);
+  ASSERT_NE(end, std::string::npos);
+  const std::string recipe = readme.substr(start + 1, end + last.size() - start - 1);
+  TempDir tmp;
+  const std::string name = "a%b\nc\rd:e,f.gvl";
+  // Nothing published: the warning names the input in its text too, where
+  // its control bytes are shown as \x0a and \x0d. A message as JSON may
+  // hold any text: one more line holds a carriage return and a line feed.
+  write_file(tmp.path / name, "K1VAC_Run : BOOL;\n");
+  const std::string more =
+      R"({"file": "b.gvl", "line": 2, "column": 3, "severity": "error", "message": )"
+      R"("x%\r\ny: 1, 2", "record": null})";
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" --strict --diagnostics=json " + shell_quote(name) +
+                                     " out.db 2> messages.json; printf '%s\\n' " +
+                                     shell_quote(more) + " >> messages.json; " + recipe);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "::warning file=a%25b%0Ac%0Dd%3Ae%2Cf.gvl,line=1,col=1::No EPICS record written from "
+            "TwinCAT global variables file a%25b\\x0ac\\x0dd:e,f.gvl.\n"
+            "::error file=b.gvl,line=2,col=3::x%25%0D%0Ay: 1, 2\n");
 }
 
 }  // namespace

@@ -3,12 +3,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace gvl2db {
 namespace {
@@ -16,6 +22,10 @@ namespace {
 // A file name may have 255 bytes; the temporary one adds 8 to the output's.
 constexpr size_t kMaxTempBase = 200;
 constexpr int kMaxLinks = 40;
+// The letters mkstemp puts in place of "XXXXXX", and how many names are tried
+// before a temporary file is given up.
+constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kNameTries = 100;
 
 // Signals whose default action does not end the program (or that cannot be
 // caught); every other one, the real-time signals included, would end it
@@ -74,6 +84,20 @@ bool identify(const char* path, int standard_fd, struct stat& st) {
   return is_dash(path) ? fstat(standard_fd, &st) == 0 : stat(path, &st) == 0;
 }
 
+// The text of the symbolic link `path`; false when it cannot be read.
+bool read_link(const std::string& path, std::string& target) {
+  target.assign(256, '\0');
+  for (;;) {
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0) return false;
+    if (static_cast<size_t>(n) < target.size()) {
+      target.resize(static_cast<size_t>(n));
+      return true;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
 // The path with every symbolic link in its last component followed: the
 // file a write through `path` reaches, whether it exists yet or not.
 std::string follow_links(const char* path) {
@@ -81,20 +105,114 @@ std::string follow_links(const char* path) {
   for (int hop = 0; hop < kMaxLinks; ++hop) {
     struct stat st;
     if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    std::string target(256, '\0');
-    for (;;) {
-      ssize_t n = readlink(p.c_str(), target.data(), target.size());
-      if (n < 0) return p;
-      if (static_cast<size_t>(n) < target.size()) {
-        target.resize(static_cast<size_t>(n));
-        break;
-      }
-      target.resize(target.size() * 2);
-    }
+    std::string target;
+    if (!read_link(p, target)) return p;
     size_t slash = p.rfind('/');
     p = target[0] == '/' || slash == std::string::npos ? target : p.substr(0, slash + 1) + target;
   }
   return p;
+}
+
+// Puts the names between the slashes of `text` on `todo`, the first last
+// (todo's back is the next name to walk).
+void push_names(std::string_view text, std::vector<std::string>& todo) {
+  const size_t first = todo.size();
+  while (!text.empty()) {
+    const size_t slash = text.find('/');
+    const std::string_view name = text.substr(0, slash);
+    if (!name.empty()) todo.emplace_back(name);
+    text.remove_prefix(slash == text.npos ? text.size() : slash + 1);
+  }
+  std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(first), todo.end());
+}
+
+// The kernel's rule for links in sticky folders (fs.protected_symlinks), kept
+// whatever the system's setting: a link standing in a folder with the sticky
+// and others-write bits (the system's temporary folder) is followed only when
+// the effective user or the folder's owner owns it. False when a link met
+// on `path`, in any of its components, breaks the rule. The walk ends where
+// a name is not there (the output is made there) or a link cannot be read
+// (a descriptor's magic link to a pipe): nothing further is followed.
+bool links_may_be_followed(const char* path) {
+  std::string walked = path[0] == '/' ? "/" : "";  // no link in it
+  std::vector<std::string> todo;
+  push_names(path, todo);
+  int links = 0;
+  while (!todo.empty() && links <= kMaxLinks) {
+    const std::string at = walked + todo.back();
+    todo.pop_back();
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0) return true;
+    if (!S_ISLNK(st.st_mode)) {
+      walked = at + "/";
+      continue;
+    }
+    ++links;
+    struct stat folder;
+    if (stat(walked.empty() ? "." : walked.c_str(), &folder) != 0) return true;
+    if ((folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0 &&
+        st.st_uid != geteuid() && st.st_uid != folder.st_uid) {
+      return false;
+    }
+    std::string target;
+    if (!read_link(at, target)) return true;
+    if (target[0] == '/') walked = "/";
+    push_names(target, todo);
+  }
+  return true;
+}
+
+// "/proc/self/fd/N": the file of descriptor N, even one without a name.
+std::string descriptor_path(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// A file without a name in the folder `dir` (O_TMPFILE), which
+// link_unnamed names once it is complete: a kill while it is written leaves
+// nothing behind. -1 where the file system or the kernel makes none, or no
+// name could be given to it.
+int open_unnamed(const std::string& dir, mode_t mode) {
+  const int fd = open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  if (access(descriptor_path(fd).c_str(), F_OK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// New letters in place of the last six of `name`, as mkstemp chooses them.
+void choose_letters(std::string& name) {
+  unsigned char bytes[6];
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    static unsigned long turn = 0;
+    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^ (++turn * 2654435761UL) ^
+                        (static_cast<unsigned long>(getpid()) << 20);
+    for (unsigned char& b : bytes) {
+      b = static_cast<unsigned char>(mix);
+      mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+      b ^= static_cast<unsigned char>(mix >> 56);
+    }
+  }
+  for (size_t i = 0; i < sizeof bytes; ++i) {
+    name[name.size() - sizeof bytes + i] = kNameLetters[bytes[i] % (sizeof kNameLetters - 1)];
+  }
+}
+
+// Gives the unnamed file of descriptor `fd` the name `temp`, its "XXXXXX"
+// chosen here; false when no name could be given.
+bool link_unnamed(int fd, std::string& temp) {
+  const std::string from = descriptor_path(fd);
+  for (int turn = 0; turn < kNameTries; ++turn) {
+    choose_letters(temp);
+    if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 std::FILE* open_directly(const char* path, OutputFile& out) {
@@ -159,13 +277,14 @@ int same_file(const char* input_path, const char* output_path) {
   return S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino ? 1 : 0;
 }
 
-std::FILE* open_output_file(const char* path, OutputFile& out) {
+std::FILE* open_output_file(const char* path, OutputFile& out, TempFile form) {
   out = OutputFile{};
   if (is_dash(path)) {
     out.standard_output = true;
     out.file = stdout;
     return out.file;
   }
+  if (!links_may_be_followed(path)) return nullptr;
   struct stat st;
   const bool exists = stat(path, &st) == 0;
   // The file a descriptor already writes to: replacing it would lose what
@@ -198,17 +317,21 @@ std::FILE* open_output_file(const char* path, OutputFile& out) {
   }
   out.final_path = target;
   out.temp_path = dir + "." + base.substr(0, kMaxTempBase) + ".XXXXXX";
-  guard_temp(out.temp_path.c_str());
-  int fd = mkstemp(out.temp_path.data());
-  if (fd < 0) {
-    unguard_temp();
-    out = OutputFile{};
-    return nullptr;
+  int fd = form == TempFile::kUnnamed ? open_unnamed(dir, mode) : -1;
+  out.unnamed = fd >= 0;
+  if (!out.unnamed) {
+    guard_temp(out.temp_path.c_str());
+    fd = mkstemp(out.temp_path.data());
+    if (fd < 0) {
+      unguard_temp();
+      out = OutputFile{};
+      return nullptr;
+    }
   }
   if (exists) keep_owner(fd, st);
   if (fchmod(fd, mode) != 0 || (out.file = fdopen(fd, "w")) == nullptr) {
     close(fd);
-    unlink(out.temp_path.c_str());
+    if (!out.unnamed) unlink(out.temp_path.c_str());
     unguard_temp();
     out = OutputFile{};
     return nullptr;
@@ -223,11 +346,21 @@ int commit_output_file(OutputFile& out) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 1 : 0;
   }
   bool ok = !std::ferror(out.file);
+  // An unnamed file gets its name once every byte is in it, with the
+  // signals that end the program set to remove that name until the rename.
+  bool named = !out.unnamed;
+  if (out.unnamed) {
+    ok = std::fflush(out.file) == 0 && ok;
+    guard_temp(nullptr);
+    named = ok && link_unnamed(fileno(out.file), out.temp_path);
+    if (named) pending_temp.store(out.temp_path.c_str());
+    ok = named;
+  }
   ok = std::fclose(out.file) == 0 && ok;
   out.file = nullptr;
   if (out.temp_path.empty()) return ok ? 1 : 0;
   ok = ok && std::rename(out.temp_path.c_str(), out.final_path.c_str()) == 0;
-  if (!ok) unlink(out.temp_path.c_str());
+  if (!ok && named) unlink(out.temp_path.c_str());
   unguard_temp();
   out.temp_path.clear();
   return ok ? 1 : 0;
@@ -238,7 +371,7 @@ void abandon_output_file(OutputFile& out) {
   if (!out.standard_output) std::fclose(out.file);
   out.file = nullptr;
   if (out.temp_path.empty()) return;
-  unlink(out.temp_path.c_str());
+  if (!out.unnamed) unlink(out.temp_path.c_str());
   unguard_temp();
   out.temp_path.clear();
 }

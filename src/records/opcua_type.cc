@@ -6,6 +6,7 @@
 #include "records/opcua_type.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "base/ascii.h"
@@ -53,6 +54,8 @@ constexpr uint32_t kStringRecordChars = 39;
 constexpr uint32_t kMaxSizv = 65535;
 // Without a length, a WSTRING holds 80 characters, as a STRING does.
 constexpr uint32_t kDefaultLength = 80;
+// NELM is an unsigned 32-bit field: the loader takes 2^32 as 0.
+constexpr int64_t kMaxNelm = UINT32_MAX;
 
 const Scalar* find_scalar(std::string_view t) {
   for (const Scalar& s : kScalars) {
@@ -101,10 +104,15 @@ OpcuaType array_type(std::string_view t) {
   }
   const Scalar* element = find_scalar(t.substr(close + 3));
   if (element == nullptr || element->ftvl.empty()) return {};
+  const int64_t elements = static_cast<int64_t>(high) - low + 1;
   OpcuaType m;
+  if (elements > kMaxNelm) {
+    m.over_nelm = true;
+    return m;
+  }
   m.record = "aao";
   m.ftvl = element->ftvl;
-  m.nelm = static_cast<uint32_t>(static_cast<int64_t>(high) - low + 1);
+  m.nelm = static_cast<uint32_t>(elements);
   return m;
 }
 

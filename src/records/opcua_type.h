@@ -16,13 +16,17 @@ struct OpcuaType {
   std::string_view ftvl;    // FTVL of an array, or empty
   uint32_t sizv = 0;        // SIZV of a long string, or 0
   uint32_t nelm = 0;        // NELM of an array, or 0
+  // An array of more elements than NELM holds (2^32 - 1): refused, whatever
+  // a record attribute comment says.
+  bool over_nelm = false;
 };
 
 // Maps `declared`, the text from the name's (or location's) colon up to the
 // ":=" or ";", blanks and letter case aside. A pointer, a reference, a
 // multi-dimensional array, an array of anything but the scalar types, a
-// string length or array bound that is not a number, and every other type
-// (enumerations, structures, function blocks) give an empty record type.
+// string length or array bound that is not a number, an array of more
+// elements than NELM holds (over_nelm), and every other type (enumerations,
+// structures, function blocks) give an empty record type.
 OpcuaType map_opcua_type(std::string_view declared);
 
 }  // namespace gvl2db

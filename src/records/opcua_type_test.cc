@@ -114,5 +114,27 @@ TEST(MapOpcuaType, Refused) {
   }
 }
 
+// NELM holds 2^32 - 1 elements: one more is no record, though the type maps.
+TEST(MapOpcuaType, MoreElementsThanNelmHolds) {
+  struct Case {
+    const char* declared;
+    bool over_nelm;
+    uint32_t nelm;
+  } cases[] = {
+      {"ARRAY[-2147483648..2147483647] OF INT", true, 0},
+      {"ARRAY[-2147483648..2147483647] OF BOOL", true, 0},
+      {"ARRAY[-2147483647..2147483647] OF DINT", false, 4294967295u},
+      {"ARRAY[-2147483648..2147483646] OF REAL", false, 4294967295u},
+      {"ARRAY[1..2147483648] OF INT", false, 0},
+      {"ARRAY[-2147483648..2147483647] OF STRING", false, 0},
+  };
+  for (const Case& c : cases) {
+    const OpcuaType m = map_opcua_type(c.declared);
+    EXPECT_EQ(m.over_nelm, c.over_nelm) << c.declared;
+    EXPECT_EQ(m.nelm, c.nelm) << c.declared;
+    EXPECT_EQ(m.record, c.over_nelm || c.nelm == 0 ? "" : "aao") << c.declared;
+  }
+}
+
 }  // namespace
 }  // namespace gvl2db

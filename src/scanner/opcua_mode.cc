@@ -112,26 +112,26 @@ void read_opcua_pragma(RecordBuilder& b, const char* begin, const char* end) {
     if (!take_quoted(text, value)) return;
   }
   if (value.data() == nullptr) value = std::string_view(name.data() + name.size(), 0);
-  std::string_view* kept = same_text_ignoring_case(name, "OPC.UA.DA")          ? &b.pragmas.publish
-                           : same_text_ignoring_case(name, "OPC.UA.DA.ACCESS") ? &b.pragmas.access
-                           : same_text_ignoring_case(name, "OPC.UA.DA.DESCRIPTION")
-                               ? &b.pragmas.description
-                               : nullptr;
-  if (kept == nullptr) return;
-  *kept = value;
-  b.pragmas.words = 0;
+  OpcuaAttributes& a = b.pragmas.since_word;
+  std::string_view* kept = same_text_ignoring_case(name, "OPC.UA.DA")               ? &a.publish
+                           : same_text_ignoring_case(name, "OPC.UA.DA.ACCESS")      ? &a.access
+                           : same_text_ignoring_case(name, "OPC.UA.DA.DESCRIPTION") ? &a.description
+                                                                                    : nullptr;
+  if (kept != nullptr) *kept = value;
 }
 
 void note_opcua_word(RecordBuilder& b) {
-  ++b.pragmas.words;
+  if (b.pragmas.named) return;
+  b.pragmas.before_word = b.pragmas.since_word;
+  b.pragmas.since_word = OpcuaAttributes{};
 }
 
 void note_opcua_name(RecordBuilder& b) {
-  if (b.pragmas.words > 1) b.pragmas = OpcuaPragmas{};
+  b.pragmas.named = true;
 }
 
 void end_opcua_declaration(RecordBuilder& b) {
-  const OpcuaPragmas pragmas = b.pragmas;
+  const OpcuaAttributes pragmas = b.pragmas.before_word;
   b.pragmas = OpcuaPragmas{};
   b.write_only = false;
   b.opcua_blocked = false;
@@ -180,6 +180,10 @@ bool opcua_refuses(RecordBuilder& b, const FieldTable& instance) {
               refusal("ERROR: %s is write-only (OPC access right 2): EPICS's OPC UA device support "
                       "cannot write a node it cannot read.\n"),
               b.record_name);
+  } else if (b.opcua_type.over_nelm) {
+    report_at(about,
+              refusal("ERROR: IEC type %s of %s has more elements than NELM holds (4294967295).\n"),
+              b.notes.declared_type.view(), b.record_name);
   } else if (instance.fields[kSlotType].value.empty() && b.opcua_type.record.empty()) {
     report_at(
         about,

@@ -16,8 +16,9 @@ namespace gvl2db {
 //
 // note_opcua_word (record_builder.h), for a piece outside comments that no
 // rule takes (a variable name, VAR_GLOBAL), and note_opcua_name, for the
-// start of a variable's type: pragmas stand before a declaration only when
-// nothing but its name follows them.
+// variable's name taken (its ":" or AT): the pragmas count for a declaration
+// only before its name, with nothing but its name after them
+// (OpcuaPragmas); those between its name and its ";" count for none.
 void note_opcua_name(RecordBuilder& b);
 
 // At a declaration's ";": a complete declaration's template gets DTYP, the
@@ -32,9 +33,9 @@ void end_opcua_declaration(RecordBuilder& b);
 // when the type is refused), READONLY 1 for a type only inputs hold.
 void prepare_opcua_instance(RecordBuilder& b, FieldTable& instance);
 
-// Just before a record is written: a write-only variable, or a type left
-// unmapped (TYPE still empty: no record attribute comment set one), is
-// refused with an error. Gives true when it was.
+// Just before a record is written: a write-only variable, an array of more
+// elements than NELM holds, or a type left unmapped (TYPE still empty: no
+// record attribute comment set one), is refused with an error. Gives true when it was.
 bool opcua_refuses(RecordBuilder& b, const FieldTable& instance);
 
 }  // namespace gvl2db

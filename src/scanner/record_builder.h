@@ -67,14 +67,25 @@ struct CheckNotes {
   std::vector<PassedText> passed;
 };
 
-// The values of the TwinCAT OPC UA attributes in the pragmas before a
-// declaration ({attribute 'OPC.UA.DA' := '1'}), as written between their
-// quotes; a null view: not given.
-struct OpcuaPragmas {
+// The values of the TwinCAT OPC UA attributes in pragmas
+// ({attribute 'OPC.UA.DA' := '1'}), as written between their quotes; a null
+// view: not given.
+struct OpcuaAttributes {
   std::string_view publish;      // OPC.UA.DA
   std::string_view access;       // OPC.UA.DA.Access
   std::string_view description;  // OPC.UA.DA.Description
-  int words = 0;                 // pieces outside comments read since the last of them
+};
+
+// The pragmas before a declaration count for it when nothing but its name
+// stands between them and it: `since_word` holds those read since the last
+// piece outside comments that no rule takes (a word), `before_word` those
+// with one word after them, which are the declaration's when that word is
+// its name. Once the name is taken, words no longer move them: what the
+// pragmas from the name to the ";" say counts for no declaration.
+struct OpcuaPragmas {
+  OpcuaAttributes since_word;
+  OpcuaAttributes before_word;
+  bool named = false;  // the declaration's name is taken
 };
 
 // settings.default_tse as the instances' TSE holds it, and the number it was
