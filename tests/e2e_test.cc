@@ -771,7 +771,9 @@ TEST(OutputFile, AnotherUsersLinkInAStickyFolderIsRefused) {
   ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
   RunResult r = run_in(tmp.path, "\"$GVL2DB\" in.gvl sticky/x.db");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: Output file sticky/x.db does not exist. Aborting.\n");
+  EXPECT_EQ(r.err,
+            "ERROR: Output file sticky/x.db is reached through another user's symbolic link in a "
+            "sticky directory. Aborting.\n");
   EXPECT_EQ(read_file(tmp.path / "real.db"), kOldDb);
   EXPECT_EQ(names_in(tmp.path), (std::set<std::string>{"in.gvl", "real.db", "sticky"}));
   EXPECT_EQ(names_in(tmp.path / "sticky"), std::set<std::string>{"x.db"});

@@ -437,6 +437,13 @@ int run(int argc, char** argv) {
                           ? nullptr
                           : open_output_file(database_name, target);
   memory_target = &target;
+  if (stream == nullptr && target.link_refused) {
+    report(
+        "ERROR: Output file %s is reached through another user's symbolic link in a sticky "
+        "directory. Aborting.\n",
+        PathText{database_name});
+    return 1;
+  }
   if (stream == nullptr) {
     report("%s %s %s", RawText{"ERROR: Output file"},
            PathText{output_path != nullptr ? output_path : "(null)"},

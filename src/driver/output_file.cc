@@ -284,7 +284,10 @@ std::FILE* open_output_file(const char* path, OutputFile& out, TempFile form) {
     out.file = stdout;
     return out.file;
   }
-  if (!links_may_be_followed(path)) return nullptr;
+  if (!links_may_be_followed(path)) {
+    out.link_refused = true;
+    return nullptr;
+  }
   struct stat st;
   const bool exists = stat(path, &st) == 0;
   // The file a descriptor already writes to: replacing it would lose what

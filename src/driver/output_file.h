@@ -27,8 +27,9 @@ struct OutputFile {
   std::FILE* file = nullptr;
   bool standard_output = false;  // "-": flushed at the end, never closed
   bool unnamed = false;          // the temporary file gets temp_path only at the commit
-  std::string temp_path;         // the file being written; empty when written directly
-  std::string final_path;        // where the temporary file goes
+  bool link_refused = false;  // not opened: another user's link in a sticky folder is on the path
+  std::string temp_path;      // the file being written; empty when written directly
+  std::string final_path;     // where the temporary file goes
 };
 
 // How the temporary file is made: unnamed where the file system allows it
