@@ -1,6 +1,8 @@
 // Memory that the program asks for without exceptions: a failed allocation
 // gives null, which the caller reports, where the standard library's
-// make_unique forms would end the program under -fno-exceptions.
+// make_unique forms would end the program under -fno-exceptions. Every heap
+// object or array of the program that may be large comes from here; nothing
+// else writes new (std::nothrow).
 #pragma once
 
 #include <cstddef>
@@ -9,9 +11,23 @@
 
 namespace gvl2db {
 
+// `count` elements of T, default-initialised (a number is left unset), or
+// null when memory ran out.
+template <typename T>
+std::unique_ptr<T[]> allocate_array(size_t count) {
+  return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
 // `bytes` bytes left unset, or null when memory ran out.
 inline std::unique_ptr<char[]> allocate_bytes(size_t bytes) {
-  return std::unique_ptr<char[]>(new (std::nothrow) char[bytes]);
+  return allocate_array<char>(bytes);
+}
+
+// One T, default-initialised (its members without an initialiser left
+// unset), or null when memory ran out.
+template <typename T>
+std::unique_ptr<T> allocate_object() {
+  return std::unique_ptr<T>(new (std::nothrow) T);
 }
 
 }  // namespace gvl2db
