@@ -134,7 +134,7 @@ int record_type_ignoring_case(std::string_view type) {
   return kTypeHash.find(key_ignoring_case(type), kTypeKeys.of);
 }
 
-int record_type_ignoring_case_by_search(std::string_view type) {
+int record_type_ignoring_case_plain(std::string_view type) {
   if (type.empty() || type.size() > kMostKeyed) return -1;
   const NameKey key = key_ignoring_case(type);
   for (int i = 0; i < kAllTypes; ++i) {
@@ -148,7 +148,7 @@ int iec_type_ignoring_case(std::string_view iec_type) {
   return kIecHash.find(key_ignoring_case(iec_type), kIecKeys.of);
 }
 
-int iec_type_ignoring_case_by_search(std::string_view iec_type) {
+int iec_type_ignoring_case_plain(std::string_view iec_type) {
   if (iec_type.size() <= kMostKeyed) {
     const NameKey key = key_ignoring_case(iec_type);
     for (size_t i = 0; i < std::size(kIecTypes); ++i) {
