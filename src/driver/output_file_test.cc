@@ -65,7 +65,7 @@ int write_through(const std::string& path, const std::string& text, bool commit)
   std::FILE* f = open_output_file(path.c_str(), out);
   if (f == nullptr) return -1;
   std::fputs(text.c_str(), f);
-  if (commit) return commit_output_file(out);
+  if (commit) return commit_output_file(out) ? 1 : 0;
   abandon_output_file(out);
   return 0;
 }
@@ -83,7 +83,7 @@ TEST(OutputFile, CommitReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(contents(d.at("out.db")), "old\n");
     EXPECT_EQ(d.names().size(), 2u);
     EXPECT_EQ(fs::path(out.temp_path).parent_path(), d.path);
-    ASSERT_EQ(commit_output_file(out), 1);
+    ASSERT_TRUE(commit_output_file(out));
   }
   EXPECT_EQ(contents(d.at("out.db")), "new\n");
   EXPECT_EQ(mode_of(d.at("out.db")), 0604u);
@@ -161,7 +161,7 @@ TEST(OutputFile, OtherOutputsAreWrittenDirectly) {
   EXPECT_TRUE(out.temp_path.empty());
   EXPECT_FALSE(out.standard_output);
   ASSERT_GE(std::fputs("through\n", out.file), 0);
-  EXPECT_EQ(commit_output_file(out), 1);
+  EXPECT_TRUE(commit_output_file(out));
   char got[16] = {};
   EXPECT_EQ(read(reader, got, sizeof got), 8);
   EXPECT_STREQ(got, "through\n");
@@ -169,7 +169,7 @@ TEST(OutputFile, OtherOutputsAreWrittenDirectly) {
   std::filesystem::remove(d.path / "fifo");
   ASSERT_EQ(open_output_file("-", out), stdout);
   EXPECT_TRUE(out.standard_output);
-  EXPECT_EQ(commit_output_file(out), 1);
+  EXPECT_TRUE(commit_output_file(out));
   // A directory that is not there, or a directory as the file: nothing made.
   EXPECT_EQ(open_output_file(d.at("none/out.db").c_str(), out), nullptr);
   EXPECT_EQ(open_output_file(d.path.string().c_str(), out), nullptr);
@@ -186,21 +186,21 @@ TEST(OutputFile, SameFileByDeviceAndInode) {
   const std::string in = d.at("in.gvl");
   struct Case {
     std::string output;
-    int same;
+    bool same;
   } cases[] = {
-      {in, 1},
-      {d.at("sub/../in.gvl"), 1},
-      {d.at("hard.db"), 1},
-      {d.at("soft.db"), 1},
-      {d.at("other.db"), 0},
-      {d.at("missing.db"), 0},
+      {in, true},
+      {d.at("sub/../in.gvl"), true},
+      {d.at("hard.db"), true},
+      {d.at("soft.db"), true},
+      {d.at("other.db"), false},
+      {d.at("missing.db"), false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(same_file(in.c_str(), c.output.c_str()), c.same) << c.output;
   // FIFOs (and devices) are no files to lose.
   ASSERT_EQ(mkfifo(d.at("fifo").c_str(), 0644), 0);
-  EXPECT_EQ(same_file(d.at("fifo").c_str(), d.at("fifo").c_str()), 0);
-  EXPECT_EQ(same_file(d.at("missing.gvl").c_str(), d.at("missing.gvl").c_str()), 0);
+  EXPECT_FALSE(same_file(d.at("fifo").c_str(), d.at("fifo").c_str()));
+  EXPECT_FALSE(same_file(d.at("missing.gvl").c_str(), d.at("missing.gvl").c_str()));
 }
 
 // Every signal whose default action ends a process, sent while the
