@@ -30,4 +30,13 @@ std::unique_ptr<T> allocate_object() {
   return std::unique_ptr<T>(new (std::nothrow) T);
 }
 
+// The same into `object` in place, when it holds none; false when memory
+// ran out. For a caller on the way of every record: no owner passes through
+// its stack frame, which would cost the frame a stack guard on every call.
+template <typename T>
+bool allocate_if_none(std::unique_ptr<T>& object) {
+  if (object == nullptr) object.reset(new (std::nothrow) T);
+  return object != nullptr;
+}
+
 }  // namespace gvl2db

@@ -223,8 +223,7 @@ bool copy_field_table(TableRef* destination, const FieldTable* source) {
     return false;
   }
   if (destination->get() == source) return true;
-  if (*destination == nullptr) *destination = allocate_object<FieldTable>();
-  if (*destination == nullptr) return false;
+  if (!allocate_if_none(*destination)) return false;
   FieldTable& d = **destination;
   d.place = source->place;
   d.count = source->count;
