@@ -81,8 +81,8 @@ static_assert(keys_apart());
 
 // The keys of a list of names, placed in a table of 64 by a hash of their
 // own: a key is found by its hash and one comparison, where the search of
-// the list compared it with each key in turn (on the million-variables
-// input the searches were a twentieth of the run, three a record).
+// the list compared it with each key in turn, and every record asks three
+// times.
 constexpr int kHashBits = 6;
 constexpr int kHashSlots = 1 << kHashBits;
 
