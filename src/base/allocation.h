@@ -7,7 +7,9 @@
 // end_run_when_memory_runs_out has run, every allocation that fails calls
 // the run's report instead, which says so, removes what the run made and
 // ends it with exit status 1. Only the large blocks of allocate_bytes, whose
-// callers report a failure themselves, give null instead.
+// callers report a failure themselves, give null instead. Every heap object
+// or array of the program that may be large comes from here; nothing else
+// writes new (std::nothrow).
 #pragma once
 
 #include <cstddef>
@@ -16,12 +18,35 @@
 
 namespace gvl2db {
 
+// `count` elements of T, default-initialised (a number is left unset), or
+// null when memory ran out.
+template <typename T>
+std::unique_ptr<T[]> allocate_array(size_t count) {
+  return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
 // `bytes` bytes left unset, or null when memory ran out.
 inline std::unique_ptr<char[]> allocate_bytes(size_t bytes) {
   const std::new_handler handler = std::set_new_handler(nullptr);
-  std::unique_ptr<char[]> block(new (std::nothrow) char[bytes]);
+  std::unique_ptr<char[]> block = allocate_array<char>(bytes);
   std::set_new_handler(handler);
   return block;
+}
+
+// One T, default-initialised (its members without an initialiser left
+// unset), or null when memory ran out.
+template <typename T>
+std::unique_ptr<T> allocate_object() {
+  return std::unique_ptr<T>(new (std::nothrow) T);
+}
+
+// The same into `object` in place, when it holds none; false when memory
+// ran out. For a caller on the way of every record: no owner passes through
+// its stack frame, which would cost the frame a stack guard on every call.
+template <typename T>
+bool allocate_if_none(std::unique_ptr<T>& object) {
+  if (object == nullptr) object.reset(new (std::nothrow) T);
+  return object != nullptr;
 }
 
 // Sets aside a little memory and makes every later allocation that fails

@@ -32,6 +32,12 @@ enum CharClass : uint32_t {
   // In EPICS record definition files (.dbd):
   kDbdWord = 1 << 15,   // in an unquoted word: letters, digits and _ - + : . [ ] < > ;
   kDbdPunct = 1 << 16,  // a token of its own: { } ( ) ,
+  // Names and texts written or read elsewhere:
+  kInfoName = 1 << 17,     // may stand in an info tag name: letters, digits and _ : - .
+  kLinkEscaped = 1 << 18,  // escaped in an OPC UA link's name: blank, tab, ; " ' and backslash
+  kXmlNameEnd = 1 << 19,   // ends an XML tag or attribute name: a delimiter, / > =
+  kTableLiteral =
+      1 << 20,  // as it stands in a generated table's text: letters, digits, blank, _ - . :
 };
 
 struct CharClasses {
@@ -60,6 +66,15 @@ struct CharClasses {
       of[static_cast<unsigned char>(c)] |= kDbdWord;
     }
     for (char c : {'{', '}', '(', ')', ','}) of[static_cast<unsigned char>(c)] |= kDbdPunct;
+    for (int c = 0; c < 256; ++c) {
+      if ((of[c] & (kLetter | kDigit)) != 0) of[c] |= kInfoName | kTableLiteral;
+      if ((of[c] & kDelimiter) != 0) of[c] |= kXmlNameEnd;
+    }
+    for (char c : {'_', ':', '-', '.'}) of[static_cast<unsigned char>(c)] |= kInfoName;
+    for (char c : {' ', '_', '-', '.', ':'}) of[static_cast<unsigned char>(c)] |= kTableLiteral;
+    for (char c : {' ', '\t', ';', '"', '\'', '\\'})
+      of[static_cast<unsigned char>(c)] |= kLinkEscaped;
+    for (char c : {'/', '>', '='}) of[static_cast<unsigned char>(c)] |= kXmlNameEnd;
     // The loader refuses these in a record name, the database syntax cannot
     // carry them there, or (the control bytes) no client can type them.
     for (char c : {' ', '\t', '"', '\'', '.', '$', '\\'}) {

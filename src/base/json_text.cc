@@ -1,6 +1,8 @@
 // JSON string escaping with a UTF-8 check of every byte above 0x7f.
 #include "base/json_text.h"
 
+#include "base/hex_escape.h"
+
 namespace gvl2db {
 namespace {
 
@@ -33,8 +35,7 @@ size_t utf8_length(std::string_view s) {
 }
 
 void append_unicode_escape(std::string& out, unsigned char c) {
-  static const char kHex[] = "0123456789abcdef";
-  const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+  const char escape[] = {'\\', 'u', '0', '0', kHexDigits[c >> 4], kHexDigits[c & 15]};
   out.append(escape, sizeof escape);
 }
 

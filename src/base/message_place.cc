@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "base/byte_order_mark.h"
+
 namespace gvl2db {
 
 void begin_places(InputPlaces& places, std::string_view text, std::string_view name) {
@@ -10,30 +12,26 @@ void begin_places(InputPlaces& places, std::string_view text, std::string_view n
   places.start = text.data();
   places.end = text.data() + text.size();
   // Editors hide the byte order mark: columns of the first line start after it.
-  places.first_line = text.starts_with("\xef\xbb\xbf") ? places.start + 3 : places.start;
+  places.first_line = places.start + utf8_mark_length(text);
   places.at = places.first_line;
   places.line = 1;
   places.line_start = places.first_line;
 }
 
-namespace {
-
-// The line feeds in [from, to), and the byte after the last of them (or
-// null when there is none).
-long long line_feeds(const char* from, const char* to, const char** after_last) {
+long long count_line_feeds(const char* from, const char* to, const char** after_last) {
+  // memchr passes over the bytes of a line many at a time.
   long long n = 0;
-  *after_last = nullptr;
+  const char* last = nullptr;
   while (from < to) {
     const void* feed = std::memchr(from, '\n', static_cast<size_t>(to - from));
     if (feed == nullptr) break;
     ++n;
     from = static_cast<const char*>(feed) + 1;
-    *after_last = from;
+    last = from;
   }
+  if (after_last != nullptr) *after_last = last;
   return n;
 }
-
-}  // namespace
 
 bool find_place(InputPlaces& p, const char* at, LineColumn& found) {
   if (p.start == nullptr || at < p.start || at > p.end) return false;
@@ -41,10 +39,10 @@ bool find_place(InputPlaces& p, const char* at, LineColumn& found) {
   if (at == p.at) {
     // The place of the message before, as for the messages of one record.
   } else if (at > p.at) {
-    p.line += line_feeds(p.at, at, &after_last);
+    p.line += count_line_feeds(p.at, at, &after_last);
     if (after_last != nullptr) p.line_start = after_last;
   } else {
-    p.line -= line_feeds(at, p.at, &after_last);
+    p.line -= count_line_feeds(at, p.at, &after_last);
     if (at < p.line_start) {
       // Back over a line feed: the line starts after the one before `at`.
       const void* feed =

@@ -37,4 +37,9 @@ void begin_places(InputPlaces& places, std::string_view text, std::string_view n
 // included); false otherwise.
 bool find_place(InputPlaces& places, const char* at, LineColumn& found);
 
+// The line feeds in [from, to): the one line counter of the program. With
+// `after_last`, the byte after the last of them (or null when there is
+// none).
+long long count_line_feeds(const char* from, const char* to, const char** after_last = nullptr);
+
 }  // namespace gvl2db

@@ -17,8 +17,9 @@
 // two writes. flush_messages() must run before the program exits.
 //
 // A noisy input prints a few hundred thousand lines, so they are formatted
-// here rather than by vsnprintf, which adds an eighth to such a run. The
-// formatter knows only the conversions the messages use:
+// here rather than by vsnprintf, which parses every format again and reads
+// the locale for every line. The formatter knows only the conversions the
+// messages use:
 //   %s  a text (std::string_view, const char* or char*; a null one prints "(null)")
 //   %c  a char
 //   %d  %i  an int

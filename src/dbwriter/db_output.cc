@@ -5,6 +5,7 @@
 
 #include "base/allocation.h"
 #include "base/char_class.h"
+#include "base/hex_escape.h"
 
 namespace gvl2db {
 namespace {
@@ -38,7 +39,6 @@ void flush_output(DbOutput& out) {
 }
 
 char* put_quoted_text(char* p, std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
   for (char ch : text) {
     if (!has_class(ch, kEscaped)) {
       *p++ = ch;
@@ -46,12 +46,7 @@ char* put_quoted_text(char* p, std::string_view text) {
       *p++ = '\\';
       *p++ = ch;
     } else {
-      const unsigned char c = static_cast<unsigned char>(ch);
-      p[0] = '\\';
-      p[1] = 'x';
-      p[2] = kHex[c >> 4];
-      p[3] = kHex[c & 15];
-      p += 4;
+      p = put_hex_escape(p, static_cast<unsigned char>(ch));
     }
   }
   return p;

@@ -40,9 +40,9 @@ inline std::string_view output_text(const DbOutput& out) {
 
 // Copies `n` bytes from `from` to `to` (which do not overlap), as memcpy
 // does: a text of at most 16 bytes, as most texts of a block are, by two
-// loads and two stores of 8, 4 or 2 bytes that overlap in the middle, where
-// the call to memcpy took about twice the instructions; a longer one by
-// memcpy.
+// loads and two stores of 8, 4 or 2 bytes that overlap in the middle, which
+// spares a call and memcpy's choice of a copy for every short text; a
+// longer one by memcpy.
 inline void copy_short_text(char* to, const char* from, size_t n) {
   auto two = [&](auto word) {
     decltype(word) head;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/char_class.h"
 #include "records/channel_name.h"
 #include "records/record_checks.h"
 
@@ -87,7 +88,7 @@ char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* nam
 // A name in an OPC UA link: its separators and quotes escaped.
 char* put_link_name(char* p, std::string_view name) {
   for (char c : name.substr(0, 100)) {
-    if (c == ' ' || c == '\t' || c == ';' || c == '"' || c == '\'' || c == '\\') *p++ = '\\';
+    if (has_class(c, kLinkEscaped)) *p++ = '\\';
     *p++ = c;
   }
   return p;

@@ -269,12 +269,12 @@ void keep_owner(int fd, const struct stat& old) {
 
 }  // namespace
 
-int same_file(const char* input_path, const char* output_path) {
+bool same_file(const char* input_path, const char* output_path) {
   struct stat in, out;
   if (!identify(input_path, STDIN_FILENO, in) || !identify(output_path, STDOUT_FILENO, out)) {
-    return 0;
+    return false;
   }
-  return S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino ? 1 : 0;
+  return S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
 std::FILE* open_output_file(const char* path, OutputFile& out, TempFile form) {
@@ -342,11 +342,11 @@ std::FILE* open_output_file(const char* path, OutputFile& out, TempFile form) {
   return out.file;
 }
 
-int commit_output_file(OutputFile& out) {
-  if (out.file == nullptr) return 0;
+bool commit_output_file(OutputFile& out) {
+  if (out.file == nullptr) return false;
   if (out.standard_output) {
     out.file = nullptr;
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 1 : 0;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
   }
   bool ok = !std::ferror(out.file);
   // An unnamed file gets its name once every byte is in it, with the
@@ -361,12 +361,12 @@ int commit_output_file(OutputFile& out) {
   }
   ok = std::fclose(out.file) == 0 && ok;
   out.file = nullptr;
-  if (out.temp_path.empty()) return ok ? 1 : 0;
+  if (out.temp_path.empty()) return ok;
   ok = ok && std::rename(out.temp_path.c_str(), out.final_path.c_str()) == 0;
   if (!ok && named) unlink(out.temp_path.c_str());
   unguard_temp();
   out.temp_path.clear();
-  return ok ? 1 : 0;
+  return ok;
 }
 
 void abandon_output_file(OutputFile& out) {

@@ -36,10 +36,10 @@ struct OutputFile {
 // (else named, as mkstemp makes it), or named from the start.
 enum class TempFile { kUnnamed, kNamed };
 
-// 1 when `input_path` and `output_path` ("-": the standard input and the
+// Whether `input_path` and `output_path` ("-": the standard input and the
 // standard output) name one regular file, by device and inode: the run
 // would replace its own input.
-int same_file(const char* input_path, const char* output_path);
+bool same_file(const char* input_path, const char* output_path);
 
 // Opens the output for `path` (see above) and gives its stream, or null
 // when it cannot be created or opened, is a file the user may not write, or
@@ -53,9 +53,9 @@ int same_file(const char* input_path, const char* output_path);
 std::FILE* open_output_file(const char* path, OutputFile& out, TempFile form = TempFile::kUnnamed);
 
 // Closes the stream and puts the temporary file in place of the output.
-// Gives 0 when anything of it fails; the temporary file is then removed
+// Gives false when anything of it fails; the temporary file is then removed
 // and the output left as it was.
-int commit_output_file(OutputFile& out);
+bool commit_output_file(OutputFile& out);
 
 // Closes the stream and removes the temporary file: the output stays as it
 // was before the run (written directly, it keeps what was written).

@@ -67,7 +67,7 @@ int write_through(const std::string& path, const std::string& text, bool commit,
   std::FILE* f = open_output_file(path.c_str(), out, form);
   if (f == nullptr) return -1;
   std::fputs(text.c_str(), f);
-  if (commit) return commit_output_file(out);
+  if (commit) return commit_output_file(out) ? 1 : 0;
   abandon_output_file(out);
   return 0;
 }
@@ -106,7 +106,7 @@ TEST(OutputFile, CommitReplacesTheFileAndKeepsItsPermissions) {
       EXPECT_EQ(contents(d.at("out.db")), "old\n");
       EXPECT_EQ(d.names().size(), unnamed ? 1u : 2u);
       EXPECT_EQ(fs::path(out.temp_path).parent_path(), d.path);
-      ASSERT_EQ(commit_output_file(out), 1);
+      ASSERT_TRUE(commit_output_file(out));
     }
     EXPECT_EQ(contents(d.at("out.db")), "new\n");
     EXPECT_EQ(mode_of(d.at("out.db")), 0604u);
@@ -125,7 +125,7 @@ TEST(OutputFile, AFailedRenameLeavesNoTemporaryFile) {
     std::fputs("new\n", f);
     fs::create_directory(d.path / "out.db");
     fs::create_directory(d.path / "out.db" / "inside");
-    EXPECT_EQ(commit_output_file(out), 0);
+    EXPECT_FALSE(commit_output_file(out));
     EXPECT_EQ(d.names(), std::set<std::string>{"out.db"});
     EXPECT_TRUE(fs::is_directory(d.path / "out.db"));
   }
@@ -204,7 +204,7 @@ TEST(OutputFile, OtherOutputsAreWrittenDirectly) {
   EXPECT_TRUE(out.temp_path.empty());
   EXPECT_FALSE(out.standard_output);
   ASSERT_GE(std::fputs("through\n", out.file), 0);
-  EXPECT_EQ(commit_output_file(out), 1);
+  EXPECT_TRUE(commit_output_file(out));
   char got[16] = {};
   EXPECT_EQ(read(reader, got, sizeof got), 8);
   EXPECT_STREQ(got, "through\n");
@@ -212,7 +212,7 @@ TEST(OutputFile, OtherOutputsAreWrittenDirectly) {
   std::filesystem::remove(d.path / "fifo");
   ASSERT_EQ(open_output_file("-", out), stdout);
   EXPECT_TRUE(out.standard_output);
-  EXPECT_EQ(commit_output_file(out), 1);
+  EXPECT_TRUE(commit_output_file(out));
   // A directory that is not there, or a directory as the file: nothing made.
   EXPECT_EQ(open_output_file(d.at("none/out.db").c_str(), out), nullptr);
   EXPECT_EQ(open_output_file(d.path.string().c_str(), out), nullptr);
@@ -229,21 +229,21 @@ TEST(OutputFile, SameFileByDeviceAndInode) {
   const std::string in = d.at("in.gvl");
   struct Case {
     std::string output;
-    int same;
+    bool same;
   } cases[] = {
-      {in, 1},
-      {d.at("sub/../in.gvl"), 1},
-      {d.at("hard.db"), 1},
-      {d.at("soft.db"), 1},
-      {d.at("other.db"), 0},
-      {d.at("missing.db"), 0},
+      {in, true},
+      {d.at("sub/../in.gvl"), true},
+      {d.at("hard.db"), true},
+      {d.at("soft.db"), true},
+      {d.at("other.db"), false},
+      {d.at("missing.db"), false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(same_file(in.c_str(), c.output.c_str()), c.same) << c.output;
   // FIFOs (and devices) are no files to lose.
   ASSERT_EQ(mkfifo(d.at("fifo").c_str(), 0644), 0);
-  EXPECT_EQ(same_file(d.at("fifo").c_str(), d.at("fifo").c_str()), 0);
-  EXPECT_EQ(same_file(d.at("missing.gvl").c_str(), d.at("missing.gvl").c_str()), 0);
+  EXPECT_FALSE(same_file(d.at("fifo").c_str(), d.at("fifo").c_str()));
+  EXPECT_FALSE(same_file(d.at("missing.gvl").c_str(), d.at("missing.gvl").c_str()));
 }
 
 // Sends each of `signals` to a child that has the output open and written,

@@ -19,7 +19,7 @@ size_t past(std::string_view text, size_t from, std::string_view closing) {
 }
 
 bool is_name_end(char c) {
-  return has_class(c, kDelimiter) || c == '/' || c == '>' || c == '=';
+  return has_class(c, kXmlNameEnd);
 }
 
 void skip_white(std::string_view text, size_t& at) {

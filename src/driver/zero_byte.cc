@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "base/message_place.h"
+
 namespace gvl2db {
 
 ZeroByte find_zero_byte(const char* text, size_t length) {
@@ -17,16 +19,7 @@ ZeroByte find_zero_byte(const char* text, size_t length) {
 }
 
 int line_at(const char* text, long long offset) {
-  // memchr passes over a line's bytes many at a time; counting them one by
-  // one took as long as the scan of an 8 MiB text.
-  const char* const end = text + offset;
-  int line = 1;
-  for (const char* p = text; p != end; ++line) {
-    const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    if (lf == nullptr) break;
-    p = static_cast<const char*>(lf) + 1;
-  }
-  return line;
+  return 1 + static_cast<int>(count_line_feeds(text, text + offset));
 }
 
 }  // namespace gvl2db

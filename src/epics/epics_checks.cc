@@ -138,8 +138,8 @@ struct Judged {
   const DbdRecordType& type;
 };
 
-// The field checks for one field; gives the warnings printed.
-int judge_field(const Judged& j, const Field& f) {
+// The field checks for one field; gives whether one warned.
+bool judge_field(const Judged& j, const Field& f) {
   const DbdDefinitions& d = *j.checks.definitions;
   const EpicsRecord& r = j.r;
   const MessageSource about{.at = f.place != nullptr ? f.place : r.place,
@@ -163,7 +163,7 @@ int judge_field(const Judged& j, const Field& f) {
               "WARNING: EPICS field %s in %s: record type %s (of %s) has no such field (%s).\n"),
           f.name, r.channel, r.type, iec_type, f.value);
     }
-    return 1;
+    return true;
   }
   if (field->type == DbfType::kNoaccess) {
     report_at(about,
@@ -171,9 +171,9 @@ int judge_field(const Judged& j, const Field& f) {
                   "WARNING: EPICS field %s in %s: record type %s does not let a database set it "
                   "(%s).\n"),
               f.name, r.channel, r.type, f.value);
-    return 1;
+    return true;
   }
-  if (f.value.empty() || holds_macro_reference(f.value)) return 0;
+  if (f.value.empty() || holds_macro_reference(f.value)) return false;
   switch (field->type) {
     case DbfType::kDevice:
       if (d.any_device && !has_device_choice(j.type, f.value)) {
@@ -182,9 +182,9 @@ int judge_field(const Judged& j, const Field& f) {
             check_warning("WARNING: EPICS field %s in %s: no device() line of the EPICS database "
                           "definitions provides it for record type %s (%s).\n"),
             f.name, r.channel, r.type, f.value);
-        return 1;
+        return true;
       }
-      return 0;
+      return false;
     case DbfType::kInlink:
       // iocInit converts DOL as a plain link, never as the device's address.
       if (f.value[0] == '@' && f.name == "DOL") {
@@ -194,9 +194,9 @@ int judge_field(const Judged& j, const Field& f) {
                 "WARNING: EPICS record %s: EPICS 7's iocInit refuses the device address in DOL "
                 "(%s); --out-links writes it in OUT.\n"),
             r.channel, f.value);
-        return 1;
+        return true;
       }
-      return 0;
+      return false;
     case DbfType::kString:
       if (field->size > 0 && f.value.size() >= static_cast<size_t>(field->size)) {
         report_at(
@@ -204,9 +204,9 @@ int judge_field(const Judged& j, const Field& f) {
             check_warning(
                 "WARNING: EPICS field %s in %s: longer than the %d characters it holds (%s).\n"),
             f.name, r.channel, field->size - 1, f.value);
-        return 1;
+        return true;
       }
-      return 0;
+      return false;
     case DbfType::kMenu:
       if (field->menu >= 0 && !epics_takes_menu_value(d.menus[field->menu], f.value)) {
         const DbdMenu& menu = d.menus[field->menu];
@@ -217,18 +217,18 @@ int judge_field(const Judged& j, const Field& f) {
                 "takes (%s)%s.\n"),
             f.name, r.channel, menu.name.data(), f.value,
             RawText{choices_hint(menu, j.checks.hint)});
-        return 1;
+        return true;
       }
-      return 0;
+      return false;
     default:
       if (!epics_takes_number(field->type, f.value)) {
         report_at(
             about,
             check_warning("WARNING: EPICS field %s in %s: not a value EPICS reads as %s (%s).\n"),
             f.name, r.channel, dbf_type_name(field->type), f.value);
-        return 1;
+        return true;
       }
-      return 0;
+      return false;
   }
 }
 
@@ -236,16 +236,16 @@ int judge_field(const Judged& j, const Field& f) {
 // record type just before passes again without them: the verdict depends
 // on the record type, the field and the value alone, and a value that
 // passes prints nothing.
-int check_field(const Judged& j, const Field& f) {
+bool check_field(const Judged& j, const Field& f) {
   EpicsListedField* listed = learnt_field(j.learnt, f);
-  if (listed != nullptr && listed->passed_known && listed->passed_value() == f.value) return 0;
-  const int warnings = judge_field(j, f);
-  if (listed != nullptr && warnings == 0 && f.value.size() <= kMostPassedValue) {
+  if (listed != nullptr && listed->passed_known && listed->passed_value() == f.value) return false;
+  const bool warned = judge_field(j, f);
+  if (listed != nullptr && !warned && f.value.size() <= kMostPassedValue) {
     std::memcpy(listed->passed, f.value.data(), f.value.size());
     listed->passed_length = static_cast<uint8_t>(f.value.size());
     listed->passed_known = true;
   }
-  return warnings;
+  return warned;
 }
 
 }  // namespace
@@ -396,8 +396,8 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& r,
     ++warnings;
   } else {
     const Judged j{checks, r, declaration, learnt, *type};
-    for (const Field& f : r.lines) warnings += check_field(j, f);
-    for (const Field& f : r.fields) warnings += check_field(j, f);
+    for (const Field& f : r.lines) warnings += check_field(j, f) ? 1 : 0;
+    for (const Field& f : r.fields) warnings += check_field(j, f) ? 1 : 0;
   }
   return warnings;
 }

@@ -65,8 +65,8 @@ struct EpicsListedField {
   const char* nearest = nullptr;    // nearest_field_name for it, once looked up
   // The last value of at most kMostPassedValue bytes that passed the field's
   // checks: the same value passes again without them (the values repeat
-  // from record to record: TSE, PINI, DTYP, SCAN; a fifth of a --strict run
-  // on the realistic benchmark input went to judging them again).
+  // from record to record: TSE, PINI, DTYP, SCAN, and judging them again
+  // would cost every record of a --strict run as much again).
   uint8_t passed_length = 0;
   bool passed_known = false;
   char passed[kMostPassedValue] = {};
@@ -99,9 +99,9 @@ const char* nearest_field_name(const DbdRecordType& type, std::string_view name)
 // The field `f` names in record type `type` of the definitions (null:
 // none), and the hint for a field it lacks (nearest_field_name), as
 // find_dbd_field and nearest_field_name give them: for a listed name and one
-// of the eighteen record types through what `checks` learnt of it (a tenth of
-// a --strict run on the realistic benchmark input went to finding fields),
-// by those functions for any other. Without `hint`, no hint is looked for.
+// of the eighteen record types through what `checks` learnt of it (every
+// field of every record is looked up, and mostly the same few), by those
+// functions for any other. Without `hint`, no hint is looked for.
 struct EpicsFieldLookup {
   const DbdField* field = nullptr;
   const char* nearest = nullptr;  // only when `field` is null

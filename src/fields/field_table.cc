@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <new>
 
+#include "base/allocation.h"
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
@@ -201,7 +201,7 @@ const FreshFields& fresh_fields() {
 
 bool init_record_template(TableRef& table, std::string_view type_text,
                           std::string_view variable_name, Texts texts, const char* place) {
-  if (table == nullptr) table.reset(new (std::nothrow) FieldTable);
+  if (table == nullptr) table = allocate_object<FieldTable>();
   if (table == nullptr) return false;
   FieldTable& t = *table;
   const FreshFields& fresh = fresh_fields();
@@ -223,8 +223,7 @@ bool copy_field_table(TableRef* destination, const FieldTable* source) {
     return false;
   }
   if (destination->get() == source) return true;
-  if (*destination == nullptr) destination->reset(new (std::nothrow) FieldTable);
-  if (*destination == nullptr) return false;
+  if (!allocate_if_none(*destination)) return false;
   FieldTable& d = **destination;
   d.place = source->place;
   d.count = source->count;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <new>
 
 #include "base/allocation.h"
 #include "base/ascii.h"
@@ -202,7 +201,7 @@ void place_run(ChannelNames& names, size_t run) {
 bool grow_index(ChannelNames& names) {
   const size_t capacity = names.capacity == 0 ? kFirstCapacity : names.capacity * 2;
   if (capacity > kMaxCapacity) return false;
-  std::unique_ptr<uint32_t[]> fresh(new (std::nothrow) uint32_t[capacity]);
+  std::unique_ptr<uint32_t[]> fresh = allocate_array<uint32_t>(capacity);
   if (fresh == nullptr) return false;
   names.slots = std::move(fresh);
   std::fill_n(names.slots.get(), capacity, 0u);
@@ -218,7 +217,7 @@ bool grow_index(ChannelNames& names) {
 bool start_run(ChannelNames& names) {
   const size_t run = names.count / kRunNames;
   if (run / kRunsPerPage == names.run_pages.size()) {
-    std::unique_ptr<uint64_t[]> page(new (std::nothrow) uint64_t[kRunsPerPage]);
+    std::unique_ptr<uint64_t[]> page = allocate_array<uint64_t>(kRunsPerPage);
     if (page == nullptr) return false;
     names.run_pages.push_back(std::move(page));
   }

@@ -18,7 +18,7 @@ bool is_digit(const char* p, const char* end) {
 
 }  // namespace
 
-bool is_numeric_text_by_strtod(std::string_view text) {
+bool is_numeric_text_plain(std::string_view text) {
   char copy[kMaxText + 1];
   text = text.substr(0, kMaxText);
   std::memcpy(copy, text.data(), text.size());
@@ -49,13 +49,13 @@ bool is_numeric_text(std::string_view text) {
     if (q == number) {
       if (q == end) return !sign;  // empty or white space only: numerical
       const char c = ascii_lower(*q);
-      if (c == 'i' || c == 'n') return is_numeric_text_by_strtod(text);  // inf, nan
+      if (c == 'i' || c == 'n') return is_numeric_text_plain(text);  // inf, nan
     }
     return false;  // nothing strtod could read as a number
   }
   if (q != end) {
     const char c = ascii_lower(*q);
-    if (c == 'e' || c == 'x') return is_numeric_text_by_strtod(text);  // exponent, hexadecimal
+    if (c == 'e' || c == 'x') return is_numeric_text_plain(text);  // exponent, hexadecimal
   }
   while (q != end && has_class(*q, kSpace)) ++q;
   return q == end;

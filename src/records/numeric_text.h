@@ -11,9 +11,9 @@ namespace gvl2db {
 bool is_numeric_text(std::string_view text);
 
 // The same, by strtod alone. is_numeric_text decides the common forms
-// itself (plain decimals, and texts plainly no number: on the realistic
-// benchmark input strtod was a tenth of the run) and must agree with this
-// on every text.
-bool is_numeric_text_by_strtod(std::string_view text);
+// itself (plain decimals, and texts plainly no number), which come with
+// nearly every record and cost strtod a copy and a locale-aware reading,
+// and must agree with this on every text.
+bool is_numeric_text_plain(std::string_view text);
 
 }  // namespace gvl2db

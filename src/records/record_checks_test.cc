@@ -67,7 +67,7 @@ TEST(IsNumericText, AgreesWithStrtodOnEveryShortText) {
   }
   for (const std::string& s : texts) {
     EXPECT_EQ(is_numeric_text(s), strtod_says(s)) << '"' << s << '"';
-    EXPECT_EQ(is_numeric_text_by_strtod(s), strtod_says(s)) << '"' << s << '"';
+    EXPECT_EQ(is_numeric_text_plain(s), strtod_says(s)) << '"' << s << '"';
   }
 }
 

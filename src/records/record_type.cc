@@ -81,8 +81,8 @@ static_assert(keys_apart());
 
 // The keys of a list of names, placed in a table of 64 by a hash of their
 // own: a key is found by its hash and one comparison, where the search of
-// the list compared it with each key in turn (on the million-variables
-// input the searches were a twentieth of the run, three a record).
+// the list compared it with each key in turn, and every record asks three
+// times.
 constexpr int kHashBits = 6;
 constexpr int kHashSlots = 1 << kHashBits;
 
@@ -134,7 +134,7 @@ int record_type_ignoring_case(std::string_view type) {
   return kTypeHash.find(key_ignoring_case(type), kTypeKeys.of);
 }
 
-int record_type_ignoring_case_by_search(std::string_view type) {
+int record_type_ignoring_case_plain(std::string_view type) {
   if (type.empty() || type.size() > kMostKeyed) return -1;
   const NameKey key = key_ignoring_case(type);
   for (int i = 0; i < kAllTypes; ++i) {
@@ -148,7 +148,7 @@ int iec_type_ignoring_case(std::string_view iec_type) {
   return kIecHash.find(key_ignoring_case(iec_type), kIecKeys.of);
 }
 
-int iec_type_ignoring_case_by_search(std::string_view iec_type) {
+int iec_type_ignoring_case_plain(std::string_view iec_type) {
   if (iec_type.size() <= kMostKeyed) {
     const NameKey key = key_ignoring_case(iec_type);
     for (size_t i = 0; i < std::size(kIecTypes); ++i) {

@@ -42,12 +42,12 @@ std::string_view record_type_name(int index);
 
 // The index of `type` (any letter case) among the eighteen record types, or
 // -1; and the index of `iec_type` (any letter case) among the IEC types that
-// select_record_type knows, or -1. Each is found by a hash of the name; the
-// `_by_search` forms search the list in order, the plain way, which the
-// hashed ones must match.
+// select_record_type knows, or -1. Each is found by a hash of the name, as
+// it is asked for every record; the `_plain` forms search the list in
+// order, which the hashed ones must match.
 int record_type_ignoring_case(std::string_view type);
-int record_type_ignoring_case_by_search(std::string_view type);
+int record_type_ignoring_case_plain(std::string_view type);
 int iec_type_ignoring_case(std::string_view iec_type);
-int iec_type_ignoring_case_by_search(std::string_view iec_type);
+int iec_type_ignoring_case_plain(std::string_view iec_type);
 
 }  // namespace gvl2db

@@ -133,8 +133,8 @@ TEST(RecordTypeIndex, HashFindsWhatTheSearchFinds) {
   }
   int found = 0;
   for (const std::string& text : texts) {
-    const int type = record_type_ignoring_case_by_search(text);
-    const int iec = iec_type_ignoring_case_by_search(text);
+    const int type = record_type_ignoring_case_plain(text);
+    const int iec = iec_type_ignoring_case_plain(text);
     EXPECT_EQ(record_type_ignoring_case(text), type) << text;
     EXPECT_EQ(iec_type_ignoring_case(text), iec) << text;
     found += (type >= 0) + (iec >= 0);

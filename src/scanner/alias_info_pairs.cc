@@ -44,7 +44,7 @@ TagText split_tag(std::string_view text) {
 
 bool valid_tag_name(std::string_view name) {
   for (char c : name) {
-    if (!has_class(c, kNameChar) && c != ':' && c != '-' && c != '.') return false;
+    if (!has_class(c, kInfoName)) return false;
   }
   return !name.empty();
 }

@@ -16,6 +16,8 @@
 
 #include <cstddef>
 
+#include "base/char_class.h"
+
 namespace gvl2db {
 
 // What the search for a closing quote inside pragmas has learnt: from
@@ -32,7 +34,7 @@ struct UnclosedQuotes {
 // "{", "'", '"', or "//" (the end of the text will do for `end`, as the
 // second '/' is no delimiter).
 inline bool begins_hidden_text(const char* p, const char* end) {
-  return *p == '{' || *p == '\'' || *p == '"' || (*p == '/' && end - p >= 2 && p[1] == '/');
+  return has_class(*p, kHidesText) && (*p != '/' || (end - p >= 2 && p[1] == '/'));
 }
 
 const char* line_comment_end(const char* p, const char* text_end);

@@ -20,9 +20,8 @@ namespace {
 
 // The TSE of a new instance: written anew only when _DEFTSE changed it since
 // the last instance (the one instance whose slice points at it, which the
-// new one replaces), where writing it for each instance and copying it into
-// the instance's room was a twenty-fifth of the run on the million-variables
-// input.
+// new one replaces), so that the instances of a run that keeps one TSE
+// neither write it nor copy it into their room.
 std::string_view tse_text(RecordBuilder& b) {
   TseText& tse = b.tse;
   if (tse.number != b.settings.default_tse) {

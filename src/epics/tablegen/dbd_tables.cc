@@ -18,7 +18,7 @@ const char* const kDbfNames[] = {
 };
 
 bool plain(char c) {
-  return has_class(c, kLetter | kDigit) || c == ' ' || c == '_' || c == '-' || c == '.' || c == ':';
+  return has_class(c, kTableLiteral);
 }
 
 // "{" piece "," ... "}" with a line feed before every eighth piece, and one
