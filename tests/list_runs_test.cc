@@ -91,10 +91,12 @@ TEST(ChannelListRuns, WrittenOnlyWhenTheDatabaseIs) {
   RunResult r = run_in(tmp.path, "\"$GVL2DB\" --list new.json good.gvl no/such/dir/plant.db");
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(fs::exists(tmp.path / "new.json"));
-  // A list that cannot be written: an error, and the run fails.
+  // A list that cannot be written: an error, the run fails, and the
+  // database is left as it was (both are replaced, or neither).
   r = run_in(tmp.path, "\"$GVL2DB\" --list no/such/dir/l.json good.gvl plant.db");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "ERROR: Unable to write EPICS channel list no/such/dir/l.json.\n");
+  EXPECT_EQ(read_file(tmp.path / "plant.db"), kOldDb);
   // A run that passes replaces both, and leaves no temporary file.
   r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links --list list.json good.gvl plant.db");
   EXPECT_EQ(r.status, 0) << r.err;

@@ -185,16 +185,15 @@ bool channel_list_apart(const char* path, const char* database,
   return true;
 }
 
-bool write_channel_list(const char* path, const ChannelList& list) {
+bool prepare_channel_list(const char* path, const ChannelList& list, OutputFile& target) {
   const std::string text = json_list_name(path) ? channel_list_json(list) : channel_list_csv(list);
-  OutputFile target;
   std::FILE* stream = open_output_file(path, target);
   if (stream == nullptr) return false;
-  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
     abandon_output_file(target);
     return false;
   }
-  return commit_output_file(target) != 0;
+  return true;
 }
 
 }  // namespace gvl2db

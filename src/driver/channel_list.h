@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dbwriter/written_record.h"
+#include "driver/output_file.h"
 
 namespace gvl2db {
 
@@ -50,8 +51,11 @@ void locate_records(std::vector<WrittenRecord>& records, size_t from, std::strin
 bool channel_list_apart(const char* path, const char* database,
                         const std::vector<std::string>& inputs);
 
-// Writes the list to `path` in the form its name asks for, replaced whole or
-// not at all as the database is. false when it cannot be written.
-bool write_channel_list(const char* path, const ChannelList& list);
+// Writes the list to `path` in the form its name asks for into a temporary
+// file of `target`, which commit_output_file then puts in place (right
+// after the database) or abandon_output_file drops: the list is replaced
+// whole or not at all, as the database is. false, nothing left behind, when
+// it cannot be written.
+bool prepare_channel_list(const char* path, const ChannelList& list, OutputFile& target);
 
 }  // namespace gvl2db

@@ -152,13 +152,16 @@ bool load_definitions(const Options& options, DbdDefinitions& definitions) {
 // its output file, once it is open.
 const char* memory_output = nullptr;
 const OutputFile* memory_target = nullptr;
+const OutputFile* memory_list_target = nullptr;
 
 // The one report of memory that ran out, wherever it did: the temporary
 // file is removed (the old database is left as it was), and the message
 // names the output.
 void report_no_memory() {
-  if (memory_target != nullptr && !memory_target->temp_path.empty()) {
-    unlink(memory_target->temp_path.c_str());
+  for (const OutputFile* made : {memory_target, memory_list_target}) {
+    if (made != nullptr && !made->unnamed && !made->temp_path.empty()) {
+      unlink(made->temp_path.c_str());
+    }
   }
   if (memory_output == nullptr) {
     report("ERROR: Not enough memory. Aborting.\n");
@@ -489,14 +492,27 @@ int run(int argc, char** argv) {
 
   flush_output(output);
   bool failed = output.failed || closed_output;
+  // The channel list is written before the database is put in place and put
+  // in place right after it: both are replaced, or neither.
+  OutputFile list_target;
+  memory_list_target = &list_target;
+  const bool list_wanted = options.channel_list != nullptr && !strict_failed && !failed;
+  const bool list_failed =
+      list_wanted && !prepare_channel_list(options.channel_list,
+                                           {GVL2DB_VERSION, read_paths, records}, list_target);
   // A failed --strict run leaves a database file as it was, and writes
   // nothing to the standard output; what went to a device or a pipe named as
   // the output is written all the same.
-  if (failed || (strict_failed && !target.temp_path.empty())) {
+  if (failed || list_failed || (strict_failed && !target.temp_path.empty())) {
     abandon_output_file(target);
   } else {
     failed = !commit_output_file(target);
   }
+  if (list_failed) {
+    report("ERROR: Unable to write EPICS channel list %s.\n", PathText{options.channel_list});
+    return 1;
+  }
+  if (failed || output.out_of_memory) abandon_output_file(list_target);
   if (output.out_of_memory) {
     report_no_memory();
     return 1;
@@ -509,9 +525,7 @@ int run(int argc, char** argv) {
     }
     return 1;
   }
-  // The list is written only when the database was.
-  if (options.channel_list != nullptr && !strict_failed &&
-      !write_channel_list(options.channel_list, {GVL2DB_VERSION, read_paths, records})) {
+  if (list_wanted && !commit_output_file(list_target)) {
     report("ERROR: Unable to write EPICS channel list %s.\n", PathText{options.channel_list});
     return 1;
   }

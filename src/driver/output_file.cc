@@ -33,7 +33,13 @@ constexpr int kNameTries = 100;
 constexpr int kHarmlessSignals[] = {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT, SIGTSTP,
                                     SIGTTIN, SIGTTOU, SIGURG,  SIGWINCH};
 
-std::atomic<const char*> pending_temp{nullptr};
+// The temporary files a signal removes, one slot for each output of the run
+// that may be open at once (the database and the channel list), and
+// whether a slot is held (its file may not have its name yet).
+constexpr int kGuardSlots = 2;
+std::atomic<const char*> pending_temps[kGuardSlots];
+bool slot_held[kGuardSlots];
+int slots_held = 0;
 struct sigaction previous[NSIG];
 bool caught[NSIG];
 
@@ -45,7 +51,9 @@ bool ends_the_program(int sig) {
 }
 
 extern "C" void remove_temp_and_die(int sig) {
-  if (const char* temp = pending_temp.load()) unlink(temp);
+  for (const std::atomic<const char*>& pending : pending_temps) {
+    if (const char* temp = pending.load()) unlink(temp);
+  }
   // SA_RESETHAND has restored the default action: the signal, raised again,
   // ends the program as it would have.
   raise(sig);
@@ -53,9 +61,16 @@ extern "C" void remove_temp_and_die(int sig) {
 
 // Catches the fatal signals that are not ignored (a run started with
 // `trap '' XFSZ` gets EFBIG from the write instead). Numbers the C library
-// keeps for itself are refused by sigaction and stay as they are.
-void guard_temp(const char* temp) {
-  pending_temp.store(temp);
+// keeps for itself are refused by sigaction and stay as they are. Gives the
+// slot that holds `temp` (null: a file that has no name yet), or -1 when
+// every slot is held.
+int guard_temp(const char* temp) {
+  int slot = 0;
+  while (slot < kGuardSlots && slot_held[slot]) ++slot;
+  if (slot == kGuardSlots) return -1;
+  slot_held[slot] = true;
+  pending_temps[slot].store(temp);
+  if (slots_held++ > 0) return slot;
   struct sigaction action {};
   action.sa_handler = remove_temp_and_die;
   action.sa_flags = SA_RESETHAND;
@@ -66,14 +81,20 @@ void guard_temp(const char* temp) {
     if (previous[sig].sa_handler == SIG_IGN) continue;
     caught[sig] = sigaction(sig, &action, nullptr) == 0;
   }
+  return slot;
 }
 
-void unguard_temp() {
+// Gives `slot` back (-1: none); the signals' own actions come back with
+// the last slot.
+void unguard_temp(int slot) {
+  if (slot < 0) return;
+  pending_temps[slot].store(nullptr);
+  slot_held[slot] = false;
+  if (--slots_held > 0) return;
   for (int sig = 1; sig < NSIG; ++sig) {
     if (caught[sig]) sigaction(sig, &previous[sig], nullptr);
     caught[sig] = false;
   }
-  pending_temp.store(nullptr);
 }
 
 bool is_dash(const char* path) {
@@ -323,10 +344,10 @@ std::FILE* open_output_file(const char* path, OutputFile& out, TempFile form) {
   int fd = form == TempFile::kUnnamed ? open_unnamed(dir, mode) : -1;
   out.unnamed = fd >= 0;
   if (!out.unnamed) {
-    guard_temp(out.temp_path.c_str());
+    out.guard = guard_temp(out.temp_path.c_str());
     fd = mkstemp(out.temp_path.data());
     if (fd < 0) {
-      unguard_temp();
+      unguard_temp(out.guard);
       out = OutputFile{};
       return nullptr;
     }
@@ -335,7 +356,7 @@ std::FILE* open_output_file(const char* path, OutputFile& out, TempFile form) {
   if (fchmod(fd, mode) != 0 || (out.file = fdopen(fd, "w")) == nullptr) {
     close(fd);
     if (!out.unnamed) unlink(out.temp_path.c_str());
-    unguard_temp();
+    unguard_temp(out.guard);
     out = OutputFile{};
     return nullptr;
   }
@@ -354,9 +375,9 @@ bool commit_output_file(OutputFile& out) {
   bool named = !out.unnamed;
   if (out.unnamed) {
     ok = std::fflush(out.file) == 0 && ok;
-    guard_temp(nullptr);
+    out.guard = guard_temp(nullptr);
     named = ok && link_unnamed(fileno(out.file), out.temp_path);
-    if (named) pending_temp.store(out.temp_path.c_str());
+    if (named && out.guard >= 0) pending_temps[out.guard].store(out.temp_path.c_str());
     ok = named;
   }
   ok = std::fclose(out.file) == 0 && ok;
@@ -364,7 +385,8 @@ bool commit_output_file(OutputFile& out) {
   if (out.temp_path.empty()) return ok;
   ok = ok && std::rename(out.temp_path.c_str(), out.final_path.c_str()) == 0;
   if (!ok && named) unlink(out.temp_path.c_str());
-  unguard_temp();
+  unguard_temp(out.guard);
+  out.guard = -1;
   out.temp_path.clear();
   return ok;
 }
@@ -375,7 +397,8 @@ void abandon_output_file(OutputFile& out) {
   out.file = nullptr;
   if (out.temp_path.empty()) return;
   if (!out.unnamed) unlink(out.temp_path.c_str());
-  unguard_temp();
+  unguard_temp(out.guard);
+  out.guard = -1;
   out.temp_path.clear();
 }
 

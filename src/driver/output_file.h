@@ -30,6 +30,7 @@ struct OutputFile {
   bool link_refused = false;  // not opened: another user's link in a sticky folder is on the path
   std::string temp_path;      // the file being written; empty when written directly
   std::string final_path;     // where the temporary file goes
+  int guard = -1;             // the slot of the signal guard that removes the named temporary file
 };
 
 // How the temporary file is made: unnamed where the file system allows it

@@ -251,7 +251,10 @@ TEST(OutputFile, SameFileByDeviceAndInode) {
 // as it would have (same signal), leaving the old file as it was with no
 // temporary file beside it. `unnamed`: the temporary file has no name, so
 // that only the old file is in the folder while it is written.
-void expect_no_file_left(TempFile form, bool unnamed, const std::vector<int>& signals) {
+// With `two`, a second output (the channel list beside the database) is
+// open and written too, and both temporary files must go.
+void expect_no_file_left(TempFile form, bool unnamed, const std::vector<int>& signals,
+                         bool two = false) {
   Dir d;
   put(d.at("out.db"), "old\n", 0644);
   for (int sig : signals) {
@@ -276,6 +279,11 @@ void expect_no_file_left(TempFile form, bool unnamed, const std::vector<int>& si
       OutputFile out;
       std::FILE* f = open_output_file((d.path / "out.db").c_str(), out, form);
       if (f == nullptr || std::fputs("new\n", f) < 0 || std::fflush(f) != 0) _exit(3);
+      OutputFile list;
+      if (two) {
+        std::FILE* g = open_output_file((d.path / "out.db").c_str(), list, form);
+        if (g == nullptr || std::fputs("list\n", g) < 0 || std::fflush(g) != 0) _exit(3);
+      }
       if (write(ready[1], "r", 1) != 1) _exit(4);
       for (;;) pause();
     }
@@ -283,7 +291,7 @@ void expect_no_file_left(TempFile form, bool unnamed, const std::vector<int>& si
     char byte = 0;
     EXPECT_EQ(read(ready[0], &byte, 1), 1) << "signal " << sig;
     close(ready[0]);
-    EXPECT_EQ(d.names().size(), unnamed ? 1u : 2u)
+    EXPECT_EQ(d.names().size(), unnamed ? 1u : two ? 3u : 2u)
         << "signal " << sig << ": the temporary file is there, or has no name";
     kill(child, sig);
     // A child the signal did not end is ended after a while: the test fails
@@ -322,6 +330,9 @@ TEST(OutputFile, EverySignalThatEndsTheProgramRemovesTheTemporaryFile) {
   };
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
   expect_no_file_left(TempFile::kNamed, false, signals);
+  // The database and the channel list written at once: a signal removes
+  // both temporary files.
+  expect_no_file_left(TempFile::kNamed, false, {SIGTERM, SIGINT, SIGHUP}, true);
   // No handler can remove a named file at these: the C library keeps the
   // numbers below SIGRTMIN for itself (32 and 33), and SIGKILL (the
   // out-of-memory killer's) is never caught. An unnamed file goes with the
