@@ -4,7 +4,8 @@
 // every written name is remembered, a million of them or more from one
 // input of 16 MiB, in a few bytes a name:
 //   - the log holds the names in the order remembered, in chunks that never
-//     move, in runs of 16: the first name of a run whole, each other one as
+//     move (the first of 64 KiB, each next one twice as large up to 1 MiB),
+//     in runs of 16: the first name of a run whole, each other one as
 //     the length it shares with that first name and the bytes after (names
 //     written one after the other mostly differ at their end).
 //   - the index, open addressing with linear probing, holds a name's number
