@@ -11,7 +11,10 @@
 //   - the index, open addressing with linear probing, holds a name's number
 //     in the log and some bits of its hash in a slot of four bytes. It
 //     doubles and is built anew from the log once the old one is gone, so
-//     the two are never held at once.
+//     the two are never held at once. (Slots of eight bytes, the hash's high
+//     half beside the number, would spare reading the log again, but hold
+//     12 MiB at the million names of a 16 MiB input, and 18 MiB while one
+//     grows: over the 16 MiB beyond its input that such a run may take.)
 // A look-up keeps what it found, or the empty slot where the name belongs:
 // remembering that name right after (a record is checked, then written)
 // takes no second look-up.
