@@ -10,14 +10,20 @@
 namespace gvl2db {
 namespace {
 
-constexpr size_t kBlockBytes = 1 << 20;
+// The buffer starts at 64 KiB, so that a small run (and each run of the
+// fuzzer) touches no more, and doubles as the text needs. With a FILE it is
+// handed over whenever a block does not fit, and doubles after each hand-over
+// (so empty: nothing is copied) until it holds 1 MiB.
+constexpr size_t kFirstBytes = size_t{64} << 10;
+constexpr size_t kBlockBytes = size_t{1} << 20;
 
 }  // namespace
 
 char* reserve_output(DbOutput& out, size_t bytes) {
-  if (out.capacity - out.size < bytes && out.file != nullptr) flush_output(out);
-  if (out.capacity - out.size < bytes) {
-    size_t capacity = out.capacity == 0 ? kBlockBytes : out.capacity;
+  if (out.capacity - out.size >= bytes) return out.data.get() + out.size;
+  if (out.file != nullptr) flush_output(out);
+  if (out.capacity - out.size < bytes || (out.file != nullptr && out.capacity < kBlockBytes)) {
+    size_t capacity = out.capacity == 0 ? kFirstBytes : out.capacity * 2;
     while (capacity - out.size < bytes) capacity *= 2;
     std::unique_ptr<char[]> grown = allocate_bytes(capacity);
     if (grown == nullptr) {

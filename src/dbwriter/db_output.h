@@ -27,7 +27,8 @@ struct DbOutput {
 // Gives a pointer to at least `bytes` free bytes at the end of the output;
 // commit_output then takes the bytes up to `end` as written. Gives null,
 // with `out_of_memory` and `failed` set, when the room cannot be allocated
-// (only the text held in memory grows: with a FILE, it is flushed first).
+// (the buffer starts at 64 KiB and doubles; with a FILE, it is flushed
+// first, and doubles after a flush until it holds 1 MiB).
 char* reserve_output(DbOutput& out, size_t bytes);
 inline void commit_output(DbOutput& out, char* end) {
   out.size = static_cast<size_t>(end - out.data.get());

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <bit>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace gvl2db {
 namespace {
@@ -90,6 +93,60 @@ TEST(DbOutput, AFileThatTakesEveryByteIsNoFailure) {
   EXPECT_FALSE(out.failed);
   EXPECT_EQ(std::ftell(file), 5 * 600 * 1024);
   std::fclose(file);
+}
+
+// The buffer starts at 64 KiB and doubles as the text needs, keeping every
+// byte; with a FILE it hands over what it holds whenever a block does not
+// fit, and doubles after each hand-over until it holds 1 MiB, growing past
+// that only for a larger block. What reaches the FILE is every block, in
+// order.
+TEST(DbOutput, StartsSmallAndGrows) {
+  constexpr size_t kKiB = 1024;
+  struct Case {
+    bool with_file;
+    size_t bytes;  // of each block
+    int blocks;
+    size_t last_capacity;
+  };
+  const Case cases[] = {
+      {false, 10, 1, 64 * kKiB},           {false, 1000, 3000, 4096 * kKiB},
+      {false, 100 * kKiB, 3, 512 * kKiB},  {true, 10, 1, 64 * kKiB},
+      {true, 1000, 3000, 1024 * kKiB},     {true, 100 * kKiB, 30, 1024 * kKiB},
+      {true, 3000 * kKiB, 2, 4096 * kKiB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.with_file << " " << c.bytes << " x " << c.blocks);
+    std::FILE* file = c.with_file ? std::tmpfile() : nullptr;
+    if (c.with_file) {
+      ASSERT_NE(file, nullptr);
+    }
+    DbOutput out;
+    out.file = file;
+    std::string expected;
+    for (int i = 0; i < c.blocks; ++i) {
+      char* p = reserve_output(out, c.bytes);
+      ASSERT_NE(p, nullptr);
+      std::memset(p, 'a' + i % 26, c.bytes);
+      p[0] = static_cast<char>('0' + i % 10);
+      commit_output(out, p + c.bytes);
+      expected.append(p, c.bytes);
+      if (i == 0) {
+        EXPECT_EQ(out.capacity, std::max(64 * kKiB, std::bit_ceil(c.bytes)));
+      }
+    }
+    EXPECT_EQ(out.capacity, c.last_capacity);
+    if (file == nullptr) {
+      EXPECT_TRUE(output_text(out) == expected);
+      continue;
+    }
+    flush_output(out);
+    EXPECT_FALSE(out.failed);
+    std::string written(expected.size() + 1, '\0');
+    std::rewind(file);
+    written.resize(std::fread(written.data(), 1, written.size(), file));
+    EXPECT_TRUE(written == expected);
+    std::fclose(file);
+  }
 }
 
 }  // namespace

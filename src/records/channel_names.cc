@@ -19,6 +19,10 @@
 namespace gvl2db {
 namespace {
 
+// The log's first chunk has 64 KiB, so that a small run (and each run of
+// the fuzzer) touches no more; each next one twice the one before, up to
+// 1 MiB.
+constexpr size_t kFirstChunkBytes = size_t{64} << 10;
 constexpr size_t kChunkBytes = size_t{1} << 20;
 constexpr size_t kRunNames = 16;
 constexpr size_t kMaxEntryBytes = 3 + 255;
@@ -212,6 +216,11 @@ bool grow_index(ChannelNames& names) {
   return true;
 }
 
+// The size of the log's chunk numbered `chunk`.
+size_t chunk_bytes(size_t chunk) {
+  return chunk >= 4 ? kChunkBytes : kFirstChunkBytes << chunk;
+}
+
 // Starts a run of names at the end of the log, in a chunk with room for the
 // whole run. false when memory ran out.
 bool start_run(ChannelNames& names) {
@@ -221,8 +230,9 @@ bool start_run(ChannelNames& names) {
     if (page == nullptr) return false;
     names.run_pages.push_back(std::move(page));
   }
-  if (names.chunks.empty() || names.chunk_used + kRunNames * kMaxEntryBytes > kChunkBytes) {
-    std::unique_ptr<char[]> chunk = allocate_bytes(kChunkBytes);
+  if (names.chunks.empty() ||
+      names.chunk_used + kRunNames * kMaxEntryBytes > chunk_bytes(names.chunks.size() - 1)) {
+    std::unique_ptr<char[]> chunk = allocate_bytes(chunk_bytes(names.chunks.size()));
     if (chunk == nullptr) return false;
     names.chunks.push_back(std::move(chunk));
     names.chunk_used = 0;

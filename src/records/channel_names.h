@@ -4,13 +4,17 @@
 // every written name is remembered, a million of them or more from one
 // input of 16 MiB, in a few bytes a name:
 //   - the log holds the names in the order remembered, in chunks that never
-//     move, in runs of 16: the first name of a run whole, each other one as
+//     move (the first of 64 KiB, each next one twice as large up to 1 MiB),
+//     in runs of 16: the first name of a run whole, each other one as
 //     the length it shares with that first name and the bytes after (names
 //     written one after the other mostly differ at their end).
 //   - the index, open addressing with linear probing, holds a name's number
 //     in the log and some bits of its hash in a slot of four bytes. It
 //     doubles and is built anew from the log once the old one is gone, so
-//     the two are never held at once.
+//     the two are never held at once. (Slots of eight bytes, the hash's high
+//     half beside the number, would spare reading the log again, but hold
+//     12 MiB at the million names of a 16 MiB input, and 18 MiB while one
+//     grows: over the 16 MiB beyond its input that such a run may take.)
 // A look-up keeps what it found, or the empty slot where the name belongs:
 // remembering that name right after (a record is checked, then written)
 // takes no second look-up.

@@ -187,5 +187,35 @@ TEST(ChannelNames, ReadBacksAgreeWithTheLog) {
   }
 }
 
+// The log starts with a chunk of 64 KiB, each next one twice as large up to
+// 1 MiB, and starts a run of 16 only where its 16 longest entries (258 bytes
+// each) still fit. Names of 200 bytes, each with its own first byte in its
+// run and one type, log as 202 bytes each, 203 for a run's first: 3233 a
+// run, so a chunk takes (bytes - 16 * 258) / 3233 + 1 runs.
+TEST(ChannelNames, LogChunksStartSmallAndGrow) {
+  struct Case {
+    size_t names;
+    size_t chunks;
+  };
+  const Case cases[] = {
+      {1, 1},    {304, 1},  {305, 2},  {944, 2},  {945, 3},   {2224, 3},  {2225, 4},
+      {4800, 4}, {4801, 5}, {9984, 5}, {9985, 6}, {15168, 6}, {15169, 7},
+  };
+  ChannelNames names;
+  size_t count = 0;
+  auto name_of = [](size_t i) {
+    std::string n(1, static_cast<char>('A' + i % 16));
+    n += std::to_string(i);
+    n.resize(200, '-');
+    return n;
+  };
+  for (const Case& c : cases) {
+    for (; count < c.names; ++count)
+      remember_channel(names, name_of(count), record_type_index("ai"));
+    EXPECT_EQ(names.chunks.size(), c.chunks) << c.names << " names";
+  }
+  for (size_t i = 0; i < count; i += 97) EXPECT_EQ(channel_type(names, name_of(i)), "ai") << i;
+}
+
 }  // namespace
 }  // namespace gvl2db
