@@ -74,7 +74,7 @@ constexpr std::string_view kWarning = "WARNING: ";
 
 // {"file": ..., "line": N, "column": N, "severity": ..., "message": ..., "record": ...}
 void append_json_message(std::string& out, const MessageSource* about, const LineColumn* place,
-                         std::string_view text) {
+                         std::string_view file, std::string_view text) {
   std::string_view severity = "error";
   if (text.starts_with(kWarning)) {
     severity = "warning";
@@ -85,7 +85,7 @@ void append_json_message(std::string& out, const MessageSource* about, const Lin
   if (text.ends_with('\n')) text.remove_suffix(1);
   out += "{\"file\": ";
   if (place != nullptr) {
-    append_json_string(out, places.name);
+    append_json_string(out, file);
     out += ", \"line\": ";
     append_integer(out, place->line);
     out += ", \"column\": ";
@@ -122,13 +122,20 @@ void report_checked(const MessageSource* about, const char* format, bool warning
     format_line(out, format, args);
   } else {
     LineColumn at;
-    const bool placed = about != nullptr && find_place(places, about->at, at);
+    const FixedPlace* fixed = about != nullptr ? about->fixed : nullptr;
+    const bool placed = fixed != nullptr || (about != nullptr && find_place(places, about->at, at));
+    if (fixed != nullptr) at = {fixed->line, fixed->column};
     if (form == DiagnosticsForm::kGcc) {
       if (placed) {
         // "FILE:LINE:COLUMN: " in one write; a long file name goes first.
         char head[256];
         char* p = head;
-        if (file_prefix.size() <= sizeof head - 48) {
+        if (fixed != nullptr) {
+          std::string other;
+          append_shown(other, fixed->file, fixed->file.size());
+          out.append(other);
+          *p++ = ':';
+        } else if (file_prefix.size() <= sizeof head - 48) {
           p = std::copy(file_prefix.begin(), file_prefix.end(), p);
         } else {
           out.append(file_prefix);
@@ -144,7 +151,8 @@ void report_checked(const MessageSource* about, const char* format, bool warning
     } else {
       line.clear();
       format_line(line, format, args);
-      append_json_message(out, about, placed ? &at : nullptr, line);
+      append_json_message(out, about, placed ? &at : nullptr,
+                          fixed != nullptr ? fixed->file : std::string_view(places.name), line);
     }
   }
   queued(out);

@@ -136,11 +136,20 @@ inline MessageArg message_arg(long long n) {
   return MessageArg{{}, n};
 }
 
+// A place in a file other than the current input (a type's declaration in
+// the file that defines it), its line and column counted already.
+struct FixedPlace {
+  std::string_view file;  // as messages name it
+  long long line = 0;     // from 1
+  long long column = 0;   // the byte column, from 1
+};
+
 // What a message is about.
 struct MessageSource {
   const char* at = nullptr;      // the byte of the current input it points at, or none
   std::string_view record = {};  // the channel name of its record; none when data() is null
   WarningKind kind = WarningKind::kAlways;  // a warning's kind, for --no-warn
+  const FixedPlace* fixed = nullptr;        // a place in another file, in place of `at`
 };
 
 // Formats one checked message line and queues it; `about` may be null.
