@@ -349,6 +349,20 @@ std::string read_name(Reader& r) {
   return name;
 }
 
+// A type's name at the token, and its EXTENDS base.
+std::unique_ptr<TypeDef> read_type_name(Reader& r, TypeKind kind) {
+  auto type = std::make_unique<TypeDef>();
+  type->kind = kind;
+  type->name.assign(r.token.text);
+  type->place = place_of(r, r.token);
+  next(r);
+  if (is_word(r.token, "EXTENDS")) {
+    next(r);
+    type->base = read_name(r);
+  }
+  return type;
+}
+
 // After "TYPE": its definitions up to END_TYPE.
 void read_type_block(Reader& r) {
   while (!at_end(r) && !is_word(r.token, "END_TYPE")) {
@@ -356,14 +370,7 @@ void read_type_block(Reader& r) {
       next(r);
       continue;
     }
-    auto type = std::make_unique<TypeDef>();
-    type->name.assign(r.token.text);
-    type->place = place_of(r, r.token);
-    next(r);
-    if (is_word(r.token, "EXTENDS")) {
-      next(r);
-      type->base = read_name(r);
-    }
+    std::unique_ptr<TypeDef> type = read_type_name(r, TypeKind::kStruct);
     if (!is_punct(r.token, ":")) continue;
     next(r);
     if (is_word(r.token, "STRUCT") || is_word(r.token, "UNION")) {
@@ -401,15 +408,7 @@ void read_function_block(Reader& r) {
     if (modifier) next(r);
   }
   if (r.token.kind != TokenKind::kWord || is_keyword_word(r.token)) return;
-  auto type = std::make_unique<TypeDef>();
-  type->kind = TypeKind::kFunctionBlock;
-  type->name.assign(r.token.text);
-  type->place = place_of(r, r.token);
-  next(r);
-  if (is_word(r.token, "EXTENDS")) {
-    next(r);
-    type->base = read_name(r);
-  }
+  std::unique_ptr<TypeDef> type = read_type_name(r, TypeKind::kFunctionBlock);
   if (is_word(r.token, "IMPLEMENTS")) {
     next(r);
     while (r.token.kind == TokenKind::kWord || is_punct(r.token, ",") || is_punct(r.token, ".")) {
