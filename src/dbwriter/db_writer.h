@@ -29,6 +29,8 @@
 
 namespace gvl2db {
 
+struct TypeTable;
+
 // What a run asks of the writer beyond the records themselves.
 struct WriteOptions {
   Device device = Device::kOpc;   // the device support written for
@@ -37,6 +39,8 @@ struct WriteOptions {
   bool out_links = false;         // output records link through OUT, not DOL
   bool strict = false;            // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;  // the EPICS checks, or none
+  const TypeTable* types = nullptr;  // the data types the run defines, when it defines any
+  bool opcua_array_elements = false;  // the OPC UA server makes array elements nodes of their own
   int refused = 0;                // records check_record refused, aliases and info tags refused
 };
 

@@ -25,12 +25,15 @@
 #include "driver/options.h"
 #include "driver/output_file.h"
 #include "driver/plc_project.h"
+#include "driver/type_files.h"
+#include "driver/type_list.h"
 #include "driver/twincat_xml.h"
 #include "driver/version.h"
 #include "driver/zero_byte.h"
 #include "epics/dbd_reader.h"
 #include "epics/embedded_dbd.h"
 #include "scanner/scanner.h"
+#include "types/type_reader.h"
 
 namespace {
 
@@ -175,11 +178,20 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
   return true;
 }
 
+// Keeps only the declaration text of a TwinCAT XML file, and warns when it
+// has none.
+void keep_declarations(char* text, size_t length, const char* path) {
+  if (keep_twincat_declarations(text, length) == 0) {
+    report_at({.at = text, .kind = WarningKind::kInput},
+              "WARNING: TwinCAT XML file %s holds no Declaration text.\n", PathText{path});
+  }
+}
+
 // Reads one global variables file for the run, warns of what is not
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
 bool read_variables_file(const char* input_path, const char* database_name, const Options& options,
-                         std::vector<RunInput>& inputs, WriteOptions& write) {
+                         std::vector<RunInput>& inputs, WriteOptions& write, TypeTable& types) {
   RunInput run_input{input_path, {}, {}};
   LoadedInput& input = run_input.input;
   if (!load_run_file(input_path, database_name, input, write)) return false;
@@ -197,11 +209,26 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
     count_check_warning(&write);
     scanned = static_cast<size_t>(zero.offset);
   }
-  if (keep_twincat_declarations(input.text.get(), scanned) == 0) {
-    report_at({.at = input.text.get(), .kind = WarningKind::kInput},
-              "WARNING: TwinCAT XML file %s holds no Declaration text.\n", PathText{input_path});
-  }
+  keep_declarations(input.text.get(), scanned, input_path);
+  read_types(std::string_view(input.text.get(), scanned), input_path, types);
   inputs.push_back(std::move(run_input));
+  return true;
+}
+
+// Reads a file for its types only (a .TcDUT input, a project's .TcDUT and
+// .TcPOU items, a --types file): its declaration text, when it is TwinCAT
+// XML; one the command line names (`named`) warns when it has none. false,
+// after the message, when the run must end.
+bool read_type_file(const char* path, const char* database_name, TypeTable& types,
+                    WriteOptions& write, bool named) {
+  LoadedInput input;
+  if (!load_run_file(path, database_name, input, write)) return false;
+  if (named) {
+    keep_declarations(input.text.get(), input.length, path);
+  } else {
+    keep_twincat_declarations(input.text.get(), input.length);
+  }
+  read_types(std::string_view(input.text.get(), input.length), path, types);
   return true;
 }
 
@@ -210,9 +237,10 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
 // whole before the output is opened. false, after the message, when the
 // run must end.
 bool read_input(const char* path, const char* database_name, const Options& options,
-                std::vector<RunInput>& inputs, WriteOptions& write) {
+                std::vector<RunInput>& inputs, WriteOptions& write, TypeTable& types) {
+  if (is_data_type_file(path)) return read_type_file(path, database_name, types, write, true);
   if (!is_plc_project(path)) {
-    return read_variables_file(path, database_name, options, inputs, write);
+    return read_variables_file(path, database_name, options, inputs, write, types);
   }
   LoadedInput project;
   if (!load_run_file(path, database_name, project, write)) return false;
@@ -222,9 +250,38 @@ bool read_input(const char* path, const char* database_name, const Options& opti
     report_at({.at = project.text.get(), .kind = WarningKind::kInput},
               "WARNING: PLC project %s lists no global variable list.\n", PathText{path});
   }
+  const std::vector<std::string> type_files =
+      listed_type_files(std::string_view(project.text.get(), project.length), path);
   project.text.reset();
   for (const std::string& list : lists) {
-    if (!read_variables_file(list.c_str(), database_name, options, inputs, write)) return false;
+    if (!read_variables_file(list.c_str(), database_name, options, inputs, write, types)) {
+      return false;
+    }
+  }
+  // A listed type file that is not there is passed over: the run reads the
+  // lists as it always did, and a variable of a type it would have defined
+  // is reported where it is published.
+  for (const std::string& file : type_files) {
+    if (readable_file(file) &&
+        !read_type_file(file.c_str(), database_name, types, write, false)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The files of each --types PATH, for their types only.
+bool read_types_options(const Options& options, const char* database_name, TypeTable& types,
+                        WriteOptions& write) {
+  for (const char* path : options.types) {
+    std::vector<std::string> files;
+    if (!type_files_of(path, files)) {
+      report("ERROR: Type file or folder %s does not exist. Aborting.\n", PathText{path});
+      return false;
+    }
+    for (const std::string& file : files) {
+      if (!read_type_file(file.c_str(), database_name, types, write, true)) return false;
+    }
   }
   return true;
 }
@@ -260,7 +317,7 @@ int run(int argc, char** argv) {
   set_message_form(options.diagnostics, options.no_warn);
   if (options.help) return print(kHelp);
   if (options.version) return print(GVL2DB_NAME " " GVL2DB_VERSION "\n");
-  if (options.paths == 0) {
+  if (options.paths == 0 && !(options.list_types && !options.types.empty())) {
     report("Please provide the path to the TwinCAT global variables file as an input argument.\n");
     return 1;
   }
@@ -268,7 +325,8 @@ int run(int argc, char** argv) {
   // output.
   std::vector<const char*> input_paths = options.path_list;
   const char* output_path = options.output_option;
-  if (output_path == nullptr) {
+  // --list-types writes no database: every path is an input.
+  if (output_path == nullptr && !options.list_types) {
     if (options.paths > 2) {
       report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths,
              RawText{kUsage});
@@ -290,6 +348,7 @@ int run(int argc, char** argv) {
   if (options.opcua) {
     write.device = Device::kOpcua;
     write.opcua_namespace = options.opcua_namespace;
+    write.opcua_array_elements = options.opcua_array_elements;
   }
   if (options.strict || options.dbd != nullptr) {
     if (!load_definitions(options, definitions)) return 1;
@@ -308,9 +367,14 @@ int run(int argc, char** argv) {
   }
 
   std::vector<RunInput> inputs;
+  TypeTable types;
   for (const char* path : input_paths) {
-    if (!read_input(path, database_name, options, inputs, write)) return 1;
+    if (!read_input(path, database_name, options, inputs, write, types)) return 1;
   }
+  if (!read_types_options(options, database_name, types, write)) return 1;
+  if (options.list_types) return print_type_list(types);
+  if (!types.types.empty()) write.types = &types;
+  for (int i = 0; i < types.errors; ++i) count_check_warning(&write);
 
   if (output_path == nullptr) {
     report_at({.kind = WarningKind::kStdout},
@@ -332,7 +396,7 @@ int run(int argc, char** argv) {
 
   // The channel names span the run; each file starts with the default
   // settings. The JSON summary counts the records refused.
-  const bool any_option = write.out_links || write.checks != nullptr ||
+  const bool any_option = write.out_links || write.checks != nullptr || write.types != nullptr ||
                           write.device != Device::kOpc ||
                           options.diagnostics == DiagnosticsForm::kJson;
   ChannelNames names;

@@ -22,7 +22,10 @@ enum : int {
   kNoWarn,
   kDevice,
   kNamespace,
-  kList
+  kList,
+  kTypes,
+  kListTypes,
+  kArrayElements
 };
 
 const option kLongOptions[] = {
@@ -37,6 +40,9 @@ const option kLongOptions[] = {
     {"device", required_argument, nullptr, kDevice},
     {"opcua-namespace", required_argument, nullptr, kNamespace},
     {"opcua-list", required_argument, nullptr, kList},
+    {"types", required_argument, nullptr, kTypes},
+    {"list-types", no_argument, nullptr, kListTypes},
+    {"opcua-array-elements", no_argument, nullptr, kArrayElements},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -153,6 +159,16 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       case kList:
         options.opcua_list = optarg;
         opcua_option = "--opcua-list";
+        break;
+      case kTypes:
+        options.types.push_back(optarg);
+        break;
+      case kListTypes:
+        options.list_types = true;
+        break;
+      case kArrayElements:
+        options.opcua_array_elements = true;
+        opcua_option = "--opcua-array-elements";
         break;
       case ':':
         error = "ERROR: Option " + shown_text(argv[optind - 1]) + " needs a value. " + kUsage;

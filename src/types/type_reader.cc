@@ -70,7 +70,7 @@ void read_pragma(Reader& r, std::string_view text) {
 }
 
 void append_word(std::string& text, std::string_view word) {
-  const bool glue = text.empty() || word == "." || word == "," || word == ")" || word == "]" ||
+  const bool glue = text.empty() || word == "." || word == "(" || word == "[" || word == "," || word == ")" || word == "]" ||
                     word == ".." || text.back() == '.' || text.back() == '(' ||
                     text.back() == '[' || (text.size() >= 2 && text.ends_with(".."));
   if (!glue) text.push_back(' ');
