@@ -30,6 +30,7 @@
 #include "records/opcua_type.h"
 #include "scanner/held_text.h"
 #include "scanner/settings.h"
+#include "types/type_table.h"
 
 namespace gvl2db {
 
@@ -113,6 +114,16 @@ struct RecordBuilder {
   bool opcua_blocked = false;
   OpcuaPragmas pragmas;
   TseText tse;
+  // The data types the run defines (none when it defines none), and whether
+  // the last complete declaration is of a structured type: its records are
+  // then one per member (member_records.h), of the type read from its
+  // declared type.
+  const TypeTable* types = nullptr;
+  bool structured = false;
+  TypeSpec structured_type;
+  // A variable of a subrange type of the run: its bounds, which an output
+  // record takes as DRVL and DRVH too.
+  const TypeSpec* subrange = nullptr;
 };
 
 // A complete declaration as the reader saw it: its name and type text, and

@@ -164,7 +164,9 @@ void walk_named(Walk& w, const TypeSpec& spec) {
     return;
   }
   ++w.result.records;
-  w.at.type = upper(spec.name);
+  // The type without a string's length: STRING(20) is a STRING.
+  w.at.type = upper(spec.name.substr(0, spec.name.find_first_of("([")));
+  while (!w.at.type.empty() && w.at.type.back() == ' ') w.at.type.pop_back();
   if (w.at.declared.empty()) w.at.declared = spec.name;
   w.leaf(w.at);
   w.at.declared.clear();

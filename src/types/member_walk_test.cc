@@ -71,7 +71,7 @@ TEST(MemberWalk, NamesItemsAndOrder) {
                              ":AGRID:1:0 .aGrid[1,0] BOOL",
                              ":AGRID:2:-1 .aGrid[2,-1] BOOL",
                              ":AGRID:2:0 .aGrid[2,0] BOOL",
-                             ":SNAME .sName STRING(20)",
+                             ":SNAME .sName STRING",
                          }));
   EXPECT_EQ(line.result.records, 11);
   EXPECT_EQ(line.result.warnings, 2);

@@ -469,6 +469,13 @@ void read_global_section(Reader& r) {
 
 }  // namespace
 
+TypeSpec read_type_text(std::string_view declared) {
+  TypeTable none;
+  Reader r{start_lexer(declared), {}, &none, {}, {}};
+  next(r);
+  return read_type_spec(r);
+}
+
 void read_types(std::string_view text, std::string_view file, TypeTable& table) {
   Reader r{start_lexer(text), {}, &table, keep_file_name(table, file), {}};
   next(r);

@@ -21,4 +21,8 @@ namespace gvl2db {
 // `table`. Lines and columns count from the start of `text`.
 void read_types(std::string_view text, std::string_view file, TypeTable& table);
 
+// The type of a declaration as written from its colon to its ":=" or ";"
+// ("ARRAY[1..12] OF ST_Valve"), read as a member's type is.
+TypeSpec read_type_text(std::string_view declared);
+
 }  // namespace gvl2db

@@ -1,0 +1,127 @@
+// The member records of structured variables, run end to end: each refusal
+// and each warning of the types alone fails a --strict run with its own
+// message, where the same run without it passes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_command.h"
+#include "temp_dir.h"
+
+namespace gvl2db {
+namespace {
+
+const char kMembers[] = "bOk : BOOL; fValue : REAL;";
+const char kVariable[] = "K1VAC_A : ST_A; (*~ (OPC : 1 : published) *)";
+
+struct Project {
+  std::string members = kMembers;    // ST_A's members
+  std::string more_types = "";       // other TYPE blocks of the .TcDUT
+  std::string variable = kVariable;  // the declaration in the list
+  std::string args = "--strict --out-links";
+};
+
+RunResult run(const Project& r) {
+  TempDir tmp;
+  tmp.write("ST_A.TcDUT", "TYPE ST_A : STRUCT " + r.members + " END_STRUCT END_TYPE\n" +
+                              r.more_types);
+  // A second variable, which every case writes the records of: no case fails
+  // for writing none.
+  tmp.write("GVL_A.gvl", "VAR_GLOBAL\n    " + r.variable +
+                             "\n    K1VAC_B : ST_A; (*~ (OPC : 1 : published) *)\nEND_VAR\n");
+  return run_in(tmp.path, "\"$GVL2DB\" " + r.args + " -o out.db ST_A.TcDUT GVL_A.gvl");
+}
+
+std::string nested(int levels) {
+  std::string types = "TYPE S0 : STRUCT x : INT; END_STRUCT END_TYPE\n";
+  for (int i = 1; i < levels; ++i) {
+    types += "TYPE S" + std::to_string(i) + " : STRUCT s : S" + std::to_string(i - 1) +
+             "; END_STRUCT END_TYPE\n";
+  }
+  return types;
+}
+
+TEST(MemberRecords, TheCleanRunsPass) {
+  for (const char* args : {"--strict --out-links", "--strict --device opcua"}) {
+    Project clean;
+    clean.args = args;
+    const RunResult r = run(clean);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
+    EXPECT_EQ(r.err, "Generated 4 EPICS datbase records.\n") << args;
+  }
+  // Sixteen levels of members are read.
+  Project deep;
+  deep.members = "s : S14;";
+  deep.more_types = nested(15);
+  const RunResult r = run(deep);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "Generated 2 EPICS datbase records.\n");
+}
+
+TEST(MemberRecords, EachRefusalAloneFailsAStrictRun) {
+  struct Case {
+    Project run;
+    std::string message;
+  } cases[] = {
+      {{.members = std::string(kMembers) + " p : POINTER TO INT;"},
+       "WARNING: Member K1VAC_A.p of type POINTER TO INT is left out: a pointer or reference has "
+       "no value to publish.\n"},
+      {{.members = std::string(kMembers) + " r : REFERENCE TO INT;"},
+       "WARNING: Member K1VAC_A.r of type REFERENCE TO INT is left out"},
+      {{.members = std::string(kMembers) + " fbTimer : TON;"},
+       "WARNING: Member K1VAC_A.fbTimer of type TON is left out: the run defines no such type.\n"},
+      {{.members = std::string(kMembers) + " stMe : ST_A;"},
+       "ERROR: Type ST_A holds itself (K1VAC_A.stMe): left out.\n"},
+      {{.members = std::string(kMembers) + " s : S15;", .more_types = nested(16)},
+       "ERROR: Members of K1VAC_A.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s.s nest deeper than 16 levels: left "
+       "out.\n"},
+      {{.members = std::string(kMembers) + " a : ARRAY[0..2*2] OF BOOL;"},
+       "ERROR: Array bound 2 * 2 of K1VAC_A.a is neither an integer nor a constant of the lists, "
+       "nor a sum or difference of them: left out.\n"},
+      {{.members = std::string(kMembers) + " a : ARRAY[0..nUnknown] OF BOOL;"},
+       "ERROR: Array bound nUnknown of K1VAC_A.a is neither"},
+      {{.more_types = "TYPE st_a : STRUCT x : INT; END_STRUCT END_TYPE\n"},
+       "ERROR: Type st_a is defined twice: first at ST_A.TcDUT:1, again at ST_A.TcDUT:2; the "
+       "first definition is used.\n"},
+      {{.variable = std::string(kVariable) + " (*& TYPE:ai *)"},
+       "ERROR: TYPE:ai cannot be given to K1VAC_A: the record types of a structured variable "
+       "come from its members' types.\n"},
+      {{.members = std::string(kMembers) + " bAMemberNameThatIsLongEnoughToPassTheSixtyCharacterLimit : BOOL;"},
+       "ERROR: EPICS channel name K1:VAC-A:BAMEMBERNAMETHATISLONGENOUGHTOPASSTHESIXTYCHARACTERLIMIT is longer "
+       "than 60 characters.\nERROR: Unable to write EPICS dB record for "
+       "(K1VAC_A.bAMemberNameThatIsLongEnoughToPassTheSixtyCharacterLimit).\n"},
+      {{.members = "bOk : BOOL; (*& NAME:FVALUE *) fValue : REAL;"},
+       "ERROR: EPICS channel name K1:VAC-A:FVALUE is already used by a bo record.\n"},
+      {{.variable = "K1VAC_AVeryLongNameOfAStructure : ST_A; (*~ (OPC : 1 : published) *)"},
+       "WARNING: EPICS channel name (K1VAC_AVeryLongNameOfAStructure) too long by 3.\nERROR: "
+       "Unable to write EPICS dB record for (K1VAC_AVeryLongNameOfAStructure).\n"},
+      {{.variable = "{attribute 'OPC.UA.DA' := '2'}\n    K1VAC_A : ST_A; (*~ (OPC : 1 : x) *)",
+        .args = "--strict --device opcua"},
+       "ERROR: K1VAC_A is published with 'OPC.UA.DA' := '2', as one node without member nodes: "
+       "no record is written for it.\n"},
+      {{.variable = "K1VAC_A : ARRAY[1..2] OF ST_A; (*~ (OPC : 1 : published) *)",
+        .args = "--strict --device opcua"},
+       "ERROR: Array K1VAC_A of structures has no element nodes on TwinCAT's OPC UA server "
+       "unless its LegacyArrayHandling option is set: give --opcua-array-elements when it is.\n"},
+      {{.members = "{attribute 'OPC.UA.DA.Access' := '2'} bOk : BOOL; fValue : REAL;",
+        .args = "--strict --device opcua"},
+       "ERROR: K1VAC_A.bOk is write-only (OPC access right 2)"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run(c.run);
+    EXPECT_EQ(r.status, 2) << c.message << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(MemberRecords, ArrayElementsOfTheOpcuaServer) {
+  Project array;
+  array.variable = "K1VAC_A : ARRAY[1..2] OF ST_A; (*~ (OPC : 1 : published) *)";
+  array.args = "--strict --device opcua --opcua-array-elements";
+  const RunResult r = run(array);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "Generated 6 EPICS datbase records.\n");
+}
+
+}  // namespace
+}  // namespace gvl2db
