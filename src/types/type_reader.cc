@@ -203,36 +203,52 @@ TypeSpec read_type_spec(Reader& r) {
     }
     break;
   }
-  // The named type, qualified or not, and a length or a subrange.
-  while (!at_end(r) && !is_punct(r.token, ";") && !is_punct(r.token, ":=")) {
-    const Token t = r.token;
-    if (is_punct(t, "(") && !s.name.empty() && !starts_with_ignoring_case(s.name, "STRING") &&
-        !starts_with_ignoring_case(s.name, "WSTRING")) {
-      append_word(s.text, "(");
-      next(r);
-      ArrayBound low = read_bound(r, [](const Token& x) { return is_punct(x, ".."); });
-      append_word(s.text, low.text);
-      if (is_punct(r.token, "..")) {
-        append_word(s.text, "..");
-        next(r);
-      }
-      ArrayBound high = read_bound(r, [](const Token& x) { return is_punct(x, ")"); });
-      append_word(s.text, high.text);
-      long long lo = 0;
-      long long hi = 0;
-      TypeTable none;
-      s.has_range = bound_value(none, low, lo) && bound_value(none, high, hi);
-      s.range_low = lo;
-      s.range_high = hi;
-      if (is_punct(r.token, ")")) {
-        append_word(s.text, ")");
-        next(r);
-      }
-      continue;
-    }
-    append_word(s.name, t.text);
-    append_word(s.text, t.text);
+  // The named type, qualified or not ("Lib.ST_X"); then a string's length
+  // in parentheses or brackets, or a subrange. The type ends there: what
+  // follows must end the declaration.
+  if (r.token.kind != TokenKind::kWord) return s;
+  s.name.assign(r.token.text);
+  next(r);
+  while (is_punct(r.token, ".")) {
     next(r);
+    if (r.token.kind != TokenKind::kWord) break;
+    s.name += '.';
+    s.name.append(r.token.text);
+    next(r);
+  }
+  append_word(s.text, s.name);
+  const bool string = starts_with_ignoring_case(s.name, "STRING") ||
+                      starts_with_ignoring_case(s.name, "WSTRING");
+  if (string && (is_punct(r.token, "(") || is_punct(r.token, "["))) {
+    const std::string_view close = is_punct(r.token, "(") ? ")" : "]";
+    while (!at_end(r) && !is_punct(r.token, ";")) {
+      const bool last = is_punct(r.token, close);
+      append_word(s.name, r.token.text);
+      append_word(s.text, r.token.text);
+      next(r);
+      if (last) break;
+    }
+  } else if (is_punct(r.token, "(")) {
+    append_word(s.text, "(");
+    next(r);
+    ArrayBound low = read_bound(r, [](const Token& x) { return is_punct(x, ".."); });
+    append_word(s.text, low.text);
+    if (is_punct(r.token, "..")) {
+      append_word(s.text, "..");
+      next(r);
+    }
+    ArrayBound high = read_bound(r, [](const Token& x) { return is_punct(x, ")"); });
+    append_word(s.text, high.text);
+    long long lo = 0;
+    long long hi = 0;
+    TypeTable none;
+    s.has_range = bound_value(none, low, lo) && bound_value(none, high, hi);
+    s.range_low = lo;
+    s.range_high = hi;
+    if (is_punct(r.token, ")")) {
+      append_word(s.text, ")");
+      next(r);
+    }
   }
   return s;
 }
@@ -312,16 +328,17 @@ std::vector<TypeMember> read_declaration(Reader& r, ArrayBound* init) {
   return names;
 }
 
-// Declarations up to the word `end` (taken) or any other keyword (not
-// taken); `keep` false reads them without keeping them.
-void read_members(Reader& r, std::string_view end, std::vector<TypeMember>* members) {
+// Declarations up to the word `end` (taken: gives true) or any other
+// keyword or the end of the text (not taken: false); without `members` they
+// are read and not kept.
+bool read_members(Reader& r, std::string_view end, std::vector<TypeMember>* members) {
   r.pragmas = MemberPragmas{};
   while (!at_end(r)) {
     if (is_word(r.token, end)) {
       next(r);
-      return;
+      return true;
     }
-    if (is_keyword_word(r.token)) return;
+    if (is_keyword_word(r.token)) return false;
     if (r.token.kind == TokenKind::kPragma) {
       read_pragma(r, r.token.text);
       next(r);
@@ -334,6 +351,7 @@ void read_members(Reader& r, std::string_view end, std::vector<TypeMember>* memb
       next(r);
     }
   }
+  return false;
 }
 
 // A name, qualified or not ("Lib.ST_Base").
@@ -363,38 +381,61 @@ std::unique_ptr<TypeDef> read_type_name(Reader& r, TypeKind kind) {
   return type;
 }
 
-// After "TYPE": its definitions up to END_TYPE.
-void read_type_block(Reader& r) {
-  while (!at_end(r) && !is_word(r.token, "END_TYPE")) {
-    if (r.token.kind != TokenKind::kWord || is_keyword_word(r.token)) {
-      next(r);
-      continue;
-    }
-    std::unique_ptr<TypeDef> type = read_type_name(r, TypeKind::kStruct);
-    if (!is_punct(r.token, ":")) continue;
+// The end of an alias's or enumeration's definition: an optional initial
+// value, then ";" (taken: gives true).
+bool end_of_definition(Reader& r) {
+  if (is_punct(r.token, ":=")) {
+    while (!at_end(r) && !is_punct(r.token, ";")) next(r);
+  }
+  if (!is_punct(r.token, ";")) return false;
+  next(r);
+  return true;
+}
+
+// One definition "NAME [EXTENDS BASE] : ...", whole; none when the text is
+// no such definition.
+std::unique_ptr<TypeDef> read_definition(Reader& r) {
+  if (r.token.kind != TokenKind::kWord || is_keyword_word(r.token)) return nullptr;
+  std::unique_ptr<TypeDef> type = read_type_name(r, TypeKind::kStruct);
+  if (!is_punct(r.token, ":")) return nullptr;
+  next(r);
+  if (is_word(r.token, "STRUCT") || is_word(r.token, "UNION")) {
+    const bool is_union = is_word(r.token, "UNION");
+    type->kind = is_union ? TypeKind::kUnion : TypeKind::kStruct;
     next(r);
-    if (is_word(r.token, "STRUCT") || is_word(r.token, "UNION")) {
-      const bool is_union = is_word(r.token, "UNION");
-      type->kind = is_union ? TypeKind::kUnion : TypeKind::kStruct;
+    if (!read_members(r, is_union ? "END_UNION" : "END_STRUCT", &type->members)) return nullptr;
+    if (is_punct(r.token, ";")) next(r);
+    return type;
+  }
+  if (is_punct(r.token, "(")) {
+    // An enumeration: its values, then an optional base type.
+    type->kind = TypeKind::kEnum;
+    while (!at_end(r) && !is_punct(r.token, ")") && !is_punct(r.token, ";")) next(r);
+    if (!is_punct(r.token, ")")) return nullptr;
+    next(r);
+    type->alias = read_type_spec(r);
+    if (type->alias.name.empty()) type->alias.name = "INT";
+    return end_of_definition(r) ? std::move(type) : nullptr;
+  }
+  type->kind = TypeKind::kAlias;
+  type->alias = read_type_spec(r);
+  if (type->alias.name.empty()) return nullptr;
+  return end_of_definition(r) ? std::move(type) : nullptr;
+}
+
+// After "TYPE": its definitions up to END_TYPE. Text that is no definition
+// ends the block there: what was read whole is kept, the rest is passed
+// over as the text outside a block is.
+void read_type_block(Reader& r) {
+  while (!at_end(r)) {
+    if (is_word(r.token, "END_TYPE")) {
       next(r);
-      read_members(r, is_union ? "END_UNION" : "END_STRUCT", &type->members);
-      if (is_punct(r.token, ";")) next(r);
-    } else if (is_punct(r.token, "(")) {
-      // An enumeration: its values, then an optional base type.
-      type->kind = TypeKind::kEnum;
-      while (!at_end(r) && !is_punct(r.token, ")")) next(r);
-      next(r);
-      type->alias = read_type_spec(r);
-      if (type->alias.name.empty()) type->alias.name = "INT";
-      skip_declaration(r);
-    } else {
-      type->kind = TypeKind::kAlias;
-      type->alias = read_type_spec(r);
-      skip_declaration(r);
+      return;
     }
+    std::unique_ptr<TypeDef> type = read_definition(r);
+    if (type == nullptr) return;
     add_type(*r.table, std::move(type));
   }
-  next(r);
 }
 
 // After "FUNCTION_BLOCK": its header and variable sections, up to the first
@@ -437,7 +478,7 @@ void read_function_block(Reader& r) {
       if (is_word(r.token, "CONSTANT")) kept = false;
       next(r);
     }
-    read_members(r, "END_VAR", kept ? &type->members : nullptr);
+    if (!read_members(r, "END_VAR", kept ? &type->members : nullptr)) return;
   }
   add_type(*r.table, std::move(type));
 }

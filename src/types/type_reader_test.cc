@@ -185,5 +185,23 @@ TEST(TypeReader, MalformedTextEndsQuietly) {
   EXPECT_EQ(messages.take(), "");
 }
 
+// Text that only holds the word TYPE (a log, prose) defines nothing: a
+// definition must be whole, from its name and colon to its end.
+TEST(TypeReader, TheWordTypeAloneDefinesNothing) {
+  for (const char* text : {
+           "WARNING: record type bo (of BOOL) has no such field.\nWARNING: again.\n",
+           "type\nWARNING: EPICS field EGU; in K1;",  // not an alias: more than a type
+           "TYPE ST_A : STRUCT a : INT;",     // never closed
+           "TYPE E : (a, b END_TYPE",
+           "FUNCTION_BLOCK F VAR_INPUT a : INT;",
+       }) {
+    TypeTable table;
+    CapturedMessages messages;
+    read_types(text, "x", table);
+    EXPECT_TRUE(table.types.empty()) << text << " " << table.types[0]->name;
+    EXPECT_EQ(messages.take(), "");
+  }
+}
+
 }  // namespace
 }  // namespace gvl2db
