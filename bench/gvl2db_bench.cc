@@ -315,7 +315,7 @@ std::string structured_project(const std::string& binary, const std::string& dir
              "END_STRUCT END_TYPE\n");
   std::string s = "(*& _DEFOPC:PLC1 **)\nVAR_GLOBAL\n";
   std::string c = s;
-  const char* members[][2] = {{"fPressure", "REAL"}, {"bOk", "BOOL"},       {"nState", "INT"},
+  const char* members[][2] = {{"fPressure", "REAL"}, {"bOk", "BOOL"},     {"nState", "INT"},
                               {"sName", "STRING"},   {"aHigh_1", "REAL"}, {"aHigh_2", "REAL"}};
   for (int i = 0; i < kVariables; ++i) {
     char name[32];

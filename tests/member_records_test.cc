@@ -11,7 +11,10 @@
 namespace gvl2db {
 namespace {
 
-const char kMembers[] = "bOk : BOOL; fValue : REAL;";
+// An output of each kind, and an input of a subrange (which takes no
+// DRVL and DRVH: --strict refuses them on an input record).
+const char kMembers[] =
+    "bOk : BOOL; fValue : REAL; {attribute 'OPC.UA.DA.Access' := '1'} nIn : INT(0..10);";
 const char kVariable[] = "K1VAC_A : ST_A; (*~ (OPC : 1 : published) *)";
 
 struct Project {
@@ -23,8 +26,8 @@ struct Project {
 
 RunResult run(const Project& r) {
   TempDir tmp;
-  tmp.write("ST_A.TcDUT", "TYPE ST_A : STRUCT " + r.members + " END_STRUCT END_TYPE\n" +
-                              r.more_types);
+  tmp.write("ST_A.TcDUT",
+            "TYPE ST_A : STRUCT " + r.members + " END_STRUCT END_TYPE\n" + r.more_types);
   // A second variable, which every case writes the records of: no case fails
   // for writing none.
   tmp.write("GVL_A.gvl", "VAR_GLOBAL\n    " + r.variable +
@@ -47,7 +50,7 @@ TEST(MemberRecords, TheCleanRunsPass) {
     clean.args = args;
     const RunResult r = run(clean);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
-    EXPECT_EQ(r.err, "Generated 4 EPICS datbase records.\n") << args;
+    EXPECT_EQ(r.err, "Generated 6 EPICS datbase records.\n") << args;
   }
   // Sixteen levels of members are read.
   Project deep;
@@ -86,8 +89,10 @@ TEST(MemberRecords, EachRefusalAloneFailsAStrictRun) {
       {{.variable = std::string(kVariable) + " (*& TYPE:ai *)"},
        "ERROR: TYPE:ai cannot be given to K1VAC_A: the record types of a structured variable "
        "come from its members' types.\n"},
-      {{.members = std::string(kMembers) + " bAMemberNameThatIsLongEnoughToPassTheSixtyCharacterLimit : BOOL;"},
-       "ERROR: EPICS channel name K1:VAC-A:BAMEMBERNAMETHATISLONGENOUGHTOPASSTHESIXTYCHARACTERLIMIT is longer "
+      {{.members = std::string(kMembers) +
+                   " bAMemberNameThatIsLongEnoughToPassTheSixtyCharacterLimit : BOOL;"},
+       "ERROR: EPICS channel name "
+       "K1:VAC-A:BAMEMBERNAMETHATISLONGENOUGHTOPASSTHESIXTYCHARACTERLIMIT is longer "
        "than 60 characters.\nERROR: Unable to write EPICS dB record for "
        "(K1VAC_A.bAMemberNameThatIsLongEnoughToPassTheSixtyCharacterLimit).\n"},
       {{.members = "bOk : BOOL; (*& NAME:FVALUE *) fValue : REAL;"},
@@ -120,7 +125,36 @@ TEST(MemberRecords, ArrayElementsOfTheOpcuaServer) {
   array.args = "--strict --device opcua --opcua-array-elements";
   const RunResult r = run(array);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "Generated 6 EPICS datbase records.\n");
+  EXPECT_EQ(r.err, "Generated 9 EPICS datbase records.\n");
+}
+
+// Types defined in a run whose inputs publish no variable of them change no
+// byte: the example with types before it, and a .TcDUT beside it, writes
+// what the example alone writes, in every mode.
+TEST(MemberRecords, UnusedTypesChangeNothing) {
+  TempDir tmp;
+  const std::string example =
+      read_file(std::filesystem::path(GVL2DB_SOURCE_DIR) / "examples" / "plant.gvl");
+  tmp.write("plant.gvl", example);
+  tmp.write("typed.gvl",
+            "TYPE ST_Unused : STRUCT a : INT; b : ARRAY[1..3] OF REAL; END_STRUCT "
+            "END_TYPE\nTYPE T_Level : LREAL; END_TYPE\n" +
+                example);
+  tmp.write("ST_X.TcDUT", "TYPE ST_X : STRUCT x : BOOL; END_STRUCT END_TYPE\n");
+  for (const char* args :
+       {"", "--strict --out-links", "--device opcua --strict", "--diagnostics=json"}) {
+    const RunResult plain =
+        run_in(tmp.path, std::string("\"$GVL2DB\" ") + args + " -o plain.db plant.gvl");
+    const RunResult typed =
+        run_in(tmp.path, std::string("\"$GVL2DB\" ") + args + " -o typed.db ST_X.TcDUT typed.gvl");
+    EXPECT_EQ(typed.status, plain.status) << args;
+    // The messages name the input: the same names in both.
+    std::string err = typed.err;
+    for (size_t at; (at = err.find("typed.gvl")) != std::string::npos;)
+      err.replace(at, 9, "plant.gvl");
+    EXPECT_EQ(err, plain.err) << args;
+    EXPECT_EQ(read_file(tmp.path / "typed.db"), read_file(tmp.path / "plain.db")) << args;
+  }
 }
 
 }  // namespace

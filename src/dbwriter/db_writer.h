@@ -39,8 +39,10 @@ struct WriteOptions {
   bool out_links = false;         // output records link through OUT, not DOL
   bool strict = false;            // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;  // the EPICS checks, or none
-  const TypeTable* types = nullptr;  // the data types the run defines, when it defines any
-  bool opcua_array_elements = false;  // the OPC UA server makes array elements nodes of their own
+  // The data types the run defines, when it defines any, and whether the OPC
+  // UA server makes array elements nodes of their own.
+  const TypeTable* types = nullptr;
+  bool opcua_array_elements = false;
   int refused = 0;                // records check_record refused, aliases and info tags refused
 };
 

@@ -25,9 +25,9 @@
 #include "driver/options.h"
 #include "driver/output_file.h"
 #include "driver/plc_project.h"
+#include "driver/twincat_xml.h"
 #include "driver/type_files.h"
 #include "driver/type_list.h"
-#include "driver/twincat_xml.h"
 #include "driver/version.h"
 #include "driver/zero_byte.h"
 #include "epics/dbd_reader.h"
@@ -272,8 +272,7 @@ bool read_input(const char* path, const char* database_name, const Options& opti
   // lists as it always did, and a variable of a type it would have defined
   // is reported where it is published.
   for (const std::string& file : type_files) {
-    if (readable_file(file) &&
-        !read_type_file(file.c_str(), database_name, types, write, false)) {
+    if (readable_file(file) && !read_type_file(file.c_str(), database_name, types, write, false)) {
       return false;
     }
   }

@@ -23,10 +23,10 @@ struct Options {
   bool out_links = false;                                // --out-links
   const char* dbd = nullptr;                             // --dbd FILE
   DiagnosticsForm diagnostics = DiagnosticsForm::kText;  // --diagnostics=FORM
-  unsigned no_warn = 0;              // --no-warn=KIND,...: warning_kind_bit of each kind
-  bool opcua = false;                // --device opcua (--device opc: the default)
-  int opcua_namespace = 4;           // --opcua-namespace N
-  const char* opcua_list = nullptr;  // --opcua-list NAME
+  unsigned no_warn = 0;               // --no-warn=KIND,...: warning_kind_bit of each kind
+  bool opcua = false;                 // --device opcua (--device opc: the default)
+  int opcua_namespace = 4;            // --opcua-namespace N
+  const char* opcua_list = nullptr;   // --opcua-list NAME
   bool opcua_array_elements = false;  // --opcua-array-elements
   std::vector<const char*> types;     // --types PATH, each one given
   bool list_types = false;            // --list-types

@@ -24,7 +24,8 @@ bool type_files_of(const std::string& path, std::vector<std::string>& files) {
   for (const fs::recursive_directory_iterator end; it != end; it.increment(error)) {
     if (error) return false;
     const fs::path& p = it->path();
-    if (is_type_file(p.filename().string()) && it->is_regular_file(error)) found.push_back(p.string());
+    if (is_type_file(p.filename().string()) && it->is_regular_file(error))
+      found.push_back(p.string());
   }
   std::sort(found.begin(), found.end());
   files.insert(files.end(), found.begin(), found.end());

@@ -92,8 +92,7 @@ void set_member_type(RecordBuilder& b, FieldTable& t, const MemberLeaf& leaf) {
 }
 
 void report_unwritten(RecordBuilder& b, const FieldTable* t, std::string_view item) {
-  report_at({.at = b.record_place,
-             .record = t != nullptr ? channel_of(*t) : std::string_view()},
+  report_at({.at = b.record_place, .record = t != nullptr ? channel_of(*t) : std::string_view()},
             "ERROR: Unable to write EPICS dB record for (%s).\n", item);
 }
 
@@ -204,9 +203,9 @@ void write_member_records(RecordBuilder& b) {
   const WalkOptions options{
       .scalar_arrays = !b.opcua,
       .struct_arrays = !b.opcua || (b.options != nullptr && b.options->opcua_array_elements)};
-  const WalkResult walked = walk_members(
-      *b.types, b.structured_type, b.record_name, {.at = b.record_place}, options,
-      [&](const MemberLeaf& leaf) { write_member(b, variable, base_name, leaf); });
+  const WalkResult walked =
+      walk_members(*b.types, b.structured_type, b.record_name, {.at = b.record_place}, options,
+                   [&](const MemberLeaf& leaf) { write_member(b, variable, base_name, leaf); });
   for (int i = 0; i < walked.warnings + walked.errors; ++i) count_check_warning(b.options);
 }
 

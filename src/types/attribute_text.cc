@@ -56,7 +56,8 @@ std::vector<AttributeText> read_record_pairs(std::string_view inside) {
     i = colon + 1;
     if (i < inside.size() && inside[i] == '"') {
       const size_t end = inside.find('"', i + 1);
-      pair.value = joined(inside.substr(i + 1, end == inside.npos ? inside.npos : end - i - 1), " ");
+      pair.value =
+          joined(inside.substr(i + 1, end == inside.npos ? inside.npos : end - i - 1), " ");
       i = end == inside.npos ? inside.size() : end + 1;
     } else {
       const size_t start = i;

@@ -13,9 +13,9 @@ namespace {
 // The IEC scalar types: a member of one of them is served as a value.
 bool is_scalar_name(std::string_view name) {
   static constexpr std::string_view kScalars[] = {
-      "BOOL", "BIT",  "BYTE", "WORD", "DWORD", "LWORD", "SINT", "USINT", "INT", "UINT", "DINT",
-      "UDINT", "LINT", "ULINT", "REAL", "LREAL", "TIME", "LTIME", "TOD", "TIME_OF_DAY", "LTOD",
-      "DATE", "LDATE", "DT", "DATE_AND_TIME", "LDT"};
+      "BOOL", "BIT",         "BYTE",  "WORD", "DWORD", "LWORD", "SINT",          "USINT", "INT",
+      "UINT", "DINT",        "UDINT", "LINT", "ULINT", "REAL",  "LREAL",         "TIME",  "LTIME",
+      "TOD",  "TIME_OF_DAY", "LTOD",  "DATE", "LDATE", "DT",    "DATE_AND_TIME", "LDT"};
   for (const std::string_view s : kScalars) {
     if (same_text_ignoring_case(name, s)) return true;
   }
@@ -57,8 +57,8 @@ struct Walk {
   const WalkOptions& options;
   const std::function<void(const MemberLeaf&)>& leaf;
   WalkResult result;
-  MemberLeaf at;                          // the member being walked
-  std::vector<const TypeDef*> holding;    // the types being walked, outer first
+  MemberLeaf at;                        // the member being walked
+  std::vector<const TypeDef*> holding;  // the types being walked, outer first
 };
 
 // What a message about the member being walked points at: its declaration
@@ -211,8 +211,8 @@ void walk_spec(Walk& w, const TypeSpec& spec, size_t dimension) {
   if (!structured && !w.options.scalar_arrays) {
     // One record holds the whole array: its type with the bounds counted.
     if (spec.dimensions.size() == 1 && !spec.pointer) {
-      w.at.declared = "ARRAY[" + std::to_string(low) + ".." + std::to_string(high) + "] OF " +
-                      spec.name;
+      w.at.declared =
+          "ARRAY[" + std::to_string(low) + ".." + std::to_string(high) + "] OF " + spec.name;
     } else {
       w.at.declared = spec.text;
     }

@@ -35,9 +35,9 @@ struct MemberLeaf {
 };
 
 struct WalkOptions {
-  bool scalar_arrays = true;   // an array of scalars gives a record per element
-  bool struct_arrays = true;   // an array of structures may be walked (else an error)
-  bool quiet = false;          // no messages (counting for --list-types)
+  bool scalar_arrays = true;  // an array of scalars gives a record per element
+  bool struct_arrays = true;  // an array of structures may be walked (else an error)
+  bool quiet = false;         // no messages (counting for --list-types)
 };
 
 struct WalkResult {

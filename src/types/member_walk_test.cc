@@ -45,7 +45,8 @@ Walked walk(const TypeTable& table, std::string_view type, WalkOptions options =
   spec.name = type;
   out.result = walk_members(table, spec, "K1VAC_X", {}, options, [&](const MemberLeaf& l) {
     std::string text = l.name_suffix + " " + l.item_suffix + " " + l.type;
-    if (l.has_range) text += " " + std::to_string(l.range_low) + ".." + std::to_string(l.range_high);
+    if (l.has_range)
+      text += " " + std::to_string(l.range_low) + ".." + std::to_string(l.range_high);
     out.leaves.push_back(text);
   });
   out.messages = m.take();
@@ -57,7 +58,7 @@ TEST(MemberWalk, NamesItemsAndOrder) {
   read_types(kTypes, "DUTs/t.TcDUT", table);
   const Walked valve = walk(table, "st_valve");
   EXPECT_EQ(valve.leaves, (std::vector<std::string>{":NID .nId DINT", ":BOPEN .bOpen BOOL",
-                                                     ":POSITION .fPos INT 0..100"}));
+                                                    ":POSITION .fPos INT 0..100"}));
   EXPECT_EQ(valve.messages, "");
   const Walked line = walk(table, "ST_Line");
   EXPECT_EQ(line.leaves, (std::vector<std::string>{
@@ -128,8 +129,8 @@ TEST(MemberWalk, RefusalsOfTheWalk) {
 }
 
 TEST(AttributeText, GroupsAndPairs) {
-  const std::vector<AttributeText> groups =
-      read_opc_groups(" (OPC : 1 : x) (OPC_PROP [0005] : 1 : read) (OPC_PROP[0100] : m bar :u) (bad) ");
+  const std::vector<AttributeText> groups = read_opc_groups(
+      " (OPC : 1 : x) (OPC_PROP [0005] : 1 : read) (OPC_PROP[0100] : m bar :u) (bad) ");
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(groups[1].name, "OPC_PROP[0005]");
   EXPECT_EQ(groups[1].value, "1");

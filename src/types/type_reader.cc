@@ -70,9 +70,10 @@ void read_pragma(Reader& r, std::string_view text) {
 }
 
 void append_word(std::string& text, std::string_view word) {
-  const bool glue = text.empty() || word == "." || word == "(" || word == "[" || word == "," || word == ")" || word == "]" ||
-                    word == ".." || text.back() == '.' || text.back() == '(' ||
-                    text.back() == '[' || (text.size() >= 2 && text.ends_with(".."));
+  const bool glue = text.empty() || word == "." || word == "(" || word == "[" || word == "," ||
+                    word == ")" || word == "]" || word == ".." || text.back() == '.' ||
+                    text.back() == '(' || text.back() == '[' ||
+                    (text.size() >= 2 && text.ends_with(".."));
   if (!glue) text.push_back(' ');
   text.append(word);
 }
@@ -217,8 +218,8 @@ TypeSpec read_type_spec(Reader& r) {
     next(r);
   }
   append_word(s.text, s.name);
-  const bool string = starts_with_ignoring_case(s.name, "STRING") ||
-                      starts_with_ignoring_case(s.name, "WSTRING");
+  const bool string =
+      starts_with_ignoring_case(s.name, "STRING") || starts_with_ignoring_case(s.name, "WSTRING");
   if (string && (is_punct(r.token, "(") || is_punct(r.token, "["))) {
     const std::string_view close = is_punct(r.token, "(") ? ")" : "]";
     while (!at_end(r) && !is_punct(r.token, ";")) {
@@ -261,10 +262,12 @@ void skip_declaration(Reader& r) {
 
 bool is_keyword_word(const Token& t) {
   static constexpr std::string_view kWords[] = {
-      "END_STRUCT", "END_UNION", "END_TYPE", "END_VAR", "END_FUNCTION_BLOCK", "STRUCT",
-      "UNION", "TYPE", "VAR", "VAR_INPUT", "VAR_OUTPUT", "VAR_IN_OUT", "VAR_TEMP", "VAR_STAT",
-      "VAR_INST", "VAR_GLOBAL", "VAR_EXTERNAL", "FUNCTION_BLOCK", "FUNCTION", "METHOD",
-      "PROPERTY", "ACTION", "PROGRAM", "INTERFACE", "END_METHOD", "END_PROPERTY"};
+      "END_STRUCT",  "END_UNION",    "END_TYPE",       "END_VAR",   "END_FUNCTION_BLOCK",
+      "STRUCT",      "UNION",        "TYPE",           "VAR",       "VAR_INPUT",
+      "VAR_OUTPUT",  "VAR_IN_OUT",   "VAR_TEMP",       "VAR_STAT",  "VAR_INST",
+      "VAR_GLOBAL",  "VAR_EXTERNAL", "FUNCTION_BLOCK", "FUNCTION",  "METHOD",
+      "PROPERTY",    "ACTION",       "PROGRAM",        "INTERFACE", "END_METHOD",
+      "END_PROPERTY"};
   for (const std::string_view w : kWords) {
     if (is_word(t, w)) return true;
   }
@@ -441,8 +444,8 @@ void read_type_block(Reader& r) {
 // After "FUNCTION_BLOCK": its header and variable sections, up to the first
 // word that begins none (its body, a method, END_FUNCTION_BLOCK).
 void read_function_block(Reader& r) {
-  static constexpr std::string_view kModifiers[] = {"ABSTRACT", "FINAL", "PUBLIC", "INTERNAL",
-                                                    "PRIVATE", "PROTECTED"};
+  static constexpr std::string_view kModifiers[] = {"ABSTRACT", "FINAL",   "PUBLIC",
+                                                    "INTERNAL", "PRIVATE", "PROTECTED"};
   for (bool modifier = true; modifier;) {
     modifier = false;
     for (const std::string_view m : kModifiers) modifier = modifier || is_word(r.token, m);
@@ -464,7 +467,8 @@ void read_function_block(Reader& r) {
       continue;
     }
     bool kept = false;
-    if (is_word(r.token, "VAR_INPUT") || is_word(r.token, "VAR_OUTPUT") || is_word(r.token, "VAR")) {
+    if (is_word(r.token, "VAR_INPUT") || is_word(r.token, "VAR_OUTPUT") ||
+        is_word(r.token, "VAR")) {
       kept = true;
     } else if (!(is_word(r.token, "VAR_IN_OUT") || is_word(r.token, "VAR_TEMP") ||
                  is_word(r.token, "VAR_STAT") || is_word(r.token, "VAR_INST") ||

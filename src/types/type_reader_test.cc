@@ -86,8 +86,8 @@ TEST(TypeReader, FunctionBlockSections) {
   ASSERT_NE(fb, nullptr);
   EXPECT_EQ(fb->kind, TypeKind::kFunctionBlock);
   EXPECT_EQ(fb->base, "FB_Base");
-  EXPECT_EQ(member_names(*fb), (std::vector<std::string>{"bStart", "fSpeed", "nState", "nRuns",
-                                                          "nHours"}));
+  EXPECT_EQ(member_names(*fb),
+            (std::vector<std::string>{"bStart", "fSpeed", "nState", "nRuns", "nHours"}));
 }
 
 TEST(TypeReader, MemberPragmasAndComments) {
@@ -191,7 +191,7 @@ TEST(TypeReader, TheWordTypeAloneDefinesNothing) {
   for (const char* text : {
            "WARNING: record type bo (of BOOL) has no such field.\nWARNING: again.\n",
            "type\nWARNING: EPICS field EGU; in K1;",  // not an alias: more than a type
-           "TYPE ST_A : STRUCT a : INT;",     // never closed
+           "TYPE ST_A : STRUCT a : INT;",             // never closed
            "TYPE E : (a, b END_TYPE",
            "FUNCTION_BLOCK F VAR_INPUT a : INT;",
        }) {

@@ -33,8 +33,8 @@ void add_type(TypeTable& table, std::unique_ptr<TypeDef> type) {
     report_at({.fixed = &type->place.fixed},
               "ERROR: Type %s is defined twice: first at %s:%lld, again at %s:%lld; the first "
               "definition is used.\n",
-              std::string_view(type->name), PathText{first.file}, first.line, PathText{type->place.fixed.file},
-              type->place.fixed.line);
+              std::string_view(type->name), PathText{first.file}, first.line,
+              PathText{type->place.fixed.file}, type->place.fixed.line);
     ++table.errors;
     return;
   }

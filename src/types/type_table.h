@@ -64,11 +64,11 @@ struct TypeMember {
   std::string name;  // as declared
   TypeSpec type;
   TypePlace place;
-  bool hidden = false;            // {attribute 'hide'}
-  bool excluded = false;          // {attribute 'OPC.UA.DA' := '0'}
-  std::string access;             // {attribute 'OPC.UA.DA.Access' := 'N'}, or empty
-  std::string description;        // {attribute 'OPC.UA.DA.Description' := '...'}, or empty
-  std::vector<std::string> opc_comments;     // the text inside each (*~ ... *) after it
+  bool hidden = false;                    // {attribute 'hide'}
+  bool excluded = false;                  // {attribute 'OPC.UA.DA' := '0'}
+  std::string access;                     // {attribute 'OPC.UA.DA.Access' := 'N'}, or empty
+  std::string description;                // {attribute 'OPC.UA.DA.Description' := '...'}, or empty
+  std::vector<std::string> opc_comments;  // the text inside each (*~ ... *) after it
   std::vector<std::string> record_comments;  // the text inside each (*& ... *) after it
 };
 
@@ -78,8 +78,8 @@ struct TypeDef {
   std::string name;  // as declared
   TypeKind kind = TypeKind::kStruct;
   TypePlace place;
-  std::string base;       // EXTENDS: the base type's name, or empty
-  TypeSpec alias;         // kAlias: the type it stands for; kEnum: its base integer type
+  std::string base;                 // EXTENDS: the base type's name, or empty
+  TypeSpec alias;                   // kAlias: the type it stands for; kEnum: its base integer type
   std::vector<TypeMember> members;  // in declaration order, the base's not included
 };
 
@@ -89,9 +89,9 @@ struct TypeConstant {
 };
 
 struct TypeTable {
-  std::vector<std::unique_ptr<TypeDef>> types;  // in the order read
-  std::map<std::string, const TypeDef*> by_name;  // upper-cased name: its first definition
-  std::map<std::string, TypeConstant> constants;  // upper-cased name, unqualified
+  std::vector<std::unique_ptr<TypeDef>> types;      // in the order read
+  std::map<std::string, const TypeDef*> by_name;    // upper-cased name: its first definition
+  std::map<std::string, TypeConstant> constants;    // upper-cased name, unqualified
   std::vector<std::unique_ptr<std::string>> files;  // the file names places point at
   int errors = 0;  // ERROR lines the reading wrote (a type defined twice)
 };
