@@ -24,7 +24,7 @@ struct Project {
   std::string args = "--strict --out-links";
 };
 
-RunResult run(const Project& r) {
+RunResult run(const Project& r, std::string* db = nullptr) {
   TempDir tmp;
   tmp.write("ST_A.TcDUT",
             "TYPE ST_A : STRUCT " + r.members + " END_STRUCT END_TYPE\n" + r.more_types);
@@ -32,7 +32,9 @@ RunResult run(const Project& r) {
   // for writing none.
   tmp.write("GVL_A.gvl", "VAR_GLOBAL\n    " + r.variable +
                              "\n    K1VAC_B : ST_A; (*~ (OPC : 1 : published) *)\nEND_VAR\n");
-  return run_in(tmp.path, "\"$GVL2DB\" " + r.args + " -o out.db ST_A.TcDUT GVL_A.gvl");
+  RunResult result = run_in(tmp.path, "\"$GVL2DB\" " + r.args + " -o out.db ST_A.TcDUT GVL_A.gvl");
+  if (db != nullptr) *db = read_file(tmp.path / "out.db");
+  return result;
 }
 
 std::string nested(int levels) {
@@ -108,6 +110,9 @@ TEST(MemberRecords, EachRefusalAloneFailsAStrictRun) {
         .args = "--strict --device opcua"},
        "ERROR: Array K1VAC_A of structures has no element nodes on TwinCAT's OPC UA server "
        "unless its LegacyArrayHandling option is set: give --opcua-array-elements when it is.\n"},
+      {{.variable = std::string(kVariable) + " (*& ALIAS:K1:VAC-OLD *)"},
+       "ERROR: ALIAS cannot be given to K1VAC_A: a structured variable has no record of its own "
+       "to alias; its aliases are left out.\n"},
       {{.members = "{attribute 'OPC.UA.DA.Access' := '2'} bOk : BOOL; fValue : REAL;",
         .args = "--strict --device opcua"},
        "ERROR: K1VAC_A.bOk is write-only (OPC access right 2)"},
@@ -126,6 +131,35 @@ TEST(MemberRecords, ArrayElementsOfTheOpcuaServer) {
   const RunResult r = run(array);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "Generated 9 EPICS datbase records.\n");
+}
+
+// The variable's info tags, its own and the list's defaults, go to every
+// member record.
+TEST(MemberRecords, InfoTagsGoToEveryMemberRecord) {
+  Project p;
+  p.variable = "K1VAC_A : ST_A; (*~ (OPC : 1 : published) *) (*& INFO:\"archive Monitor\" *)";
+  std::string db;
+  const RunResult r = run(p, &db);
+  EXPECT_EQ(r.status, 0) << r.err;
+  size_t tags = 0;
+  for (size_t at = 0; (at = db.find("info(archive,\"Monitor\")", at)) != std::string::npos; ++at) {
+    ++tags;
+  }
+  EXPECT_EQ(tags, 3u) << db;
+}
+
+// TwinCAT's own pragmas publish an instance ('1') and keep one out ('0'),
+// OPC comment or not.
+TEST(MemberRecords, OpcuaPragmasPublishAndBlockInstances) {
+  Project p;
+  p.variable =
+      "{attribute 'OPC.UA.DA' := '1'}\n    K1VAC_A : ST_A;\n"
+      "    {attribute 'OPC.UA.DA' := '0'}\n    K1VAC_C : ST_A; (*~ (OPC : 1 : x) *)";
+  p.args = "--strict --device opcua";
+  TempDir tmp;
+  const RunResult r = run(p);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "Generated 6 EPICS datbase records.\n");  // A's and B's
 }
 
 // Types defined in a run whose inputs publish no variable of them change no

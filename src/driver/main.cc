@@ -33,6 +33,7 @@
 #include "epics/dbd_reader.h"
 #include "epics/embedded_dbd.h"
 #include "scanner/scanner.h"
+#include "types/member_walk.h"
 #include "types/type_reader.h"
 
 namespace {
@@ -381,6 +382,7 @@ int run(int argc, char** argv) {
     if (!read_input(path, database_name, options, inputs, write, types)) return 1;
   }
   if (!read_types_options(options, database_name, types, write)) return 1;
+  link_types(types);
   if (options.list_types) return print_type_list(types);
   if (!types.types.empty()) write.types = &types;
   for (int i = 0; i < types.errors; ++i) count_check_warning(&write);

@@ -50,7 +50,17 @@ bool is_output(const FieldTable& t) {
 // UA mode, which cannot serve it.
 bool apply_member_attributes(RecordBuilder& b, TableRef& record, const MemberLeaf& leaf,
                              std::string_view item) {
-  RecordBuilder member;
+  bool attributes = false;
+  for (const TypeMember* m : leaf.path) {
+    attributes = attributes || !m->access.empty() || !m->description.empty() ||
+                 !m->opc_groups.empty() || !m->record_pairs.empty();
+  }
+  if (!attributes) return true;
+  // A builder of its own, whose template is the record: the OPC groups apply
+  // as they do after a declaration. It is made once and reused.
+  if (b.member_builder == nullptr) b.member_builder = std::make_unique<RecordBuilder>();
+  RecordBuilder& member = *b.member_builder;
+  member.write_only = false;
   member.record_template = std::move(record);
   member.record_name_held = true;
   member.record_name = item;
@@ -61,19 +71,15 @@ bool apply_member_attributes(RecordBuilder& b, TableRef& record, const MemberLea
     if (!m->description.empty()) {
       set_opc_property(member, kDescProperty, m->description, Texts::kCopy, nullptr);
     }
-    for (const std::string& comment : m->opc_comments) {
-      for (const AttributeText& g : read_opc_groups(comment)) {
-        apply_opc_group(member, bounded(g.name), bounded(g.value), nullptr);
-      }
+    for (const AttributeText& g : m->opc_groups) {
+      apply_opc_group(member, bounded(g.name), bounded(g.value), nullptr);
     }
   }
   record = std::move(member.record_template);
   for (const TypeMember* m : leaf.path) {
-    for (const std::string& comment : m->record_comments) {
-      for (const AttributeText& pair : read_record_pairs(comment)) {
-        if (same_text_ignoring_case(pair.name, "NAME")) continue;  // the name's part
-        set_field(record.get(), pair.name, pair.value, Texts::kCopy);
-      }
+    for (const AttributeText& pair : m->record_pairs) {
+      if (same_text_ignoring_case(pair.name, "NAME")) continue;  // the name's part
+      set_field(record.get(), pair.name, pair.value, Texts::kCopy);
     }
   }
   return !member.write_only;
@@ -96,11 +102,13 @@ void report_unwritten(RecordBuilder& b, const FieldTable* t, std::string_view it
             "ERROR: Unable to write EPICS dB record for (%s).\n", item);
 }
 
+// `record` is the room the member record is made in, reused from one member
+// to the next.
 void write_member(RecordBuilder& b, const FieldTable& variable, std::string_view base_name,
-                  const MemberLeaf& leaf) {
+                  const MemberLeaf& leaf, TableRef& record) {
   const std::string item = std::string(b.record_name) + leaf.item_suffix;
-  TableRef record;
   if (!copy_field_table(&record, &variable)) return;
+  copy_info_tags(record->extras.info, variable.extras.info);
   const std::string name = std::string(base_name) + leaf.name_suffix;
   set_slot_value(*record, kSlotName, name, Texts::kCopy);
   set_slot_value(*record, kSlotOpc, item, Texts::kCopy);
@@ -200,12 +208,19 @@ void write_member_records(RecordBuilder& b) {
     return;
   }
   const std::string base_name(judged->fields[kSlotName].value);
+  if (variable.extras.alias_count > 0) {
+    report_at({.at = b.record_place},
+              "ERROR: ALIAS cannot be given to %s: a structured variable has no record of its own "
+              "to alias; its aliases are left out.\n",
+              b.record_name);
+    if (b.options != nullptr) ++b.options->refused;
+  }
   const WalkOptions options{
       .scalar_arrays = !b.opcua,
       .struct_arrays = !b.opcua || (b.options != nullptr && b.options->opcua_array_elements)};
-  const WalkResult walked =
-      walk_members(*b.types, b.structured_type, b.record_name, {.at = b.record_place}, options,
-                   [&](const MemberLeaf& leaf) { write_member(b, variable, base_name, leaf); });
+  const WalkResult walked = walk_members(
+      *b.types, b.structured_type, b.record_name, {.at = b.record_place}, options,
+      [&](const MemberLeaf& leaf) { write_member(b, variable, base_name, leaf, b.member_record); });
   for (int i = 0; i < walked.warnings + walked.errors; ++i) count_check_warning(b.options);
 }
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,8 @@ struct RecordBuilder {
   // A variable of a subrange type of the run: its bounds, which an output
   // record takes as DRVL and DRVH too.
   const TypeSpec* subrange = nullptr;
+  TableRef member_record;  // the room member records are made in, one after another
+  std::unique_ptr<RecordBuilder> member_builder;  // what applies a member's attributes
 };
 
 // A complete declaration as the reader saw it: its name and type text, and

@@ -50,6 +50,20 @@ int digits_of(long long n) {
   return d;
 }
 
+// The type without a string's length, upper case: STRING(20) is a STRING.
+std::string scalar_type_of(std::string_view name) {
+  std::string type = upper(name.substr(0, name.find_first_of("([")));
+  while (!type.empty() && type.back() == ' ') type.pop_back();
+  return type;
+}
+
+void link_spec(const TypeTable& table, TypeSpec& spec) {
+  spec.def = find_type(table, spec.name);
+  spec.scalar = is_scalar_name(spec.name);
+  spec.scalar_type = scalar_type_of(spec.name);
+  spec.linked = true;
+}
+
 struct Walk {
   const TypeTable& table;
   std::string_view variable;
@@ -107,7 +121,7 @@ void walk_type_members(Walk& w, const TypeDef& type) {
     const size_t name_size = w.at.name_suffix.size();
     const size_t item_size = w.at.item_suffix.size();
     w.at.name_suffix += ':';
-    w.at.name_suffix += member_name_part(m);
+    w.at.name_suffix += m.name_part.empty() ? member_name_part(m) : m.name_part;
     w.at.item_suffix += '.';
     w.at.item_suffix += m.name;
     w.at.path.push_back(&m);
@@ -124,7 +138,7 @@ void walk_named(Walk& w, const TypeSpec& spec) {
     warn(w, spec.text, true);
     return;
   }
-  const TypeDef* type = find_type(w.table, spec.name);
+  const TypeDef* type = spec.linked ? spec.def : find_type(w.table, spec.name);
   if (type != nullptr && (type->kind == TypeKind::kAlias || type->kind == TypeKind::kEnum)) {
     for (const TypeDef* h : w.holding) {
       if (h == type) return;  // an alias of itself serves nothing
@@ -159,14 +173,12 @@ void walk_named(Walk& w, const TypeSpec& spec) {
     w.holding.pop_back();
     return;
   }
-  if (!is_scalar_name(spec.name)) {
+  if (!(spec.linked ? spec.scalar : is_scalar_name(spec.name))) {
     warn(w, spec.name.empty() ? spec.text : spec.name, false);
     return;
   }
   ++w.result.records;
-  // The type without a string's length: STRING(20) is a STRING.
-  w.at.type = upper(spec.name.substr(0, spec.name.find_first_of("([")));
-  while (!w.at.type.empty() && w.at.type.back() == ' ') w.at.type.pop_back();
+  w.at.type = spec.linked ? spec.scalar_type : scalar_type_of(spec.name);
   if (w.at.declared.empty()) w.at.declared = spec.name;
   w.leaf(w.at);
   w.at.declared.clear();
@@ -261,6 +273,15 @@ void walk_spec(Walk& w, const TypeSpec& spec, size_t dimension) {
 }
 
 }  // namespace
+
+void link_types(TypeTable& table) {
+  for (const auto& type : table.types) {
+    // The table owns its types; linking fills in what the walk would find.
+    TypeDef& t = *type;
+    link_spec(table, t.alias);
+    for (TypeMember& m : t.members) link_spec(table, m.type);
+  }
+}
 
 std::string member_name_part(const TypeMember& member) {
   std::string part = upper(member.name);

@@ -52,6 +52,11 @@ WalkResult walk_members(const TypeTable& table, const TypeSpec& spec, std::strin
                         const MessageSource& about, const WalkOptions& options,
                         const std::function<void(const MemberLeaf&)>& leaf);
 
+// Resolves the type names of every member and alias of `table` (TypeSpec's
+// linked fields), once all its types are read; the walk then finds no name
+// again. A walk through a table not linked finds each name as it goes.
+void link_types(TypeTable& table);
+
 // Whether `spec` names a type of `table` that gives member records (a
 // structure, union or function block, an alias of one or an array of them).
 bool is_structured(const TypeTable& table, const TypeSpec& spec);

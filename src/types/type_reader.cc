@@ -4,7 +4,9 @@
 
 #include "base/ascii.h"
 #include "base/char_class.h"
+#include "types/attribute_text.h"
 #include "types/decl_lexer.h"
+#include "types/member_walk.h"
 
 namespace gvl2db {
 namespace {
@@ -327,6 +329,13 @@ std::vector<TypeMember> read_declaration(Reader& r, ArrayBound* init) {
     m.type = spec;
     m.opc_comments = opc;
     m.record_comments = record;
+    for (const std::string& comment : opc) {
+      for (AttributeText& g : read_opc_groups(comment)) m.opc_groups.push_back(std::move(g));
+    }
+    for (const std::string& comment : record) {
+      for (AttributeText& p : read_record_pairs(comment)) m.record_pairs.push_back(std::move(p));
+    }
+    m.name_part = member_name_part(m);
   }
   return names;
 }
@@ -512,6 +521,41 @@ void read_global_section(Reader& r) {
   if (is_word(r.token, "END_VAR")) next(r);
 }
 
+bool is_word_byte(char c) {
+  return has_class(c, kLetter | kDigit) || c == '_';
+}
+
+// Whether `keyword` (upper case) stands at `at` in any letter case, as a
+// whole word.
+bool keyword_at(std::string_view text, size_t at, std::string_view keyword) {
+  if (at > 0 && is_word_byte(text[at - 1])) return false;
+  if (!starts_with_ignoring_case(text.substr(at), keyword)) return false;
+  const size_t end = at + keyword.size();
+  return end == text.size() || !is_word_byte(text[end]);
+}
+
+// Whether a name follows `at` after white space.
+bool name_follows(std::string_view text, size_t at) {
+  while (at < text.size() && has_class(text[at], kSpace)) ++at;
+  return at < text.size() && (has_class(text[at], kLetter) || text[at] == '_');
+}
+
+// Whether `text` may define a type or a constant: it holds TYPE or
+// FUNCTION_BLOCK followed by a name, or the word CONSTANT (any letter case).
+// One quick pass over the bytes, so that a list without them costs the
+// reader nothing more.
+bool may_define_types(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = static_cast<char>(text[i] | 0x20);
+    if (c != 't' && c != 'f' && c != 'c') continue;
+    if (c == 't' && keyword_at(text, i, "TYPE") && name_follows(text, i + 4)) return true;
+    if (c == 'f' && keyword_at(text, i, "FUNCTION_BLOCK") && name_follows(text, i + 14))
+      return true;
+    if (c == 'c' && keyword_at(text, i, "CONSTANT")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TypeSpec read_type_text(std::string_view declared) {
@@ -522,6 +566,7 @@ TypeSpec read_type_text(std::string_view declared) {
 }
 
 void read_types(std::string_view text, std::string_view file, TypeTable& table) {
+  if (!may_define_types(text)) return;
   Reader r{start_lexer(text), {}, &table, keep_file_name(table, file), {}};
   next(r);
   while (!at_end(r)) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "types/attribute_text.h"
 
 namespace gvl2db {
 
@@ -45,6 +46,8 @@ struct ArrayDimension {
   ArrayBound high;
 };
 
+struct TypeDef;
+
 // A type as a declaration gives it: `ARRAY[..] OF` dimensions (those of
 // nested arrays after the outer ones), POINTER TO / REFERENCE TO, the named
 // type (upper case kept as written) and a subrange "(lo..hi)".
@@ -56,6 +59,13 @@ struct TypeSpec {
   bool has_range = false;
   long long range_low = 0;
   long long range_high = 0;
+  // Set by link_types once every type is read: the type `name` names (none
+  // when it is no type of the table), whether it is an IEC scalar type, and
+  // that scalar type as the record mapping takes it (STRING(20): STRING).
+  bool linked = false;
+  const TypeDef* def = nullptr;
+  bool scalar = false;
+  std::string scalar_type;
 };
 
 // One member of a structure or function block, with what its declaration
@@ -70,6 +80,12 @@ struct TypeMember {
   std::string description;                // {attribute 'OPC.UA.DA.Description' := '...'}, or empty
   std::vector<std::string> opc_comments;  // the text inside each (*~ ... *) after it
   std::vector<std::string> record_comments;  // the text inside each (*& ... *) after it
+  // Read once: the groups of the OPC comments, the pairs of the record
+  // comments, and the member's part of a channel name (a NAME there, else
+  // its name upper-cased).
+  std::vector<AttributeText> opc_groups;
+  std::vector<AttributeText> record_pairs;
+  std::string name_part;
 };
 
 enum class TypeKind { kStruct, kUnion, kAlias, kEnum, kFunctionBlock };
