@@ -149,6 +149,7 @@ struct RunInput {
   std::string path;
   LoadedInput input;
   std::string opcua_list;
+  size_t scanned = 0;  // the bytes the scan reads (up to a zero byte)
 };
 
 // Reads one file of the run whole, unless it is the output (`database_name`,
@@ -202,7 +203,7 @@ void keep_declarations(char* text, size_t length, const char* path) {
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
 bool read_variables_file(const char* input_path, const char* database_name, const Options& options,
-                         std::vector<RunInput>& inputs, WriteOptions& write, TypeTable& types) {
+                         std::vector<RunInput>& inputs, WriteOptions& write) {
   RunInput run_input{input_path, {}, {}};
   LoadedInput& input = run_input.input;
   if (!load_run_file(input_path, database_name, input, write)) return false;
@@ -221,7 +222,7 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
     scanned = static_cast<size_t>(zero.offset);
   }
   keep_declarations(input.text.get(), scanned, input_path);
-  read_types(std::string_view(input.text.get(), scanned), input_path, types);
+  run_input.scanned = scanned;
   inputs.push_back(std::move(run_input));
   return true;
 }
@@ -251,7 +252,7 @@ bool read_input(const char* path, const char* database_name, const Options& opti
                 std::vector<RunInput>& inputs, WriteOptions& write, TypeTable& types) {
   if (is_data_type_file(path)) return read_type_file(path, database_name, types, write, true);
   if (!is_plc_project(path)) {
-    return read_variables_file(path, database_name, options, inputs, write, types);
+    return read_variables_file(path, database_name, options, inputs, write);
   }
   LoadedInput project;
   if (!load_run_file(path, database_name, project, write)) return false;
@@ -265,7 +266,7 @@ bool read_input(const char* path, const char* database_name, const Options& opti
       listed_type_files(std::string_view(project.text.get(), project.length), path);
   project.text.reset();
   for (const std::string& list : lists) {
-    if (!read_variables_file(list.c_str(), database_name, options, inputs, write, types)) {
+    if (!read_variables_file(list.c_str(), database_name, options, inputs, write)) {
       return false;
     }
   }
@@ -278,6 +279,22 @@ bool read_input(const char* path, const char* database_name, const Options& opti
     }
   }
   return true;
+}
+
+// The types and constants of the lists themselves, in their order: read
+// only when the run defines types (a type file, a .TcPOU input, or a list
+// that holds TYPE), so that a run without them reads each list once, in its
+// scan.
+void read_list_types(const std::vector<RunInput>& inputs, TypeTable& types) {
+  bool defines = !types.types.empty();
+  for (const RunInput& in : inputs) {
+    defines = defines || is_type_file(in.path) ||
+              may_define_types(std::string_view(in.input.text.get(), in.scanned));
+  }
+  if (!defines) return;
+  for (const RunInput& in : inputs) {
+    read_types(std::string_view(in.input.text.get(), in.scanned), in.path, types);
+  }
 }
 
 // The files of each --types PATH, for their types only.
@@ -382,6 +399,7 @@ int run(int argc, char** argv) {
     if (!read_input(path, database_name, options, inputs, write, types)) return 1;
   }
   if (!read_types_options(options, database_name, types, write)) return 1;
+  read_list_types(inputs, types);
   link_types(types);
   if (options.list_types) return print_type_list(types);
   if (!types.types.empty()) write.types = &types;

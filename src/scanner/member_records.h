@@ -16,6 +16,9 @@
 // - what the member declarations from the variable's type down carry: the
 //   access and description attributes, the OPC properties and the record
 //   attribute comment fields (a NAME there names the member's part).
+//
+// The scan of a list reaches these only in a run that defines types: they
+// are kept out of its loop (cold), which runs as fast as without them.
 #pragma once
 
 #include <string_view>
@@ -27,18 +30,18 @@ namespace gvl2db {
 // At a complete declaration, in a run whose inputs define types: whether the
 // declared type is structured (kept for its records); an alias of a scalar
 // type stands for that type.
-void note_typed_declaration(RecordBuilder& b);
+[[gnu::cold]] void note_typed_declaration(RecordBuilder& b);
 
 // DRVL and DRVH of an output record, from a subrange's bounds.
-void set_drive_limits(FieldTable& record, long long low, long long high);
+[[gnu::cold]] void set_drive_limits(FieldTable& record, long long low, long long high);
 
 // Writes the member records of the structured variable from its instance,
 // as one record of it would be written.
-void write_member_records(RecordBuilder& b);
+[[gnu::cold]] void write_member_records(RecordBuilder& b);
 
 // A pair of the structured variable's record attribute comment that it
 // refuses (TYPE: its members' types give the record types), with an error.
-bool refuses_member_pair(RecordBuilder& b, std::string_view name, std::string_view value,
-                         const char* place);
+[[gnu::cold]] bool refuses_member_pair(RecordBuilder& b, std::string_view name,
+                                       std::string_view value, const char* place);
 
 }  // namespace gvl2db

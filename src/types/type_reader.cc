@@ -2,6 +2,8 @@
 // of look-ahead, every loop ending at the end of the text.
 #include "types/type_reader.h"
 
+#include <cstring>
+
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "types/attribute_text.h"
@@ -540,23 +542,42 @@ bool name_follows(std::string_view text, size_t at) {
   return at < text.size() && (has_class(text[at], kLetter) || text[at] == '_');
 }
 
-// Whether `text` may define a type or a constant: it holds TYPE or
-// FUNCTION_BLOCK followed by a name, or the word CONSTANT (any letter case).
-// One quick pass over the bytes, so that a list without them costs the
-// reader nothing more.
-bool may_define_types(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = static_cast<char>(text[i] | 0x20);
-    if (c != 't' && c != 'f' && c != 'c') continue;
-    if (c == 't' && keyword_at(text, i, "TYPE") && name_follows(text, i + 4)) return true;
-    if (c == 'f' && keyword_at(text, i, "FUNCTION_BLOCK") && name_follows(text, i + 14))
-      return true;
-    if (c == 'c' && keyword_at(text, i, "CONSTANT")) return true;
+// Whether `keyword` (upper case) stands as a whole word, followed by a
+// name, where its byte `letter` (at `index` in it) stands at `at`.
+bool keyword_with_name_at(std::string_view text, size_t at, std::string_view keyword,
+                          size_t index) {
+  if (at < index) return false;
+  const size_t start = at - index;
+  return keyword_at(text, start, keyword) && name_follows(text, start + keyword.size());
+}
+
+// Whether one of the bytes `upper` and its lower case, at `index` of
+// `keyword`, stands in `text` where the keyword stands followed by a name.
+// memchr finds the candidates, so that a text without the byte costs one
+// fast pass over it.
+bool finds_keyword(std::string_view text, std::string_view keyword, size_t index) {
+  for (const char letter : {keyword[index], ascii_lower(keyword[index])}) {
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    while (p < end) {
+      const void* hit = std::memchr(p, letter, static_cast<size_t>(end - p));
+      if (hit == nullptr) break;
+      const char* h = static_cast<const char*>(hit);
+      if (keyword_with_name_at(text, static_cast<size_t>(h - text.data()), keyword, index)) {
+        return true;
+      }
+      p = h + 1;
+    }
   }
   return false;
 }
 
 }  // namespace
+
+bool may_define_types(std::string_view text) {
+  // The Y of TYPE is rare in lists.
+  return finds_keyword(text, "TYPE", 1);
+}
 
 TypeSpec read_type_text(std::string_view declared) {
   TypeTable none;
@@ -566,7 +587,6 @@ TypeSpec read_type_text(std::string_view declared) {
 }
 
 void read_types(std::string_view text, std::string_view file, TypeTable& table) {
-  if (!may_define_types(text)) return;
   Reader r{start_lexer(text), {}, &table, keep_file_name(table, file), {}};
   next(r);
   while (!at_end(r)) {

@@ -17,6 +17,12 @@
 
 namespace gvl2db {
 
+// Whether `text` may define a type: it holds TYPE (any letter case) as a
+// word followed by a name. A quick look, for the lists of a run: their text
+// is read for types, function blocks and constants only when one of them
+// may, one is a .TcPOU file, or a type file defines any.
+bool may_define_types(std::string_view text);
+
 // Reads `text`, which the file `file` holds (messages name it so), into
 // `table`. Lines and columns count from the start of `text`.
 void read_types(std::string_view text, std::string_view file, TypeTable& table);

@@ -185,6 +185,25 @@ TEST(TypeReader, MalformedTextEndsQuietly) {
   EXPECT_EQ(messages.take(), "");
 }
 
+// The quick look that decides whether a run's lists are read for types.
+TEST(TypeReader, MayDefineTypes) {
+  const struct {
+    const char* text;
+    bool may;
+  } cases[] = {
+      {"TYPE ST_A : STRUCT", true},
+      {"x;\ntype\n\tst_a", true},
+      {"FUNCTION_BLOCK FB_A", false},   // a .TcPOU's: those are read whole
+      {"(*& TYPE:mbbo *)", false},      // no name after it
+      {"K1VAC_TYPE_X : BOOL;", false},  // no word of its own
+      {"TYPES x", false},
+      {"TYPE", false},
+      {"", false},
+      {"VAR_GLOBAL CONSTANT n : INT := 1; END_VAR", false},  // read when the run has types
+  };
+  for (const auto& c : cases) EXPECT_EQ(may_define_types(c.text), c.may) << c.text;
+}
+
 // Text that only holds the word TYPE (a log, prose) defines nothing: a
 // definition must be whole, from its name and colon to its end.
 TEST(TypeReader, TheWordTypeAloneDefinesNothing) {
