@@ -198,7 +198,8 @@ void write_member_records(RecordBuilder& b) {
   const FieldTable& variable = *b.instance;
   // The variable's own name, judged as a scalar's is; it is the base of the
   // member records' names.
-  TableRef judged;
+  // Judged in the room the member records are made in next.
+  TableRef& judged = b.member_record;
   if (!copy_field_table(&judged, &variable)) return;
   const Device device = b.opcua ? Device::kOpcua : Device::kOpc;
   const BuiltRecord built = complete_record(*judged, device);
