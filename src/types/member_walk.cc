@@ -73,6 +73,7 @@ struct Walk {
   WalkResult result;
   MemberLeaf at;                        // the member being walked
   std::vector<const TypeDef*> holding;  // the types being walked, outer first
+  bool stopped = false;                 // kMaxMemberRecords were met
 };
 
 // What a message about the member being walked points at: its declaration
@@ -177,6 +178,15 @@ void walk_named(Walk& w, const TypeSpec& spec) {
     warn(w, spec.name.empty() ? spec.text : spec.name, false);
     return;
   }
+  if (w.result.records == kMaxMemberRecords) {
+    w.stopped = true;
+    ++w.result.errors;
+    if (!w.options.quiet) {
+      report_at(w.about, "ERROR: %s gives more than %d member records: the rest are left out.\n",
+                w.variable, kMaxMemberRecords);
+    }
+    return;
+  }
   ++w.result.records;
   w.at.type = spec.linked ? spec.scalar_type : scalar_type_of(spec.name);
   if (w.at.declared.empty()) w.at.declared = spec.name;
@@ -202,6 +212,7 @@ bool dimension_bounds(Walk& w, const ArrayDimension& d, long long& low, long lon
 }
 
 void walk_spec(Walk& w, const TypeSpec& spec, size_t dimension) {
+  if (w.stopped) return;
   if (dimension == spec.dimensions.size()) {
     if (w.at.has_range == false && spec.has_range) {
       w.at.has_range = true;

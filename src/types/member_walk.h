@@ -19,6 +19,8 @@ namespace gvl2db {
 
 inline constexpr int kMaxNesting = 16;
 inline constexpr long long kMaxArrayElements = 65536;
+// The most member records one variable gives (arrays in arrays multiply).
+inline constexpr int kMaxMemberRecords = 65536;
 
 // One member that gets a record.
 struct MemberLeaf {

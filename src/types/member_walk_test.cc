@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "capture.h"
 #include "types/attribute_text.h"
 #include "types/type_reader.h"
@@ -122,10 +124,44 @@ TEST(MemberWalk, RefusalsOfTheWalk) {
   EXPECT_NE(opcua.messages.find("ERROR: Array K1VAC_X.aValves of structures has no element "
                                 "nodes"),
             std::string::npos);
+  // Arrays in arrays multiply: a variable gives at most 65536 records.
+  TypeTable big;
+  read_types(
+      "TYPE R : STRUCT a : ARRAY[1..300] OF BOOL; END_STRUCT END_TYPE\n"
+      "TYPE B : STRUCT r : ARRAY[1..300] OF R; END_STRUCT END_TYPE",
+      "big", big);
+  const Walked many = walk(big, "B");
+  EXPECT_EQ(many.leaves.size(), 65536u);
+  EXPECT_EQ(many.messages,
+            "ERROR: K1VAC_X gives more than 65536 member records: the rest are left out.\n");
   // Counting gives the same numbers without a message.
   const Walked quiet = walk(table, "ST_Line", {.quiet = true});
   EXPECT_EQ(quiet.result.records, 11);
   EXPECT_EQ(quiet.messages, "");
+}
+
+// Bytes changed at random in a set of types never crash the reader or the
+// walk, nor make either read outside the text (the sanitizer builds check).
+TEST(MemberWalk, ChangedBytesAreReadSafely) {
+  std::mt19937 random(30);
+  const std::string_view bytes = ":;()[]{}.,'\"*~&-+ \n0129TYPE";
+  for (int round = 0; round < 400; ++round) {
+    std::string text = kTypes;
+    for (int n = 0; n < 6; ++n) {
+      text[random() % text.size()] = bytes[random() % bytes.size()];
+    }
+    TypeTable table;
+    {
+      CapturedMessages quiet;
+      read_types(text, "x", table);
+    }
+    if (round % 2 == 0) link_types(table);
+    for (const auto& type : table.types) {
+      TypeSpec spec;
+      spec.name = type->name;
+      walk_members(table, spec, "V", {}, {.quiet = true}, [](const MemberLeaf&) {});
+    }
+  }
 }
 
 TEST(AttributeText, GroupsAndPairs) {
