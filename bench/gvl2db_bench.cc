@@ -25,7 +25,10 @@
 //     at most 1.15 times the default run; and on its first 100 KB, --strict
 //     at most 0.3 ms slower than the default run (what --strict costs a
 //     small file), each the best of many runs taken in turns. A --strict
-//     run that ends with status 2 (its checks warned) counts.
+//     run that ends with status 2 (its checks warned) counts;
+//   - a project of 2,000 published variables of a structure (structured-2000,
+//     its types in a .TcDUT file): its member records at most 1.3 times the
+//     time of the same records written from scalar declarations.
 // Beside each time it prints the input's I/O floor, what reading the input
 // and writing the run's database and messages cost by themselves (dd
 // reading the input, and cat copying the database and messages to a file),
@@ -293,6 +296,66 @@ std::string strict_on_small_input(const std::string& binary, const std::string& 
   return line;
 }
 
+// A project of 2,000 published variables of a structure (six member records
+// each: nested arrays, a string, an alias) against the same records written
+// from scalar declarations, many times each in turns: the member records may
+// cost at most 1.3 times the scalar ones. Gives the verdict line.
+std::string structured_project(const std::string& binary, const std::string& dir, bool quick,
+                               bool& all_ok) {
+  constexpr int kVariables = 2000;
+  const std::string types = dir + "/ST_Bench.TcDUT", structured = dir + "/GVL_Structured.gvl",
+                    scalar = dir + "/GVL_Scalar.gvl";
+  write_file(types,
+             "TYPE T_Pressure : REAL; END_TYPE\n"
+             "TYPE ST_Limits : STRUCT aHigh : ARRAY[1..2] OF T_Pressure; END_STRUCT END_TYPE\n"
+             "TYPE ST_Gauge : STRUCT\n"
+             "    fPressure : T_Pressure; (*~ (OPC_PROP[0100] : mbar : unit) *)\n"
+             "    bOk : BOOL;\n    nState : INT;\n    sName : STRING(20);\n"
+             "    stLimits : ST_Limits;\n"
+             "END_STRUCT END_TYPE\n");
+  std::string s = "(*& _DEFOPC:PLC1 **)\nVAR_GLOBAL\n";
+  std::string c = s;
+  const char* members[][2] = {{"fPressure", "REAL"}, {"bOk", "BOOL"},     {"nState", "INT"},
+                              {"sName", "STRING"},   {"aHigh_1", "REAL"}, {"aHigh_2", "REAL"}};
+  for (int i = 0; i < kVariables; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "K1VAC_G%04d", i);
+    s += std::string("    ") + name +
+         " : ST_Gauge; (*~ (OPC : 1 : published) (OPC_PROP[0005] : 3 : read write) *)\n";
+    for (const auto& m : members) {
+      c += std::string("    ") + name + "_" + m[0] + " : " + m[1] +
+           "; (*~ (OPC : 1 : published) (OPC_PROP[0005] : 3 : read write)" +
+           (m[0][0] == 'f' ? " (OPC_PROP[0100] : mbar : unit)" : "") + " *)\n";
+    }
+  }
+  s += "END_VAR\n";
+  c += "END_VAR\n";
+  write_file(structured, s);
+  write_file(scalar, c);
+  const std::string out = dir + "/out-structured.db", stdout_file = out + ".stdout";
+  Measure structured_m, scalar_m;
+  const int runs = quick ? 3 : 21;
+  for (int i = 0; i < runs; ++i) {
+    keep_best(structured_m,
+              run({binary, "-o", out, types, structured}, stdout_file,
+                  dir + "/messages-structured.txt", false),
+              i == 0);
+    keep_best(scalar_m,
+              run({binary, "-o", out, scalar}, stdout_file, dir + "/messages-scalar.txt", false),
+              i == 0);
+  }
+  const double ratio = structured_m.seconds / scalar_m.seconds;
+  const bool ok = structured_m.status == 0 && scalar_m.status == 0 && ratio <= 1.3;
+  std::printf("%-18s %-11s %6s %9.4f (members) %9.4f (scalars)\n", "structured-2000", "realistic",
+              "", structured_m.seconds, scalar_m.seconds);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "%s %-18s member records %.2f x the same records from scalars (target <= 1.30)",
+                ok ? "PASS" : "FAIL", "structured-2000", ratio);
+  all_ok = all_ok && ok;
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -439,6 +502,7 @@ int main(int argc, char** argv) {
       verdicts.push_back(strict_on_small_input(binary, dir, in.make(kSmall), quick, all_ok));
     }
   }
+  verdicts.push_back(structured_project(binary, dir, quick, all_ok));
   std::printf("\nrealistic input: %d published variables\n\n", realistic_count);
   for (const std::string& v : verdicts) std::printf("%s\n", v.c_str());
   std::printf("\n%s\n", all_ok ? "all targets met" : "some targets missed");

@@ -380,13 +380,24 @@ TEST(Driver, AProjectsListsHoldAtMostOneGiB) {
   RunResult r = run_in(tmp.path, "\"$GVL2DB\" -o out.db Big.plcproj");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "ERROR: The global variable lists of PLC project Big.plcproj hold 1073741825 bytes, "
-            "more than 1073741824. Aborting.\n");
+            "ERROR: The files of PLC project Big.plcproj hold 1073741825 bytes, more than "
+            "1073741824. Aborting.\n");
   EXPECT_FALSE(fs::exists(tmp.path / "out.db"));
   fs::resize_file(tmp.path / "B.TcGVL", 512u << 20);
   r = run_in(tmp.path, "\"$GVL2DB\" -o out.db Big.plcproj");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
+  // A type file the project lists counts too.
+  write_file(tmp.path / "Big.plcproj",
+             "<Project><Compile Include=\"A.TcGVL\"/><Compile Include=\"B.TcGVL\"/>"
+             "<Compile Include=\"C.TcDUT\"/></Project>\n");
+  write_file(tmp.path / "C.TcDUT", "");
+  fs::resize_file(tmp.path / "C.TcDUT", 1);
+  r = run_in(tmp.path, "\"$GVL2DB\" -o out2.db Big.plcproj");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "ERROR: The files of PLC project Big.plcproj hold 1073741825 bytes, more than "
+            "1073741824. Aborting.\n");
 }
 
 // The large database reaches a file, a pipe and a standard output

@@ -234,6 +234,25 @@ TEST(EpicsLoader, OpcuaDatabasesInitialise) {
   }
 }
 
+// The member records of structured variables (the project fixtures whose
+// lists publish structures, function blocks and arrays of them), in both
+// modes, load and initialise as they stand.
+TEST(EpicsLoader, MemberRecordsInitialise) {
+  SKIP_WITHOUT_LOADER();
+  TempDir tmp;
+  size_t loaded = 0;
+  for (const fs::path& source : fixture_files("expected.db")) {
+    if (!source.parent_path().filename().string().starts_with("types-project")) continue;
+    const fs::path db = tmp.path / "load.db";
+    fs::copy_file(source, db, fs::copy_options::overwrite_existing);
+    RunResult r = load(db, "");
+    EXPECT_EQ(r.status, 0) << source << "\n" << r.err;
+    EXPECT_EQ(loaded_names(r.out), written_names(read_file(db))) << source;
+    ++loaded;
+  }
+  EXPECT_GE(loaded, 2u);
+}
+
 // Every fixture database with aliases or info tags loads without an error or
 // a warning, and each alias names its record: a second file that sets DESC
 // through the alias changes that record and adds none. (The loader prints no

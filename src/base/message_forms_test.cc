@@ -92,6 +92,30 @@ TEST(MessageForms, GccPrefixesPlacedMessagesOnly) {
                 "Generated 3 EPICS datbase records.\n");
 }
 
+// A place in another file (a type's declaration) names that file in both
+// forms, whatever the current input is.
+TEST(MessageForms, FilePlacesNameTheirOwnFile) {
+  CapturedMessages m;
+  const std::string text = "a\nb\n";
+  const FilePlace there{"DUTs/ST_X.TcDUT", 7, 3};
+  {
+    Form form(DiagnosticsForm::kGcc);
+    begin_message_input(text, "in.gvl");
+    report_at({.at = text.data() + 2, .in_file = &there}, "ERROR: x.\n");
+    report_at({.at = text.data() + 2}, "ERROR: y.\n");
+  }
+  {
+    Form form(DiagnosticsForm::kJson);
+    begin_message_input(text, "in.gvl");
+    report_at({.in_file = &there}, "ERROR: z.\n");
+  }
+  EXPECT_EQ(m.text,
+            "DUTs/ST_X.TcDUT:7:3: ERROR: x.\n"
+            "in.gvl:2:1: ERROR: y.\n"
+            "{\"file\": \"DUTs/ST_X.TcDUT\", \"line\": 7, \"column\": 3, \"severity\": "
+            "\"error\", \"message\": \"z.\", \"record\": null}\n");
+}
+
 TEST(MessageForms, TextFormIgnoresPlaces) {
   CapturedMessages m;
   const std::string text = "a\nb\n";

@@ -94,8 +94,10 @@ constexpr bool message_format_fits(const char* format) {
 // Not constexpr: a format that does not fit calls it while the compiler
 // checks the call, which stops the compile there.
 void message_format_does_not_fit_its_arguments();
-// The same for a check warning whose format does not begin "WARNING: ".
+// The same for a check warning whose format does not begin "WARNING: ",
+// and for a check error whose format does not begin "ERROR: ".
 void check_warning_format_is_no_warning();
+void check_error_format_is_no_error();
 
 // What a message adds to the counts of the run's closing lines. A message
 // that counts fails a --strict run ("records refused: N, check warnings:
@@ -103,6 +105,8 @@ void check_warning_format_is_no_warning();
 // says it, where the message is said, by its wrapper:
 //   report_at(about, refusal("ERROR: ... %s.\n"), name);        a record, alias or info tag refused
 //   report_at(about, check_warning("WARNING: ... %s.\n"), name); a warning of the checks
+//   report_at(about, check_error("ERROR: ... %s.\n"), name);     an error of the run's types,
+//                                                                counted with the check warnings
 // and report() counts it, a warning that --no-warn leaves out included.
 enum class StrictCount : uint8_t { kNone, kRefused, kCheckWarning };
 
@@ -116,6 +120,10 @@ consteval CountedFormat refusal(const char* format) {
 }
 consteval CountedFormat check_warning(const char* format) {
   if (!std::string_view(format).starts_with("WARNING: ")) check_warning_format_is_no_warning();
+  return {format, StrictCount::kCheckWarning};
+}
+consteval CountedFormat check_error(const char* format) {
+  if (!std::string_view(format).starts_with("ERROR: ")) check_error_format_is_no_error();
   return {format, StrictCount::kCheckWarning};
 }
 

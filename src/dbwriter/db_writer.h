@@ -31,6 +31,8 @@
 
 namespace gvl2db {
 
+struct TypeTable;
+
 // What a run asks of the writer beyond the records themselves.
 struct WriteOptions {
   Device device = Device::kOpc;   // the device support written for
@@ -42,6 +44,10 @@ struct WriteOptions {
   // When set, every block written is kept here as well (its place, not yet
   // its file, line and column).
   std::vector<WrittenRecord>* written = nullptr;
+  // The data types the run defines, when it defines any, and whether the OPC
+  // UA server makes array elements nodes of their own.
+  const TypeTable* types = nullptr;
+  bool opcua_array_elements = false;
 };
 
 // Checks the completed instance (check_record, with what complete_record

@@ -38,11 +38,15 @@
 #include "driver/output_file.h"
 #include "driver/plc_project.h"
 #include "driver/twincat_xml.h"
+#include "driver/type_files.h"
+#include "driver/type_list.h"
 #include "driver/version.h"
 #include "driver/zero_byte.h"
 #include "epics/dbd_reader.h"
 #include "epics/embedded_dbd.h"
 #include "scanner/scanner.h"
+#include "types/member_walk.h"
+#include "types/type_reader.h"
 
 namespace {
 
@@ -72,6 +76,9 @@ const char kHelp[] =
     "TwinCAT 3 PLC projects, .plcproj, for the .TcGVL files they list) is\n"
     "scanned in turn into the one database; each starts with the default\n"
     "settings, and a channel name or alias may be used once in the whole run.\n"
+    "A published structure or function block instance gives one record per\n"
+    "member; the types come from the inputs, .TcDUT inputs, a project's .TcDUT\n"
+    "and .TcPOU items, and --types.\n"
     "\n"
     "Options:\n"
     "  -o, --output DATABASE_FILE\n"
@@ -99,6 +106,13 @@ const char kHelp[] =
     "  --opcua-list NAME\n"
     "                LIST in the node ids (default: the Name of a .TcGVL's GVL\n"
     "                element, else the input file's name without its extension)\n"
+    "  --opcua-array-elements\n"
+    "                the OPC UA server makes array elements nodes of their own\n"
+    "                (TwinCAT's LegacyArrayHandling), for arrays of structures\n"
+    "  --types PATH  read the data types of PATH (a .TcDUT or .TcPOU file, or a\n"
+    "                folder of them), for structured variables; repeatable\n"
+    "  --list-types  print each type read (name, kind, place, records one\n"
+    "                variable of it gives) and write no database\n"
     "  --list FILE   write a list of the records written to FILE: JSON when it\n"
     "                ends in .json, else CSV; only when the database is written\n"
     "  --compare OLD compare the channels written with OLD, the --list JSON of an\n"
@@ -194,6 +208,7 @@ struct RunInput {
   LoadedInput input;
   std::string opcua_list;
   std::string sha256;
+  size_t scanned = 0;  // the bytes the scan reads (up to a zero byte)
 };
 
 // Reads one file of the run whole, unless it is the output (`database_name`,
@@ -238,6 +253,15 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
   return true;
 }
 
+// Keeps only the declaration text of a TwinCAT XML file, and warns when it
+// has none.
+void keep_declarations(char* text, size_t length, const char* path) {
+  if (keep_twincat_declarations(text, length) == 0) {
+    report_at({.at = text, .kind = WarningKind::kInput},
+              "WARNING: TwinCAT XML file %s holds no Declaration text.\n", PathText{path});
+  }
+}
+
 // Reads one global variables file for the run, warns of what is not
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
@@ -264,11 +288,28 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
         zero.line, zero.offset, PathText{input_path});
     scanned = static_cast<size_t>(zero.offset);
   }
-  if (keep_twincat_declarations(input.text.get(), scanned) == 0) {
-    report_at({.at = input.text.get(), .kind = WarningKind::kInput},
-              "WARNING: TwinCAT XML file %s holds no Declaration text.\n", PathText{input_path});
-  }
+  keep_declarations(input.text.get(), scanned, input_path);
+  run_input.scanned = scanned;
   inputs.push_back(std::move(run_input));
+  return true;
+}
+
+// Reads a file for its types only (a .TcDUT input, a project's .TcDUT and
+// .TcPOU items, a --types file): its declaration text, when it is TwinCAT
+// XML; one the command line names (`named`) warns when it has none. One
+// named inside another file (`inside`: a project's item, a file of a --types
+// folder) must be a regular file. false, after the message, when the run
+// must end.
+bool read_type_file(const char* path, const char* database_name, TypeTable& types, bool named,
+                    bool inside) {
+  LoadedInput input;
+  if (!load_run_file(path, database_name, input, inside)) return false;
+  if (named) {
+    keep_declarations(input.text.get(), input.length, path);
+  } else {
+    keep_twincat_declarations(input.text.get(), input.length);
+  }
+  read_types(std::string_view(input.text.get(), input.length), path, types);
   return true;
 }
 
@@ -277,7 +318,8 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
 // whole before the output is opened. false, after the message, when the
 // run must end.
 bool read_input(const char* path, const char* database_name, const Options& options,
-                std::vector<RunInput>& inputs) {
+                std::vector<RunInput>& inputs, TypeTable& types) {
+  if (is_data_type_file(path)) return read_type_file(path, database_name, types, true, false);
   if (!is_plc_project(path)) {
     return read_variables_file(path, database_name, options, inputs);
   }
@@ -294,27 +336,75 @@ bool read_input(const char* path, const char* database_name, const Options& opti
     report_at({.at = project.text.get(), .kind = WarningKind::kInput},
               "WARNING: PLC project %s lists no global variable list.\n", PathText{path});
   }
+  std::vector<std::string> type_files;
+  if (!listed_type_files(std::string_view(project.text.get(), project.length), path, type_files,
+                         error)) {
+    report("%s", RawText{error});
+    return false;
+  }
   project.text.reset();
-  // The lists' sizes together, before any is read: a project cannot make
-  // the run hold more than kMaxProjectBytes. A list that cannot be opened
-  // or is no regular file is reported when it is read, in its turn.
+  // The items' sizes together (lists and type files), before any is read: a
+  // project cannot make the run hold more than kMaxProjectBytes. An item
+  // that cannot be opened or is no regular file is reported when it is
+  // read, in its turn.
   long long total = 0;
-  for (const std::string& list : lists) {
-    std::FILE* f = nullptr;
-    struct stat st;
-    if (open_named_file(list.c_str(), f, st) != NamedFileResult::kOk) continue;
-    std::fclose(f);
-    total += static_cast<long long>(st.st_size);
+  for (const std::vector<std::string>* items : {&lists, &type_files}) {
+    for (const std::string& item : *items) {
+      std::FILE* f = nullptr;
+      struct stat st;
+      if (open_named_file(item.c_str(), f, st) != NamedFileResult::kOk) continue;
+      std::fclose(f);
+      total += static_cast<long long>(st.st_size);
+    }
   }
   if (total > kMaxProjectBytes) {
-    report(
-        "ERROR: The global variable lists of PLC project %s hold %lld bytes, more than %lld. "
-        "Aborting.\n",
-        PathText{path}, total, kMaxProjectBytes);
+    report("ERROR: The files of PLC project %s hold %lld bytes, more than %lld. Aborting.\n",
+           PathText{path}, total, kMaxProjectBytes);
     return false;
   }
   for (const std::string& list : lists) {
     if (!read_variables_file(list.c_str(), database_name, options, inputs, true)) return false;
+  }
+  // A listed type file that is not there is passed over: the run reads the
+  // lists as it always did, and a variable of a type it would have defined
+  // is reported where it is published.
+  for (const std::string& file : type_files) {
+    if (readable_file(file) && !read_type_file(file.c_str(), database_name, types, false, true)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The types and constants of the lists themselves, in their order: read
+// only when the run defines types (a type file, a .TcPOU input, or a list
+// that holds TYPE), so that a run without them reads each list once, in its
+// scan.
+void read_list_types(const std::vector<RunInput>& inputs, TypeTable& types) {
+  bool defines = !types.types.empty();
+  for (const RunInput& in : inputs) {
+    defines = defines || is_type_file(in.path) ||
+              may_define_types(std::string_view(in.input.text.get(), in.scanned));
+  }
+  if (!defines) return;
+  for (const RunInput& in : inputs) {
+    read_types(std::string_view(in.input.text.get(), in.scanned), in.path, types);
+  }
+}
+
+// The files of each --types PATH, for their types only: a file named
+// inside a folder must be a regular file.
+bool read_types_options(const Options& options, const char* database_name, TypeTable& types) {
+  for (const char* path : options.types) {
+    std::vector<std::string> files;
+    if (!type_files_of(path, files)) {
+      report("ERROR: Type file or folder %s does not exist. Aborting.\n", PathText{path});
+      return false;
+    }
+    const bool folder = !(files.size() == 1 && files[0] == path);
+    for (const std::string& file : files) {
+      if (!read_type_file(file.c_str(), database_name, types, true, folder)) return false;
+    }
   }
   return true;
 }
@@ -355,7 +445,7 @@ int run(int argc, char** argv) {
   set_message_form(options.diagnostics, options.no_warn);
   if (options.help) return print(kHelp);
   if (options.version) return print(GVL2DB_NAME " " GVL2DB_VERSION "\n");
-  if (options.paths == 0) {
+  if (options.paths == 0 && !(options.list_types && !options.types.empty())) {
     report("Please provide the path to the TwinCAT global variables file as an input argument.\n");
     return 1;
   }
@@ -368,7 +458,8 @@ int run(int argc, char** argv) {
   // output.
   std::vector<const char*> input_paths = options.path_list;
   const char* output_path = options.output_option;
-  if (output_path == nullptr) {
+  // --list-types writes no database: every path is an input.
+  if (output_path == nullptr && !options.list_types) {
     if (options.paths > 2) {
       report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths,
              RawText{kUsage});
@@ -395,6 +486,7 @@ int run(int argc, char** argv) {
   if (options.opcua) {
     write.device = Device::kOpcua;
     write.opcua_namespace = options.opcua_namespace;
+    write.opcua_array_elements = options.opcua_array_elements;
   }
   if (options.strict || options.dbd != nullptr) {
     if (!load_definitions(options, definitions)) return 1;
@@ -415,9 +507,15 @@ int run(int argc, char** argv) {
   std::vector<ListedRecord> earlier;
   if (options.compare != nullptr && !load_channel_list(options.compare, earlier)) return 1;
   std::vector<RunInput> inputs;
+  TypeTable types;
   for (const char* path : input_paths) {
-    if (!read_input(path, database_name, options, inputs)) return 1;
+    if (!read_input(path, database_name, options, inputs, types)) return 1;
   }
+  if (!read_types_options(options, database_name, types)) return 1;
+  read_list_types(inputs, types);
+  link_types(types);
+  if (options.list_types) return print_type_list(types);
+  if (!types.types.empty()) write.types = &types;
   std::vector<std::string> read_paths;
   for (const RunInput& input : inputs) read_paths.push_back(input.path);
   if (options.channel_list != nullptr &&
@@ -460,7 +558,7 @@ int run(int argc, char** argv) {
 
   // The channel names span the run; each file starts with the default
   // settings.
-  const bool any_option = write.out_links || write.checks != nullptr ||
+  const bool any_option = write.out_links || write.checks != nullptr || write.types != nullptr ||
                           write.device != Device::kOpc || write.written != nullptr;
   if (options.header) {
     std::vector<InputDigest> digests;

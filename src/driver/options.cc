@@ -25,7 +25,10 @@ enum : int {
   kList,
   kChannelList,
   kCompare,
-  kHeader
+  kHeader,
+  kTypes,
+  kListTypes,
+  kArrayElements
 };
 
 const option kLongOptions[] = {
@@ -43,6 +46,9 @@ const option kLongOptions[] = {
     {"list", required_argument, nullptr, kChannelList},
     {"compare", required_argument, nullptr, kCompare},
     {"header", no_argument, nullptr, kHeader},
+    {"types", required_argument, nullptr, kTypes},
+    {"list-types", no_argument, nullptr, kListTypes},
+    {"opcua-array-elements", no_argument, nullptr, kArrayElements},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -168,6 +174,16 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         break;
       case kHeader:
         options.header = true;
+        break;
+      case kTypes:
+        options.types.push_back(optarg);
+        break;
+      case kListTypes:
+        options.list_types = true;
+        break;
+      case kArrayElements:
+        options.opcua_array_elements = true;
+        opcua_option = "--opcua-array-elements";
         break;
       case ':':
         error = "ERROR: Option " + shown_text(argv[optind - 1]) + " needs a value. " + kUsage;

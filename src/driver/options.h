@@ -27,6 +27,9 @@ struct Options {
   bool opcua = false;                  // --device opcua (--device opc: the default)
   int opcua_namespace = 4;             // --opcua-namespace N
   const char* opcua_list = nullptr;    // --opcua-list NAME
+  bool opcua_array_elements = false;   // --opcua-array-elements
+  std::vector<const char*> types;      // --types PATH, each one given
+  bool list_types = false;             // --list-types
   const char* channel_list = nullptr;  // --list FILE
   const char* compare = nullptr;       // --compare OLD
   bool header = false;                 // --header
@@ -41,6 +44,7 @@ struct Options {
 // shows the usage in `error`, for an unknown option, a missing or wrong
 // value (a --diagnostics form or --no-warn kind that does not exist), a
 // second -o, or an --opcua- option without --device opcua.
+// --types may be given more than once.
 bool parse_options(int argc, char** argv, Options& options, std::string& error);
 
 }  // namespace gvl2db

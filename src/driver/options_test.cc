@@ -34,9 +34,11 @@ Parsed parse(std::vector<std::string> words) {
       *s = kept.back().c_str();
     }
   }
-  for (const char*& s : p.options.path_list) {
-    kept.emplace_back(s);
-    s = kept.back().c_str();
+  for (std::vector<const char*>* list : {&p.options.path_list, &p.options.types}) {
+    for (const char*& s : *list) {
+      kept.emplace_back(s);
+      s = kept.back().c_str();
+    }
   }
   return p;
 }
@@ -122,6 +124,23 @@ TEST(ParseOptions, DeviceAndOpcuaNodeIds) {
   EXPECT_FALSE(p.options.opcua);
 }
 
+TEST(ParseOptions, TypeFilesAndTheirList) {
+  Parsed p = parse({"in.gvl"});
+  EXPECT_TRUE(p.options.types.empty());
+  EXPECT_FALSE(p.options.list_types);
+  EXPECT_FALSE(p.options.opcua_array_elements);
+  p = parse({"--types", "DUTs", "in.gvl", "--types=POUs/FB_Pump.TcPOU", "--list-types"});
+  ASSERT_TRUE(p.ok) << p.error;
+  ASSERT_EQ(p.options.types.size(), 2u);
+  EXPECT_STREQ(p.options.types[0], "DUTs");
+  EXPECT_STREQ(p.options.types[1], "POUs/FB_Pump.TcPOU");
+  EXPECT_TRUE(p.options.list_types);
+  EXPECT_EQ(p.options.paths, 1);  // a --types path is no input
+  p = parse({"--device", "opcua", "--opcua-array-elements", "in.gvl"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_TRUE(p.options.opcua_array_elements);
+}
+
 TEST(ParseOptions, BadOptionsNameThemselves) {
   const std::string usage = kUsage;
   struct Case {
@@ -153,6 +172,9 @@ TEST(ParseOptions, BadOptionsNameThemselves) {
            usage},
       {{"--opcua-list", "GVL", "in.gvl"},
        "ERROR: Option --opcua-list needs --device opcua. " + usage},
+      {{"--opcua-array-elements", "in.gvl"},
+       "ERROR: Option --opcua-array-elements needs --device opcua. " + usage},
+      {{"in.gvl", "--types"}, "ERROR: Option --types needs a value. " + usage},
       {{"--opcua-namespace", "3", "--device", "opcua", "--device", "opc", "in.gvl"},
        "ERROR: Option --opcua-namespace needs --device opcua. " + usage},
       // As every message shows a name: control bytes as \xNN, cut after 200.

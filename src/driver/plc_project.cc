@@ -1,4 +1,4 @@
-// Reading the global variable lists of a PLC project file.
+// Reading the global variable lists and the type files of a PLC project file.
 #include "driver/plc_project.h"
 
 #include "base/ascii.h"
@@ -24,9 +24,27 @@ bool is_plc_project(std::string_view path) {
   return ends_in(path, ".plcproj");
 }
 
+bool is_type_file(std::string_view path) {
+  return ends_in(path, ".TcDUT") || ends_in(path, ".TcPOU");
+}
+
+bool is_data_type_file(std::string_view path) {
+  return ends_in(path, ".TcDUT");
+}
+
 bool listed_variable_lists(std::string_view project_text, std::string_view project_path,
                            std::vector<std::string>& lists, std::string& error) {
-  lists.clear();
+  return listed_project_files(project_text, project_path, false, lists, error);
+}
+
+bool listed_type_files(std::string_view project_text, std::string_view project_path,
+                       std::vector<std::string>& files, std::string& error) {
+  return listed_project_files(project_text, project_path, true, files, error);
+}
+
+bool listed_project_files(std::string_view project_text, std::string_view project_path, bool types,
+                          std::vector<std::string>& files, std::string& error) {
+  files.clear();
   const auto fail = [&](long long offset, const std::string& what) {
     error = "ERROR: PLC project " + shown_text(project_path, project_path.size()) + " line " +
             std::to_string(line_at(project_text.data(), offset)) + ": " + what + ". Aborting.\n";
@@ -49,11 +67,11 @@ bool listed_variable_lists(std::string_view project_text, std::string_view proje
       return fail(bad.data() - project_text.data(),
                   "character reference " + shown_text(bad, 40) + " names no character");
     }
-    if (!ends_in(include, ".TcGVL")) continue;
+    if (!(types ? is_type_file(include) : ends_in(include, ".TcGVL"))) continue;
     for (char& c : include) {
       if (c == '\\') c = '/';
     }
-    lists.push_back(include.starts_with('/') ? include : std::string(folder) + include);
+    files.push_back(include.starts_with('/') ? include : std::string(folder) + include);
   }
   return true;
 }

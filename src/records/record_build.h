@@ -11,6 +11,9 @@ namespace gvl2db {
 // What the completion did, for the checks that judge its result.
 struct BuiltRecord {
   bool name_derived = false;  // NAME was empty and comes from the variable name
+  // The naming convention was judged already, on the variable's own name (a
+  // member record of a structured variable: the checks judge the full name).
+  bool name_judged = false;
   // TYPE's index among the record types (record_type_index), or -1 when it
   // is none of those of the device support.
   int type = -1;

@@ -39,7 +39,7 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
                   Device device) {
   if (instance == nullptr || instance->count <= kSlotDtyp) return false;
   const FieldTable& t = *instance;
-  if (!check_naming_convention(t, built.name_derived)) return false;
+  if (!built.name_judged && !check_naming_convention(t, built.name_derived)) return false;
   if (!check_channel_name(t)) return false;
   const std::string_view name = t.fields[kSlotName].value;
   if (!built.type_known()) {

@@ -139,11 +139,7 @@ void end_opcua_declaration(RecordBuilder& b) {
   if (b.stage != RecordStage::kDeclared || t == nullptr) return;
   b.opcua_type = map_opcua_type(b.notes.declared_type.view());
   set_known_field(t, kDtyp, "OPCUA", Texts::kLasting);
-  const OpcuaType& m = b.opcua_type;
-  if (!m.egu.empty()) set_known_field(t, kEgu, m.egu, Texts::kLasting);
-  if (m.sizv != 0) set_number(t, kSizv, m.sizv);
-  if (m.nelm != 0) set_number(t, kNelm, m.nelm);
-  if (!m.ftvl.empty()) set_known_field(t, kFtvl, m.ftvl, Texts::kLasting);
+  set_opcua_type_fields(*t, b.opcua_type);
   // Messages about what the pragmas set point at the declaration.
   if (pragmas.access.data() != nullptr) apply_access_right(b, pragmas.access, b.record_place);
   if (pragmas.description.data() != nullptr) {
@@ -166,6 +162,13 @@ void end_opcua_declaration(RecordBuilder& b) {
             "it.\n"),
         pragmas.publish, b.record_name);
   }
+}
+
+void set_opcua_type_fields(FieldTable& t, const OpcuaType& m) {
+  if (!m.egu.empty()) set_known_field(&t, kEgu, m.egu, Texts::kLasting);
+  if (m.sizv != 0) set_number(&t, kSizv, m.sizv);
+  if (m.nelm != 0) set_number(&t, kNelm, m.nelm);
+  if (!m.ftvl.empty()) set_known_field(&t, kFtvl, m.ftvl, Texts::kLasting);
 }
 
 void prepare_opcua_instance(RecordBuilder& b, FieldTable& instance) {

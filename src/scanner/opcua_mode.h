@@ -29,6 +29,10 @@ void note_opcua_name(RecordBuilder& b);
 // being published. The pragmas are then forgotten.
 void end_opcua_declaration(RecordBuilder& b);
 
+// The fields the mapped type `m` needs (EGU of TIME and LTIME, SIZV, NELM,
+// FTVL), set on `t`.
+void set_opcua_type_fields(FieldTable& t, const OpcuaType& m);
+
 // A fresh instance of the template: the mapped record type in TYPE (empty
 // when the type is refused), READONLY 1 for a type only inputs hold.
 void prepare_opcua_instance(RecordBuilder& b, FieldTable& instance);

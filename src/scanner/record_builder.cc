@@ -12,6 +12,7 @@
 #include "records/record_type.h"
 #include "scanner/alias_info_pairs.h"
 #include "scanner/check_hooks.h"
+#include "scanner/member_records.h"
 #include "scanner/opc_group.h"
 #include "scanner/opcua_mode.h"
 
@@ -49,6 +50,13 @@ void prepare_record_instance(RecordBuilder& b) {
 
 void emit_record(RecordBuilder& b) {
   if (b.opcua && b.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
+  if (b.structured) {
+    if (b.instance_held) write_member_records(b);
+    return;
+  }
+  if (b.subrange != nullptr && b.instance_held) {
+    set_drive_limits(*b.instance, b.subrange->range_low, b.subrange->range_high);
+  }
   if (b.instance_held && b.opcua && opcua_refuses(b, *b.instance)) {
     report_at({.at = b.record_place}, "ERROR: Unable to write EPICS dB record for (%s).\n",
               b.record_name);
@@ -113,6 +121,7 @@ void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
   }
   b.stage = RecordStage::kDeclared;
   b.instance_held = false;  // its slices pointed into the template just rebuilt
+  if (b.types != nullptr) note_typed_declaration(b);
   if (b.opcua) end_opcua_declaration(b);
 }
 
@@ -170,6 +179,7 @@ void pair_read(RecordBuilder& b, const BoundedText& name_text, const BoundedText
   const bool setting = tag == TagPair::kSetting || applied != Setting::kNone;
   if (b.options != nullptr) note_attribute_pair(b, value, place, setting, applied);
   if (setting || tag != TagPair::kNone) return;
+  if (b.structured && refuses_member_pair(b, name, value, place)) return;
   FieldTable* instance = b.instance_held ? b.instance.get() : nullptr;
   const Texts texts = name_text.owned || value_text.owned ? Texts::kCopy : Texts::kLasting;
   const FieldSource from{.place = place, .defined = b.options != nullptr && defined_field(b, name)};

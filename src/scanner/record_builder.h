@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "records/opcua_type.h"
 #include "scanner/held_text.h"
 #include "scanner/settings.h"
+#include "types/type_table.h"
 
 namespace gvl2db {
 
@@ -124,6 +126,18 @@ struct RecordBuilder {
   bool opcua_blocked = false;
   OpcuaPragmas pragmas;
   TseText tse;
+  // The data types the run defines (none when it defines none), and whether
+  // the last complete declaration is of a structured type: its records are
+  // then one per member (member_records.h), of the type read from its
+  // declared type.
+  const TypeTable* types = nullptr;
+  bool structured = false;
+  TypeSpec structured_type;
+  // A variable of a subrange type of the run: its bounds, which an output
+  // record takes as DRVL and DRVH too.
+  const TypeSpec* subrange = nullptr;
+  TableRef member_record;  // the room member records are made in, one after another
+  std::unique_ptr<RecordBuilder> member_builder;  // what applies a member's attributes
 };
 
 // A complete declaration as the reader saw it: its name and type text, and

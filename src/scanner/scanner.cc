@@ -220,8 +220,10 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   b.output = &output;
   b.options = options;
   b.opcua = options != nullptr && options->device == Device::kOpcua;
-  b.notes.wanted = b.opcua || (options != nullptr && (options->checks != nullptr ||
-                                                      options->written != nullptr));
+  b.types = options != nullptr ? options->types : nullptr;
+  b.notes.wanted =
+      b.opcua || b.types != nullptr ||
+      (options != nullptr && (options->checks != nullptr || options->written != nullptr));
   b.notes.since = text.data();
   r.text_end = text.data() + text.size();
   // A UTF-8 byte order mark at the start is white space.
