@@ -1,7 +1,8 @@
 // Compiled, never linked, by the tests Report.CompileCheck.*: with
 // GVL2DB_REFUSED undefined it must compile; with GVL2DB_REFUSED=N the
 // call N below must stop the compile (5: a check warning that is no
-// warning; the rest: a format that does not fit its arguments).
+// warning; 7: a check error that is no error; the rest: a format that does
+// not fit its arguments).
 #include "base/messages.h"
 
 namespace gvl2db {
@@ -11,6 +12,7 @@ void accepted(const char* text, char* buffer, long long length) {
   report(refusal("ERROR: %s refused.\n"), text);
   report(refusal("WARNING: %s refused.\n"), text);
   report(check_warning("WARNING: %s " "warned.\n"), text);
+  report(check_error("ERROR: %s " "failed.\n"), text);
 }
 
 #if GVL2DB_REFUSED == 1
@@ -32,6 +34,10 @@ void refused(long long length) {
 #elif GVL2DB_REFUSED == 5
 void refused() {
   report(check_warning("ERROR: a check warning is a warning.\n"));
+}
+#elif GVL2DB_REFUSED == 7
+void refused() {
+  report(check_error("WARNING: a check error is an error.\n"));
 }
 #elif GVL2DB_REFUSED == 6
 void refused(int n) {
