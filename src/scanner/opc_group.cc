@@ -1,7 +1,7 @@
 // What the groups of an OPC attribute comment set: the access right (property
 // 5) READONLY and PINI, properties 100 to 107 their fields, in the record
-// template of the last complete declaration; OPC itself sets nothing, and
-// any other command warns.
+// template of the last complete declaration; OPC itself publishes, or with 0
+// leaves the variable out, and any other command warns.
 #include "scanner/opc_group.h"
 
 #include "base/ascii.h"
@@ -138,7 +138,12 @@ void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
   const bool named = b.record_name_held;
   const MessageSource group{.at = at, .kind = WarningKind::kOpc};
   const OpcCommand read = read_opc_command(command);
-  if (read.kind == OpcCommand::kPublish) return;
+  if (read.kind == OpcCommand::kPublish) {
+    // The OPC value is read as the access right is: 0 locks the variable in
+    // TwinCAT's OPC server, and it is left out.
+    if (read_int(value) == 0) b.opc_locked = true;
+    return;
+  }
   if (read.kind == OpcCommand::kUnknown) {
     if (named) {
       report_at(group, "WARNING: Unrecognized OPC command %s for %s.\n", raised(command).view,

@@ -127,7 +127,13 @@ void note_opcua_word(RecordBuilder& b) {
 }
 
 void note_opcua_name(RecordBuilder& b) {
-  if (b.pragmas.words > 1) b.pragmas = OpcuaPragmas{};
+  if (b.pragmas.words > 1) b.pragmas.words_at_name = b.pragmas.words;
+}
+
+bool opcua_publishes_each_name(RecordBuilder& b) {
+  const OpcuaPragmas& p = b.pragmas;
+  if (p.words_at_name > 1 && p.words_at_name != b.notes.name_words) b.pragmas = OpcuaPragmas{};
+  return b.notes.names.size() > 1 && b.pragmas.publish.data() != nullptr;
 }
 
 void end_opcua_declaration(RecordBuilder& b) {
@@ -154,7 +160,9 @@ void end_opcua_declaration(RecordBuilder& b) {
   std::string_view publish = pragmas.publish;
   skip_space(publish);
   while (!publish.empty() && has_class(publish.back(), kSpace)) publish.remove_suffix(1);
-  if (publish == "1") {
+  // '2' publishes too: for a structure it changes only how its members
+  // appear.
+  if (publish == "1" || publish == "2") {
     b.stage = RecordStage::kPending;
   } else if (publish == "0") {
     b.opcua_blocked = true;

@@ -17,15 +17,22 @@ namespace gvl2db {
 // note_opcua_word (record_builder.h), for a piece outside comments that no
 // rule takes (a variable name, VAR_GLOBAL), and note_opcua_name, for the
 // start of a variable's type: pragmas stand before a declaration only when
-// nothing but its name follows them.
+// nothing but its name, or the names of a declaration of several, follows
+// them.
 void note_opcua_name(RecordBuilder& b);
+
+// At a declaration's ";", before its template is made: forgets the pragmas
+// that other words came between, and gives whether an OPC.UA.DA pragma
+// stands before a declaration of several names, each of which it then
+// publishes with what the pragmas say.
+bool opcua_publishes_each_name(RecordBuilder& b);
 
 // At a declaration's ";": a complete declaration's template gets DTYP, the
 // fields its mapped type needs (EGU of TIME and LTIME, SIZV, NELM, FTVL) and
 // what the pragmas before it say (the access right and DESC, as OPC_PROP[0005]
 // and [0101] do), where the OPC properties and record attribute comments
-// after it may change them; OPC.UA.DA '1' publishes it, '0' keeps it from
-// being published. The pragmas are then forgotten.
+// after it may change them; OPC.UA.DA '1' or '2' publishes it, '0' keeps it
+// from being published. The pragmas are then forgotten.
 void end_opcua_declaration(RecordBuilder& b);
 
 // A fresh instance of the template: the mapped record type in TYPE (empty

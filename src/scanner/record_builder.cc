@@ -50,6 +50,7 @@ void prepare_record_instance(RecordBuilder& b) {
 
 void emit_record(RecordBuilder& b) {
   if (b.opcua && b.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
+  if (b.opc_locked) return;                // (OPC : 0 : ...)
   if (b.instance_held && b.opcua && opcua_refuses(b, *b.instance)) {
     report_at({.at = b.record_place}, "ERROR: Unable to write EPICS dB record for (%s).\n",
               b.record_name);
@@ -93,12 +94,9 @@ void hold_record_name(RecordBuilder& b, std::string_view variable, std::string_v
   b.record_place = variable.data();
 }
 
-}  // namespace
-
-void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
-  if (b.notes.wanted) note_declaration(b, d);
-  const std::string_view type = d.type.view();
-  hold_record_name(b, d.variable.view(), type);
+// The template of a declaration's variable `variable`, its type text `type`.
+void start_record_template(RecordBuilder& b, std::string_view variable, std::string_view type) {
+  hold_record_name(b, variable, type);
   // The record name lasts until the next complete declaration, as the
   // template does; the type text is copied only when raising changes it.
   init_record_template(b.record_template, type, b.record_name, Texts::kLasting, b.record_place);
@@ -113,7 +111,32 @@ void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
     set_slot_value(*b.record_template, kSlotType, std::string_view(upper, written.size()));
   }
   b.stage = RecordStage::kDeclared;
+  b.opc_locked = false;
   b.instance_held = false;  // its slices pointed into the template just rebuilt
+}
+
+}  // namespace
+
+void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
+  if (b.notes.wanted) note_declaration(b, d);
+  const std::string_view type = d.type.view();
+  std::string_view variable = d.variable.view();
+  if (b.opcua && opcua_publishes_each_name(b)) {
+    // A pragma before "a, b : INT;" publishes each name; the comments after
+    // the declaration are the last name's.
+    const OpcuaPragmas pragmas = b.pragmas;
+    const std::vector<std::string_view> names = b.notes.names;
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+      b.notes.variable = names[i];
+      start_record_template(b, names[i], type);
+      end_opcua_declaration(b);
+      if (b.stage == RecordStage::kPending) write_pending_record(b);
+      b.pragmas = pragmas;
+    }
+    variable = names.back();
+    b.notes.variable = variable;
+  }
+  start_record_template(b, variable, type);
   if (b.opcua) end_opcua_declaration(b);
 }
 

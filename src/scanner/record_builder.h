@@ -62,6 +62,10 @@ struct CheckNotes {
   int fields = 0;                // and those that were not
   const char* since = nullptr;   // where the text of the next declaration may begin
   BoundedText several_names;     // the names of the last declaration of several, as written
+  // Of such a declaration: each of its names (the texts between its commas),
+  // and the words they were written in.
+  std::vector<std::string_view> names;
+  int name_words = 0;
   // When wanted: what the scan passed over since `since`, in text order (one
   // entry for each comment and TwinCAT 3 text there).
   std::vector<PassedText> passed;
@@ -75,6 +79,7 @@ struct OpcuaPragmas {
   std::string_view access;       // OPC.UA.DA.Access
   std::string_view description;  // OPC.UA.DA.Description
   int words = 0;                 // pieces outside comments read since the last of them
+  int words_at_name = 0;         // those read up to the declaration's name, when more than one
 };
 
 // settings.default_tse as the instances' TSE holds it, and the number it was
@@ -113,6 +118,9 @@ struct RecordBuilder {
   bool opcua_blocked = false;
   OpcuaPragmas pragmas;
   TseText tse;
+  // (OPC : 0) after the last complete declaration: TwinCAT's OPC server
+  // does not serve the variable, so none of its records is written.
+  bool opc_locked = false;
 };
 
 // A complete declaration as the reader saw it: its name and type text, and

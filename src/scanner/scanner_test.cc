@@ -260,6 +260,22 @@ TEST(Scanner, OpcGroups) {
       {"access right first, then a value",
        decl + "(OPC_PROP[0005] : 1 : r) (OPC_PROP[0102] : x : r) *)", ai + kReadonly + " HOPR=x\n",
        "WARNING: EPICS field HOPR in X1:ABC-V should be numerical (x).\n"},
+      // OPC's value read as the access right is: 0 locks the variable in
+      // TwinCAT's OPC server, whatever else its comments say.
+      {"OPC 0 leaves the variable out", decl + "(OPC : 0 : not available) *) X1ABC_W : INT;", "",
+       ""},
+      {"OPC 0 after OPC 1", decl + "(OPC : 1 : p) (OPC_PROP[0100] : mm : u) (OPC : 0 : n) *)", "",
+       ""},
+      {"OPC 0 in a second comment", decl + "(OPC : 1 : p) *) (*~ (OPC : 0 : n) *)", "", ""},
+      {"OPC 0 and record attribute comments",
+       decl + "(OPC : 0 : n) *) (*& DESC:a *) (*& NAME:X1:ABC-W *) (*& _DEFOPC:PLC2 **)"
+              " X1ABC_W : REAL;" + kOpc,
+       "ao X1:ABC-W DOL PLC2.X1ABC_W" + kDefault + "\n", ""},
+      {"OPC abc reads as 0", decl + "(OPC : abc : x) *)", "", ""},
+      {"OPC 2 publishes", decl + "(OPC : 2 : x) *)", ao + kDefault + "\n", ""},
+      {"OPC 0 is the last declaration's only",
+       decl + "(OPC : 0 : n) *) X1ABC_W : REAL;" + kOpc,
+       "ao X1:ABC-W DOL opc.X1ABC_W" + kDefault + "\n", ""},
   });
 }
 
