@@ -69,8 +69,10 @@ void apply_access_right(RecordBuilder& b, std::string_view value, const char* at
 void set_opc_property(RecordBuilder& b, int number, std::string_view value, Texts texts,
                       const char* at) {
   const FieldNameClass& property = kProperties[number - 100];
-  if (set_known_field(b.record_template.get(), property, value, texts, at) == nullptr &&
-      b.record_name_held) {
+  Field* f = set_known_field(b.record_template.get(), property, value, texts, at);
+  if (f != nullptr) {
+    f->property = static_cast<uint8_t>(number);
+  } else if (b.record_name_held) {
     report_at({.at = at}, "ERROR: Unable to add %s:%s for %s.\n", property.listed, value,
               b.record_name);
   }

@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/messages.h"
 #include "dbwriter/db_writer.h"
+#include "epics/record_fit.h"
 #include "records/record_build.h"
 #include "records/record_type.h"
 #include "scanner/alias_info_pairs.h"
@@ -48,6 +49,15 @@ void prepare_record_instance(RecordBuilder& b) {
   }
 }
 
+// The instance, completed, fitted to its record type's definition.
+void fit_record(RecordBuilder& b, FieldTable& t) {
+  if (b.definitions == nullptr || !may_need_fitting(t, false)) return;
+  const DbdRecordType* definition = find_record_type(*b.definitions, t.fields[kSlotType].value);
+  if (definition == nullptr) return;
+  const int warnings = fit_to_definition(t, *definition, b.record_name, false);
+  for (int i = 0; i < warnings; ++i) count_check_warning(b.options);
+}
+
 void emit_record(RecordBuilder& b) {
   if (b.opcua && b.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
   if (b.opc_locked) return;                // (OPC : 0 : ...)
@@ -59,6 +69,7 @@ void emit_record(RecordBuilder& b) {
   const BuiltRecord built =
       b.instance_held ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc)
                       : BuiltRecord{};
+  if (b.instance_held && built.type_known()) fit_record(b, *b.instance);
   const EpicsDeclaration declaration{.variable = b.notes.variable,
                                      .iec_type = b.notes.declared_type.view(),
                                      .iec_mapped_type = b.notes.mapped_type};

@@ -25,6 +25,7 @@
 
 #include "base/bounded_text.h"
 #include "dbwriter/db_output.h"
+#include "epics/dbd_reader.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
 #include "records/opcua_type.h"
@@ -109,6 +110,9 @@ struct RecordBuilder {
   DbOutput* output = nullptr;
   ChannelNames* channel_names = nullptr;  // the names written so far in the run
   WriteOptions* options = nullptr;        // none in a run without options
+  // The record definitions that decide which fields a record type has: the
+  // run's, or the embedded ones in a run without.
+  const DbdDefinitions* definitions = nullptr;
   CheckNotes notes;
   // The OPC UA mode: the last complete declaration's mapped type, whether
   // its access right is write only and whether a pragma keeps it from being

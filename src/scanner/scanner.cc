@@ -6,6 +6,7 @@
 
 #include "base/byte_order_mark.h"
 #include "dbwriter/db_writer.h"
+#include "epics/embedded_dbd.h"
 #include "scanner/opc_comment.h"
 #include "scanner/reader.h"
 #include "scanner/record_builder.h"
@@ -220,6 +221,12 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   b.output = &output;
   b.options = options;
   b.opcua = options != nullptr && options->device == Device::kOpcua;
+  // Which fields a record type has: judged by the run's definitions, or by
+  // EPICS 7's own.
+  static const DbdDefinitions kEmbedded = embedded_dbd_definitions();
+  b.definitions = options != nullptr && options->checks != nullptr
+                      ? options->checks->definitions
+                      : &kEmbedded;
   b.notes.wanted = b.opcua || (options != nullptr && options->checks != nullptr);
   b.notes.since = text.data();
   r.text_end = text.data() + text.size();
