@@ -45,8 +45,8 @@ namespace fs = std::filesystem;
 const fs::path kCases = fs::path(GVL2DB_SOURCE_DIR) / "tests" / "cases";
 
 // The database is well formed, and holds as many records as the run reports.
-void expect_well_formed(const std::string& db, const std::string& err) {
-  DatabaseCheck check = check_database(db);
+void expect_well_formed(const std::string& db, const std::string& err, bool definitions = false) {
+  DatabaseCheck check = check_database(db, definitions ? kDefinedDescLength : 28);
   EXPECT_TRUE(check.ok) << check.error;
   const std::string tag = "Generated ";
   size_t at = err.rfind(tag);
@@ -113,7 +113,10 @@ TEST_P(Fixture, MatchesExpectedFiles) {
   EXPECT_EQ(db, expected("expected.db"));
   // A run that failed wrote no database of its own.
   if (r.status == 0 && r.err.find("Generated ") != std::string::npos) {
-    expect_well_formed(has_db ? db : r.out, r.err);
+    const std::string args = read_file(dir / "args");
+    const bool definitions =
+        args.find("--strict") != std::string::npos || args.find("--dbd") != std::string::npos;
+    expect_well_formed(has_db ? db : r.out, r.err, definitions);
   }
 }
 

@@ -2,7 +2,7 @@
 //
 // It parses the output back into records and says whether it is well
 // formed: nothing but complete record blocks in the writer's exact line
-// format, properly closed and escaped quoted texts, one of the twelve record
+// format, DESC and EGU within their limits, properly closed and escaped quoted texts, one of the twelve record
 // types with DTYP opc or opcRaw, or of the eighteen with DTYP OPCUA and an
 // OPC UA link (ns=N;s=NODE), no field the generator must not write, at most
 // 96 field lines, record names EPICS can create (once its loader has expanded
@@ -43,6 +43,9 @@ struct DatabaseCheck {
   std::vector<ParsedRecord> records;
 };
 
-DatabaseCheck check_database(std::string_view text);
+// A DESC holds at most `longest_desc` characters: the generator's own 28,
+// or the 40 of EPICS's definitions in a run that has them.
+inline constexpr size_t kDefinedDescLength = 40;
+DatabaseCheck check_database(std::string_view text, size_t longest_desc = 28);
 
 }  // namespace gvl2db

@@ -2,8 +2,9 @@
 // fuzzer and the regression tests: scanning any bytes gives a well-formed
 // database with as many blocks as the scan reports, and messages that are
 // whole ERROR/WARNING lines; a run with --strict and --out-links writes
-// the same records (OUT for DOL); and a --strict run for the OPC UA device
-// support is well formed too.
+// every record of the plain run (OUT for DOL, state names cut to their
+// fields), and may write those that only the generator's own limits refused;
+// and a --strict run for the OPC UA device support is well formed too.
 #pragma once
 
 #include <string>

@@ -63,7 +63,7 @@ bool derive_channel_name(FieldTable& record) {
   return true;
 }
 
-bool check_naming_convention(const FieldTable& record, bool derived) {
+bool check_naming_convention(const FieldTable& record, bool derived, bool length_rule) {
   const std::string_view variable = record.fields[kSlotOpc].value;
   const std::string_view working = derived ? working_name(variable) : variable;
   if (!has_site_prefix(record.fields[kSlotName].value)) {
@@ -71,7 +71,7 @@ bool check_naming_convention(const FieldTable& record, bool derived) {
               "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n",
               working);
   }
-  if (working.size() > kMaxWorkingName) {
+  if (length_rule && working.size() > kMaxWorkingName) {
     report_at(about_record(record), "WARNING: EPICS channel name (%s) too long by %i.\n", working,
               static_cast<int>(working.size() - kMaxWorkingName));
     return false;

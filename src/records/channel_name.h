@@ -16,10 +16,10 @@ bool derive_channel_name(FieldTable& record);
 
 // Checks the channel name against the naming convention: a site prefix
 // (a warning only), and the variable name (without its leading '_' when
-// `derived` says NAME came from it) no longer than 28 characters and, past
-// the prefix, of letters, digits and '_'. Gives false when the record
-// is refused.
-bool check_naming_convention(const FieldTable& record, bool derived);
+// `derived` says NAME came from it) no longer than 28 characters (unless
+// `length_rule` is false) and, past the prefix, of letters, digits and '_'.
+// Gives false when the record is refused.
+bool check_naming_convention(const FieldTable& record, bool derived, bool length_rule = true);
 
 // Refuses, each with its own error, a channel name that is empty, holds a
 // character the loader refuses, or is longer than 60 characters.

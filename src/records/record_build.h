@@ -15,6 +15,10 @@ struct BuiltRecord {
   // is none of those of the device support.
   int type = -1;
   bool type_known() const { return type >= 0; }
+  // The run has record definitions, which judge the lengths of the texts
+  // (record_fit.h): neither the 28 characters of the variable name nor the
+  // generator's own limits of DESC and EGU apply.
+  bool limits_from_definitions = false;
 };
 
 // Completes the instance in place: derives NAME (slot 0) from the variable

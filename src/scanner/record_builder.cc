@@ -49,12 +49,13 @@ void prepare_record_instance(RecordBuilder& b) {
   }
 }
 
-// The instance, completed, fitted to its record type's definition.
-void fit_record(RecordBuilder& b, FieldTable& t) {
-  if (b.definitions == nullptr || !may_need_fitting(t, false)) return;
+// The instance, completed, fitted to its record type's definition: its
+// texts cut to their fields in a run with definitions.
+void fit_record(RecordBuilder& b, FieldTable& t, bool cut_texts) {
+  if (b.definitions == nullptr || !may_need_fitting(t, cut_texts)) return;
   const DbdRecordType* definition = find_record_type(*b.definitions, t.fields[kSlotType].value);
   if (definition == nullptr) return;
-  const int warnings = fit_to_definition(t, *definition, b.record_name, false);
+  const int warnings = fit_to_definition(t, *definition, b.record_name, cut_texts);
   for (int i = 0; i < warnings; ++i) count_check_warning(b.options);
 }
 
@@ -66,10 +67,13 @@ void emit_record(RecordBuilder& b) {
               b.record_name);
     return;
   }
-  const BuiltRecord built =
+  BuiltRecord built =
       b.instance_held ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc)
                       : BuiltRecord{};
-  if (b.instance_held && built.type_known()) fit_record(b, *b.instance);
+  built.limits_from_definitions = b.options != nullptr && b.options->checks != nullptr;
+  if (b.instance_held && built.type_known()) {
+    fit_record(b, *b.instance, built.limits_from_definitions);
+  }
   const EpicsDeclaration declaration{.variable = b.notes.variable,
                                      .iec_type = b.notes.declared_type.view(),
                                      .iec_mapped_type = b.notes.mapped_type};
