@@ -72,6 +72,9 @@ const char kHelp[] =
     "                the checks only warn\n"
     "  --out-links   link output records through OUT instead of DOL, as EPICS 7's\n"
     "                iocInit needs for device addresses\n"
+    "  --name-prefix TEXT\n"
+    "                derive each channel name as TEXT and the variable name as\n"
+    "                declared (K1:PLC1:bStart), without the site prefix rules\n"
     "  --diagnostics=FORM  write each message about the input with its place:\n"
     "                gcc (FILE:LINE:COLUMN: before the message) or json (one\n"
     "                object a line); text (the default) writes none\n"
@@ -85,6 +88,9 @@ const char kHelp[] =
     "  --opcua-list NAME\n"
     "                LIST in the node ids (default: the Name of a .TcGVL's GVL\n"
     "                element, else the input file's name without its extension)\n"
+    "  --opcua-subscription NAME\n"
+    "                SUBSCRIPTION in the links (default opc; a file's _DEFOPC\n"
+    "                still names it from there on)\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of the options: every later argument is a path\n"
@@ -290,7 +296,9 @@ int run(int argc, char** argv) {
   if (options.opcua) {
     write.device = Device::kOpcua;
     write.opcua_namespace = options.opcua_namespace;
+    if (options.opcua_subscription != nullptr) write.opcua_subscription = options.opcua_subscription;
   }
+  if (options.name_prefix != nullptr) write.name_prefix = options.name_prefix;
   if (options.strict || options.dbd != nullptr) {
     if (!load_definitions(options, definitions)) return 1;
     checks.definitions = &definitions;
@@ -333,7 +341,7 @@ int run(int argc, char** argv) {
   // The channel names span the run; each file starts with the default
   // settings. The JSON summary counts the records refused.
   const bool any_option = write.out_links || write.checks != nullptr ||
-                          write.device != Device::kOpc ||
+                          write.device != Device::kOpc || options.name_prefix != nullptr ||
                           options.diagnostics == DiagnosticsForm::kJson;
   ChannelNames names;
   int written = 0;

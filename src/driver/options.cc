@@ -22,7 +22,9 @@ enum : int {
   kNoWarn,
   kDevice,
   kNamespace,
-  kList
+  kList,
+  kSubscription,
+  kNamePrefix
 };
 
 const option kLongOptions[] = {
@@ -37,6 +39,8 @@ const option kLongOptions[] = {
     {"device", required_argument, nullptr, kDevice},
     {"opcua-namespace", required_argument, nullptr, kNamespace},
     {"opcua-list", required_argument, nullptr, kList},
+    {"opcua-subscription", required_argument, nullptr, kSubscription},
+    {"name-prefix", required_argument, nullptr, kNamePrefix},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -153,6 +157,13 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       case kList:
         options.opcua_list = optarg;
         opcua_option = "--opcua-list";
+        break;
+      case kSubscription:
+        options.opcua_subscription = optarg;
+        opcua_option = "--opcua-subscription";
+        break;
+      case kNamePrefix:
+        options.name_prefix = optarg;
         break;
       case ':':
         error = "ERROR: Option " + shown_text(argv[optind - 1]) + " needs a value. " + kUsage;

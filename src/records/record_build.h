@@ -11,6 +11,7 @@ namespace gvl2db {
 // What the completion did, for the checks that judge its result.
 struct BuiltRecord {
   bool name_derived = false;  // NAME was empty and comes from the variable name
+  bool name_prefixed = false;  // that way: the --name-prefix and the variable name as declared
   // TYPE's index among the record types (record_type_index), or -1 when it
   // is none of those of the device support.
   int type = -1;
@@ -22,9 +23,11 @@ struct BuiltRecord {
 };
 
 // Completes the instance in place: derives NAME (slot 0) from the variable
-// name (OPC, slot 3) when NAME is empty, and directs TYPE (slot 1) as the
-// first character of READONLY (slot 2) asks (direct_record_type, for the
-// record types of `device`). Writes no message.
-BuiltRecord complete_record(FieldTable& instance, Device device = Device::kOpc);
+// name (OPC, slot 3) when NAME is empty (after `name_prefix` when that is no
+// null view), and directs TYPE (slot 1) as the first character of READONLY
+// (slot 2) asks (direct_record_type, for the record types of `device`).
+// Writes no message.
+BuiltRecord complete_record(FieldTable& instance, Device device = Device::kOpc,
+                            std::string_view name_prefix = {});
 
 }  // namespace gvl2db

@@ -39,9 +39,10 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
                   Device device) {
   if (instance == nullptr || instance->count <= kSlotDtyp) return false;
   const FieldTable& t = *instance;
-  if (!check_naming_convention(t, built.name_derived, !built.limits_from_definitions)) {
-    return false;
-  }
+  const NamingRules naming{.derived = built.name_derived,
+                           .length_rule = !built.limits_from_definitions,
+                           .prefixed = built.name_prefixed};
+  if (!check_naming_convention(t, naming)) return false;
   if (!check_channel_name(t)) return false;
   const std::string_view name = t.fields[kSlotName].value;
   if (!built.type_known()) {

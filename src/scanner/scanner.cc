@@ -221,6 +221,9 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   b.output = &output;
   b.options = options;
   b.opcua = options != nullptr && options->device == Device::kOpcua;
+  if (options != nullptr && options->opcua_subscription.data() != nullptr) {
+    copy_text(b.settings.default_opc_server, options->opcua_subscription);
+  }
   // Which fields a record type has: judged by the run's definitions, or by
   // EPICS 7's own.
   static const DbdDefinitions kEmbedded = embedded_dbd_definitions();
