@@ -369,7 +369,8 @@ int run(int argc, char** argv) {
   // A failed --strict run leaves a database file as it was, and writes
   // nothing to the standard output; what went to a device or a pipe named as
   // the output is written all the same.
-  if (failed || (strict_failed && !target.temp_path.empty())) {
+  const bool file_kept = strict_failed && !target.temp_path.empty();
+  if (failed || file_kept) {
     abandon_output_file(target);
   } else {
     failed = !commit_output_file(target);
@@ -390,8 +391,20 @@ int run(int argc, char** argv) {
   }
   report_summary(written, write.refused);
   if (strict_failed) {
-    report("ERROR: Strict run failed (records refused: %d, check warnings: %d).\n", write.refused,
-           checks.warnings);
+    // What became of the database: a file kept as it was, or the standard
+    // output left empty; a device or pipe named as the output got it.
+    if (file_kept) {
+      report("ERROR: Strict run failed (records refused: %d, check warnings: %d); %s left as it "
+             "was.\n",
+             write.refused, checks.warnings, PathText{output_path});
+    } else if (held) {
+      report("ERROR: Strict run failed (records refused: %d, check warnings: %d); nothing written "
+             "to the standard output.\n",
+             write.refused, checks.warnings);
+    } else {
+      report("ERROR: Strict run failed (records refused: %d, check warnings: %d).\n",
+             write.refused, checks.warnings);
+    }
     return 2;
   }
   return 0;
