@@ -47,10 +47,8 @@ bool cut_text(const std::string& name) {
   return kStates.count(name) != 0;
 }
 
-// Every record of the plain run `plain` stands, in its order, among those of
-// the run with record definitions `defined`, alike but for OUT in place of
-// DOL and the texts that run cuts to their fields (a beginning of the plain
-// value); the definitions' limits let that run write more records.
+}  // namespace
+
 bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined) {
   size_t at = 0;
   for (const ParsedRecord& p : plain.records) {
@@ -70,6 +68,8 @@ bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined) {
   }
   return true;
 }
+
+namespace {
 
 // Messages of the plain run that the record definitions' limits do away
 // with: a record they refused is written.

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "output_checker.h"
+
 namespace gvl2db {
 
 // What one scan in memory wrote, said and counted.
@@ -23,6 +25,12 @@ struct WriteOptions;
 // Scans `bytes` as the driver would, as `options` ask when given, keeping the
 // database in memory and the messages apart.
 InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options = nullptr);
+
+// Every record of the plain run `plain` stands, in its order, among those of
+// the run with record definitions `defined`, alike but for OUT in place of
+// DOL and the state names that run cuts to their fields (a beginning of the
+// plain value); the definitions' limits let that run write more records.
+bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined);
 
 // Scans `bytes` in memory; gives "" when the property holds, else what broke.
 std::string scan_and_check(const std::string& bytes);
