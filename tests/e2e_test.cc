@@ -342,11 +342,12 @@ TEST(Driver, TruncatesAt16MiB) {
              kRecordText + std::string(limit - kRecordText.size(), ' ') + kRecordText);
   r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links lost.gvl out.db");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "WARNING: Input file length " + std::to_string(limit + kRecordText.size()) +
-                       " larger than maximum allowed (16777216). Truncated.\n"
-                       "Generated 1 EPICS datbase records.\n"
-                       "ERROR: Strict run failed (records refused: 0, check warnings: 1); out.db left "
-                       "as it was.\n");
+  EXPECT_EQ(r.err,
+            "WARNING: Input file length " + std::to_string(limit + kRecordText.size()) +
+                " larger than maximum allowed (16777216). Truncated.\n"
+                "Generated 1 EPICS datbase records.\n"
+                "ERROR: Strict run failed (records refused: 0, check warnings: 1); out.db left "
+                "as it was.\n");
   EXPECT_EQ(read_file(tmp.path / "out.db"), "");
 }
 

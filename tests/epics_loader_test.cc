@@ -227,9 +227,9 @@ TEST(EpicsLoader, OutLinksInitialiseWhatStrictPassed) {
   EXPECT_GE(
       initialise_what_strict_passed("--strict --out-links", inputs, {"larger.gvl", "plant.gvl"}),
       4u);
-  EXPECT_GE(initialise_what_strict_passed("--strict --out-links", twincat_inputs(),
-                                          kCleanTwincatInputs),
-            kCleanTwincatInputs.size());
+  EXPECT_GE(
+      initialise_what_strict_passed("--strict --out-links", twincat_inputs(), kCleanTwincatInputs),
+      kCleanTwincatInputs.size());
 }
 
 // The same for the OPC UA device support: every link's grammar, the record

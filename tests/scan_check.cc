@@ -41,9 +41,9 @@ std::string check_scan(const InMemoryScan& s, size_t longest_desc = 28) {
 // The state names, whose texts a run with record definitions cuts to 25
 // characters (DESC and EGU the plain run keeps within the limits).
 bool cut_text(const std::string& name) {
-  static const std::set<std::string> kStates = {
-      "ZNAM", "ONAM", "ZRST", "ONST", "TWST", "THST", "FRST", "FVST", "SXST", "SVST",
-      "EIST", "NIST", "TEST", "ELST", "TVST", "TTST", "FTST", "FFST"};
+  static const std::set<std::string> kStates = {"ZNAM", "ONAM", "ZRST", "ONST", "TWST", "THST",
+                                                "FRST", "FVST", "SXST", "SVST", "EIST", "NIST",
+                                                "TEST", "ELST", "TVST", "TTST", "FTST", "FFST"};
   return kStates.count(name) != 0;
 }
 

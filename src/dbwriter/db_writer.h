@@ -34,12 +34,14 @@ struct WriteOptions {
   Device device = Device::kOpc;   // the device support written for
   int opcua_namespace = 4;        // the namespace index of the OPC UA node ids
   std::string_view opcua_list;    // the list name in the OPC UA node ids (at most 100 bytes)
-  std::string_view opcua_subscription;  // the server name each input starts with; null: "opc"
-  std::string_view name_prefix;   // derived channel names: it and the variable name; null: none
   bool out_links = false;         // output records link through OUT, not DOL
   bool strict = false;            // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;  // the EPICS checks, or none
   int refused = 0;                // records check_record refused, aliases and info tags refused
+  // The server name each input starts with (--opcua-subscription); null: "opc".
+  std::string_view opcua_subscription;
+  // Derived channel names are it and the variable name (--name-prefix); null: none.
+  std::string_view name_prefix;
 };
 
 // Counts one more warning that fails a --strict run, in a run with checks.

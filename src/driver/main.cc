@@ -296,7 +296,8 @@ int run(int argc, char** argv) {
   if (options.opcua) {
     write.device = Device::kOpcua;
     write.opcua_namespace = options.opcua_namespace;
-    if (options.opcua_subscription != nullptr) write.opcua_subscription = options.opcua_subscription;
+    if (options.opcua_subscription != nullptr)
+      write.opcua_subscription = options.opcua_subscription;
   }
   if (options.name_prefix != nullptr) write.name_prefix = options.name_prefix;
   if (options.strict || options.dbd != nullptr) {
@@ -394,16 +395,18 @@ int run(int argc, char** argv) {
     // What became of the database: a file kept as it was, or the standard
     // output left empty; a device or pipe named as the output got it.
     if (file_kept) {
-      report("ERROR: Strict run failed (records refused: %d, check warnings: %d); %s left as it "
-             "was.\n",
-             write.refused, checks.warnings, PathText{output_path});
+      report(
+          "ERROR: Strict run failed (records refused: %d, check warnings: %d); %s left as it "
+          "was.\n",
+          write.refused, checks.warnings, PathText{output_path});
     } else if (held) {
-      report("ERROR: Strict run failed (records refused: %d, check warnings: %d); nothing written "
-             "to the standard output.\n",
-             write.refused, checks.warnings);
+      report(
+          "ERROR: Strict run failed (records refused: %d, check warnings: %d); nothing written "
+          "to the standard output.\n",
+          write.refused, checks.warnings);
     } else {
-      report("ERROR: Strict run failed (records refused: %d, check warnings: %d).\n",
-             write.refused, checks.warnings);
+      report("ERROR: Strict run failed (records refused: %d, check warnings: %d).\n", write.refused,
+             checks.warnings);
     }
     return 2;
   }

@@ -27,8 +27,9 @@ struct Options {
   bool opcua = false;                // --device opcua (--device opc: the default)
   int opcua_namespace = 4;           // --opcua-namespace N
   const char* opcua_list = nullptr;  // --opcua-list NAME
-  const char* opcua_subscription = nullptr;  // --opcua-subscription NAME
-  const char* name_prefix = nullptr;         // --name-prefix TEXT
+  // --opcua-subscription NAME, --name-prefix TEXT
+  const char* opcua_subscription = nullptr;
+  const char* name_prefix = nullptr;
   const char* input = nullptr;
   const char* output = nullptr;
   int paths = 0;                        // paths given, also beyond the two kept

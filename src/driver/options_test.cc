@@ -26,9 +26,9 @@ Parsed parse(std::vector<std::string> words) {
   Parsed p;
   p.ok = parse_options(static_cast<int>(words.size()), argv.data(), p.options, p.error);
   // Copy what the options point at before `words` goes.
-  for (const char** s : {&p.options.input, &p.options.output, &p.options.dbd,
-                         &p.options.output_option, &p.options.opcua_list,
-                         &p.options.opcua_subscription, &p.options.name_prefix}) {
+  for (const char** s :
+       {&p.options.input, &p.options.output, &p.options.dbd, &p.options.output_option,
+        &p.options.opcua_list, &p.options.opcua_subscription, &p.options.name_prefix}) {
     if (*s != nullptr) {
       kept.emplace_back(*s);
       *s = kept.back().c_str();

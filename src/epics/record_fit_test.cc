@@ -52,8 +52,9 @@ TEST(RecordFit, LeavesOutWhatTheTypeLacksAndCutsTexts) {
        {{"EGU", "mbar", 100}, {"DRVH", "9", 104}, {"HOPR", "10", 102}, {"DRVL", "1", 105}},
        false,
        "EGU=mbar HOPR=10",
-       left_out + "OPC_PROP[0104] of K1VAC_Level sets DRVH, which record type ai does not have; "
-                  "left out.\n" +
+       left_out +
+           "OPC_PROP[0104] of K1VAC_Level sets DRVH, which record type ai does not have; "
+           "left out.\n" +
            left_out +
            "OPC_PROP[0105] of K1VAC_Level sets DRVL, which record type ai does not have; left "
            "out.\n"},
@@ -65,23 +66,30 @@ TEST(RecordFit, LeavesOutWhatTheTypeLacksAndCutsTexts) {
        "ZNAM=Off",
        left_out + "OPC_PROP[0100] of K1VAC_Level sets EGU, which record type bi does not have; "
                   "left out.\n"},
-      {"a field a record attribute comment set stays", "bi", {{"EGU", "V", 0}}, false, "EGU=V",
-       ""},
+      {"a field a record attribute comment set stays", "bi", {{"EGU", "V", 0}}, false, "EGU=V", ""},
       {"stringin lacks ONAM and HOPR",
        "stringin",
        {{"ONAM", "On", 106}, {"DESC", "text", 101}, {"HOPR", "5", 102}},
        false,
        "DESC=text",
-       left_out + "OPC_PROP[0106] of K1VAC_Level sets ONAM, which record type stringin does not "
-                  "have; left out.\n" +
+       left_out +
+           "OPC_PROP[0106] of K1VAC_Level sets ONAM, which record type stringin does not "
+           "have; left out.\n" +
            left_out +
            "OPC_PROP[0102] of K1VAC_Level sets HOPR, which record type stringin does not have; "
            "left out.\n"},
       {"no cut without it", "ai", {{"DESC", desc41, 101}}, false, "DESC=" + desc41, ""},
-      {"DESC cut to 40", "ai", {{"DESC", desc41, 0}}, true, "DESC=" + desc40,
+      {"DESC cut to 40",
+       "ai",
+       {{"DESC", desc41, 0}},
+       true,
+       "DESC=" + desc40,
        "WARNING: EPICS field DESC of K1:VAC-LEVEL cut to 40 characters (" + desc41 + ").\n"},
       {"DESC of 40 stays", "ai", {{"DESC", desc40, 101}}, true, "DESC=" + desc40, ""},
-      {"EGU cut to 15", "ai", {{"EGU", std::string(16, 'u'), 100}}, true,
+      {"EGU cut to 15",
+       "ai",
+       {{"EGU", std::string(16, 'u'), 100}},
+       true,
        "EGU=" + std::string(15, 'u'),
        "WARNING: EPICS field EGU of K1:VAC-LEVEL cut to 15 characters (" + std::string(16, 'u') +
            ").\n"},
@@ -91,21 +99,31 @@ TEST(RecordFit, LeavesOutWhatTheTypeLacksAndCutsTexts) {
         {"ZRST", std::string(25, 'r'), 0},
         {"FFST", std::string(30, 'f'), 0}},
        true,
-       "ONST=" + std::string(25, 'o') + " ZRST=" + std::string(25, 'r') + " FFST=" +
-           std::string(25, 'f'),
+       "ONST=" + std::string(25, 'o') + " ZRST=" + std::string(25, 'r') +
+           " FFST=" + std::string(25, 'f'),
        "WARNING: EPICS field ONST of K1:VAC-LEVEL cut to 25 characters (" + std::string(26, 'o') +
            ").\nWARNING: EPICS field FFST of K1:VAC-LEVEL cut to 25 characters (" +
            std::string(30, 'f') + ").\n"},
-      {"a unit on an mbbi left out, none cut", "mbbi", {{"EGU", std::string(20, 'u'), 100}}, true,
+      {"a unit on an mbbi left out, none cut",
+       "mbbi",
+       {{"EGU", std::string(20, 'u'), 100}},
+       true,
        "",
        left_out + "OPC_PROP[0100] of K1VAC_Level sets EGU, which record type mbbi does not have; "
                   "left out.\n"},
-      {"ZNAM of 26 cut", "bo", {{"ZNAM", std::string(26, 'z'), 107}}, true,
+      {"ZNAM of 26 cut",
+       "bo",
+       {{"ZNAM", std::string(26, 'z'), 107}},
+       true,
        "ZNAM=" + std::string(25, 'z'),
        "WARNING: EPICS field ZNAM of K1:VAC-LEVEL cut to 25 characters (" + std::string(26, 'z') +
            ").\n"},
-      {"other string fields are left to the checks", "ai", {{"INPA", std::string(50, 'x'), 0}},
-       true, "INPA=" + std::string(50, 'x'), ""},
+      {"other string fields are left to the checks",
+       "ai",
+       {{"INPA", std::string(50, 'x'), 0}},
+       true,
+       "INPA=" + std::string(50, 'x'),
+       ""},
   };
   for (const Case& c : cases) {
     TableRef t;

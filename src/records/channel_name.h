@@ -18,9 +18,9 @@ bool derive_channel_name(FieldTable& record, std::string_view prefix = {});
 
 // How check_naming_convention judges a record.
 struct NamingRules {
-  bool derived = false;      // NAME came from the variable name
-  bool length_rule = true;   // the variable name may have at most 28 characters
-  bool prefixed = false;     // NAME is a --name-prefix and the variable name as declared
+  bool derived = false;     // NAME came from the variable name
+  bool length_rule = true;  // the variable name may have at most 28 characters
+  bool prefixed = false;    // NAME is a --name-prefix and the variable name as declared
 };
 
 // Checks the channel name against the naming convention: a site prefix (a

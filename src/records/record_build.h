@@ -10,7 +10,7 @@ namespace gvl2db {
 
 // What the completion did, for the checks that judge its result.
 struct BuiltRecord {
-  bool name_derived = false;  // NAME was empty and comes from the variable name
+  bool name_derived = false;   // NAME was empty and comes from the variable name
   bool name_prefixed = false;  // that way: the --name-prefix and the variable name as declared
   // TYPE's index among the record types (record_type_index), or -1 when it
   // is none of those of the device support.

@@ -253,8 +253,8 @@ TEST(CheckRecord, RefusalsAndWarnings) {
        "bo",
        {{"NAME", long_macro_name.c_str()}},
        0,
-       "ERROR: EPICS channel name $(P)" +
-           std::string(57, 'N') + " is longer than 60 characters.\n"},
+       "ERROR: EPICS channel name $(P)" + std::string(57, 'N') +
+           " is longer than 60 characters.\n"},
       {"first bad character wins",
        "X1ABC_Pump",
        "bo",

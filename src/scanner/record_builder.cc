@@ -67,11 +67,12 @@ void emit_record(RecordBuilder& b) {
               b.record_name);
     return;
   }
-  const std::string_view prefix = b.options != nullptr ? b.options->name_prefix : std::string_view();
-  BuiltRecord built = b.instance_held ? complete_record(*b.instance,
-                                                       b.opcua ? Device::kOpcua : Device::kOpc,
-                                                       prefix)
-                                      : BuiltRecord{};
+  const std::string_view prefix =
+      b.options != nullptr ? b.options->name_prefix : std::string_view();
+  BuiltRecord built =
+      b.instance_held
+          ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc, prefix)
+          : BuiltRecord{};
   built.limits_from_definitions = b.options != nullptr && b.options->checks != nullptr;
   if (b.instance_held && built.type_known()) {
     fit_record(b, *b.instance, built.limits_from_definitions);

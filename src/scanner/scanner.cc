@@ -227,9 +227,8 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   // Which fields a record type has: judged by the run's definitions, or by
   // EPICS 7's own.
   static const DbdDefinitions kEmbedded = embedded_dbd_definitions();
-  b.definitions = options != nullptr && options->checks != nullptr
-                      ? options->checks->definitions
-                      : &kEmbedded;
+  b.definitions =
+      options != nullptr && options->checks != nullptr ? options->checks->definitions : &kEmbedded;
   b.notes.wanted = b.opcua || (options != nullptr && options->checks != nullptr);
   b.notes.since = text.data();
   r.text_end = text.data() + text.size();

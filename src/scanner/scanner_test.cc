@@ -196,7 +196,8 @@ TEST(Scanner, OpcGroups) {
        "WARNING: OPC property OPC_PROP[0106] of X1ABC_V sets ONAM, which record type ao does not "
        "have; left out.\nWARNING: OPC property OPC_PROP[0107] of X1ABC_V sets ZNAM, which record "
        "type ao does not have; left out.\n"},
-      {"state names of a BOOL", "X1ABC_V : BOOL; (*~ (OPC_PROP[0106]:On:a)(OPC_PROP[0107]:Off:a) *)",
+      {"state names of a BOOL",
+       "X1ABC_V : BOOL; (*~ (OPC_PROP[0106]:On:a)(OPC_PROP[0107]:Off:a) *)",
        "bo X1:ABC-V DOL opc.X1ABC_V" + kDefault + " ONAM=On ZNAM=Off\n", ""},
       {"blanks folded", decl + "(OPC_PROP[0101] : Fill   level of tank : t) *)",
        ao + kDefault + " DESC=Fill level of tank\n", ""},
@@ -273,8 +274,10 @@ TEST(Scanner, OpcGroups) {
        ""},
       {"OPC 0 in a second comment", decl + "(OPC : 1 : p) *) (*~ (OPC : 0 : n) *)", "", ""},
       {"OPC 0 and record attribute comments",
-       decl + "(OPC : 0 : n) *) (*& DESC:a *) (*& NAME:X1:ABC-W *) (*& _DEFOPC:PLC2 **)"
-              " X1ABC_W : REAL;" + kOpc,
+       decl +
+           "(OPC : 0 : n) *) (*& DESC:a *) (*& NAME:X1:ABC-W *) (*& _DEFOPC:PLC2 **)"
+           " X1ABC_W : REAL;" +
+           kOpc,
        "ao X1:ABC-W DOL PLC2.X1ABC_W" + kDefault + "\n", ""},
       {"OPC abc reads as 0", decl + "(OPC : abc : x) *)", "", ""},
       {"OPC 2 publishes", decl + "(OPC : 2 : x) *)", ao + kDefault + "\n", ""},
@@ -294,8 +297,7 @@ TEST(Scanner, OpcGroups) {
            " EGU=mA\n",
        "WARNING: OPC property OPC_PROP[0100] of X1ABC_V sets EGU, which record type bo does not "
        "have; left out.\n"},
-      {"OPC 0 is the last declaration's only",
-       decl + "(OPC : 0 : n) *) X1ABC_W : REAL;" + kOpc,
+      {"OPC 0 is the last declaration's only", decl + "(OPC : 0 : n) *) X1ABC_W : REAL;" + kOpc,
        "ao X1:ABC-W DOL opc.X1ABC_W" + kDefault + "\n", ""},
   });
 }
