@@ -6,8 +6,8 @@ program is run twice on the fixture's files: as the fixture says, and with
 --diagnostics=gcc in place of --diagnostics=json. Every line of the JSON run
 must be one JSON object of the documented shape, and must say what the line
 of the gcc run at the same position says: the same place, severity and
-text, and for the summary the same number of records and the warnings
-written. The committed expected.stderr of each such fixture is read back
+text, for the summary the same number of records and the warnings
+written, and for the closing line of --compare the same file and counts. The committed expected.stderr of each such fixture is read back
 the same way.
 
 Usage: check_json_messages.py GVL2DB CASES_FOLDER
@@ -50,6 +50,14 @@ def check_shape(case, obj):
         if not all(isinstance(s[k], int) and s[k] >= 0 for k in s):
             fail(case, f"summary counts are no counts: {obj}")
         return
+    if "compare" in obj:
+        c = obj["compare"]
+        if list(obj) != ["compare"] or list(c) != ["file", "gone", "retyped", "relinked", "new"]:
+            fail(case, f"comparison of another shape: {obj}")
+        if not isinstance(c["file"], str) or not all(
+                isinstance(c[k], int) and c[k] >= 0 for k in list(c)[1:]):
+            fail(case, f"comparison of other types: {obj}")
+        return
     if list(obj) != MESSAGE_KEYS:
         fail(case, f"message keys {list(obj)}, not {MESSAGE_KEYS}")
     placed = obj["file"] is not None
@@ -69,6 +77,10 @@ def as_gcc_line(obj):
     """The line the gcc form writes for the same message."""
     if "summary" in obj:
         return f"Generated {obj['summary']['records']} EPICS datbase records."
+    if "compare" in obj:
+        c = obj["compare"]
+        return (f"Compared with {c['file']}: {c['gone']} channels gone, {c['retyped']} retyped, "
+                f"{c['relinked']} relinked, {c['new']} new.")
     prefix = "ERROR: " if obj["severity"] == "error" else "WARNING: "
     place = f"{obj['file']}:{obj['line']}:{obj['column']}: " if obj["file"] is not None else ""
     return place + prefix + obj["message"]
@@ -121,6 +133,8 @@ def main():
             if "summary" in obj:
                 if obj["summary"]["warnings"] != warnings:
                     fail(case, f"summary says {obj['summary']['warnings']} warnings, {warnings} written")
+            elif "compare" in obj:
+                pass
             elif obj["severity"] == "warning":
                 warnings += 1
             if as_gcc_line(obj) != gcc_line:

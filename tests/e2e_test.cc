@@ -245,6 +245,153 @@ TEST(Driver, ReportsAnAllocationThatFails) {
   EXPECT_TRUE(read_file(tmp.path / "many.db") == numbered_records(60000).database);
 }
 
+// Every allocation that fails, wherever it is, ends the run in one place:
+// the ERROR names the output, exit status 1, the old database kept and no
+// temporary file left (never the C++ library's abort, exit status 134).
+TEST(Driver, EveryAllocationThatFailsEndsTheRunInOnePlace) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+  }
+  TempDir tmp;
+  const std::string kOld = "the old database\n";
+  const std::string kNoMemory =
+      "ERROR: Not enough memory to write EPICS database file out.db. Aborting.\n";
+  // Record definitions larger than the limit: the reader's text grows
+  // through the standard library.
+  write_file(tmp.path / "big.dbd", std::string(30000, '#') + std::string(30 << 20, '\n'));
+  write_file(tmp.path / "in.gvl", kRecordText);
+  write_file(tmp.path / "out.db", kOld);
+  RunResult r = run_in(tmp.path, "ulimit -v 20000 && \"$GVL2DB\" --dbd big.dbd in.gvl out.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, kNoMemory);
+  r = run_in(tmp.path, "ulimit -v 20000 && \"$GVL2DB\" --dbd big.dbd in.gvl >out.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "ERROR: Not enough memory to hold the EPICS database for the standard output. "
+            "Aborting.\n");
+  fs::remove(tmp.path / "big.dbd");
+  write_file(tmp.path / "out.db", kOld);
+  // 350,000 channel names, at limits from too small to read the input to
+  // enough for the whole run: each run ends whole or with its ERROR, the
+  // old file kept; the channel names' index and the writer's block run out
+  // on the way, while the temporary file is open.
+  std::string names = "VAR_GLOBAL\n";
+  for (int i = 0; i < 350000; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "  A1B_C%07d : BOOL; (*~ (OPC : 1 : x) *)\n", i);
+    names += line;
+  }
+  write_file(tmp.path / "names.gvl", names + "END_VAR\n");
+  const std::string kReadFailed =
+      "ERROR: Not enough memory to read TwinCAT global variables file names.gvl. Aborting.\n";
+  int ended_writing = 0;
+  for (int limit = 14000; limit <= 40000; limit += 2000) {
+    const std::string shown = "ulimit -v " + std::to_string(limit);
+    r = run_in(tmp.path, shown + " && \"$GVL2DB\" names.gvl out.db");
+    const size_t last = r.err.rfind('\n', r.err.size() - 2);
+    const std::string last_line = r.err.substr(last == std::string::npos ? 0 : last + 1);
+    if (r.status == 0) {
+      EXPECT_EQ(last_line, "Generated 350000 EPICS datbase records.\n") << shown;
+      EXPECT_EQ(read_file(tmp.path / "out.db").substr(0, 7), "record(") << shown;
+      write_file(tmp.path / "out.db", kOld);
+    } else {
+      EXPECT_EQ(r.status, 1) << shown << "\n" << last_line;
+      EXPECT_TRUE(last_line == kReadFailed || last_line == kNoMemory) << shown << ": " << last_line;
+      ended_writing += last_line == kNoMemory ? 1 : 0;
+      EXPECT_EQ(read_file(tmp.path / "out.db"), kOld) << shown;
+    }
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(tmp.path)) entries += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 3u) << shown << ": a temporary file is left";
+  }
+  EXPECT_GT(ended_writing, 0);
+}
+
+// A file named inside another file (a PLC project's list, a .dbd include)
+// is opened without blocking and must be a regular file: a FIFO there hung
+// the run. The run ends before the output is opened. A FIFO named on the
+// command line is still read. Each run has a time limit, so that a run
+// that blocks fails rather than hangs.
+TEST(Driver, FilesNamedInsideFilesMustBeRegularFiles) {
+  TempDir tmp;
+  write_file(tmp.path / "in.gvl", kRecordText);
+  write_file(tmp.path / "out.db", "the old database\n");
+  fs::create_directories(tmp.path / "PLC1" / "GVLs");
+  fs::create_directories(tmp.path / "PLC1" / "Folder.TcGVL");
+  ASSERT_EQ(mkfifo((tmp.path / "PLC1" / "GVLs" / "Pipe.TcGVL").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((tmp.path / "pipe.dbd").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((tmp.path / "cmd.fifo").c_str(), 0600), 0);
+  write_file(tmp.path / "PLC1" / "GVLs" / "Plain.TcGVL", kRecordText);
+  const bool device = tmp.make_device("zero.TcGVL", 1, 5);
+  auto project = [&](const std::string& name, const std::string& include) {
+    write_file(tmp.path / "PLC1" / name,
+               "<Project><ItemGroup><Compile Include=\"GVLs\\Plain.TcGVL\"/>"
+               "<Compile Include=\"" +
+                   include + "\"/></ItemGroup></Project>\n");
+  };
+  project("Pipe.plcproj", "GVLs\\Pipe.TcGVL");
+  project("Folder.plcproj", "Folder.TcGVL");
+  project("Device.plcproj", "../zero.TcGVL");
+  write_file(tmp.path / "site.dbd", "include \"pipe.dbd\"\n");
+  struct Case {
+    std::string command;
+    std::string err;
+  } cases[] = {
+      {"-o out.db PLC1/Pipe.plcproj",
+       "ERROR: TwinCAT global variables file PLC1/GVLs/Pipe.TcGVL is not a regular file. "
+       "Aborting.\n"},
+      {"-o out.db PLC1/Folder.plcproj",
+       "ERROR: TwinCAT global variables file PLC1/Folder.TcGVL is not a regular file. "
+       "Aborting.\n"},
+      {"-o out.db PLC1/Device.plcproj",
+       "ERROR: TwinCAT global variables file PLC1/../zero.TcGVL is not a regular file. "
+       "Aborting.\n"},
+      {"--dbd site.dbd in.gvl out.db",
+       "ERROR: EPICS database definition file pipe.dbd is not a regular file. Aborting.\n"},
+  };
+  for (const Case& c : cases) {
+    if (!device && c.command.find("Device") != std::string::npos) continue;
+    RunResult r = run_in(tmp.path, "timeout 20 \"$GVL2DB\" " + c.command);
+    EXPECT_EQ(r.status, 1) << c.command;
+    EXPECT_EQ(r.err, c.err) << c.command;
+    EXPECT_EQ(read_file(tmp.path / "out.db"), "the old database\n") << c.command;
+  }
+  // Named on the command line, a FIFO is read (and so is a --dbd FIFO).
+  RunResult r =
+      run_in(tmp.path, "cat in.gvl >cmd.fifo & timeout 20 \"$GVL2DB\" cmd.fifo new.db; wait");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(tmp.path / "new.db"), kRecordBlock);
+  write_file(tmp.path / "menus.dbd", "menu(m) { choice(m0, \"A\") }\n");
+  r = run_in(
+      tmp.path,
+      "cat menus.dbd >pipe.dbd & timeout 20 \"$GVL2DB\" --dbd pipe.dbd in.gvl new2.db; wait");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(tmp.path / "new2.db"), kRecordBlock);
+}
+
+// A PLC project whose lists hold more than 1 GiB together is refused
+// before any of them is read; exactly 1 GiB is read (each list cut at
+// 16 MiB). The lists are sparse files: no disk is used.
+TEST(Driver, AProjectsListsHoldAtMostOneGiB) {
+  TempDir tmp;
+  write_file(tmp.path / "Big.plcproj",
+             "<Project><Compile Include=\"A.TcGVL\"/><Compile Include=\"B.TcGVL\"/></Project>\n");
+  write_file(tmp.path / "A.TcGVL", kRecordText);
+  write_file(tmp.path / "B.TcGVL", "");
+  fs::resize_file(tmp.path / "A.TcGVL", 512u << 20);
+  fs::resize_file(tmp.path / "B.TcGVL", (512u << 20) + 1);
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" -o out.db Big.plcproj");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "ERROR: The global variable lists of PLC project Big.plcproj hold 1073741825 bytes, "
+            "more than 1073741824. Aborting.\n");
+  EXPECT_FALSE(fs::exists(tmp.path / "out.db"));
+  fs::resize_file(tmp.path / "B.TcGVL", 512u << 20);
+  r = run_in(tmp.path, "\"$GVL2DB\" -o out.db Big.plcproj");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(tmp.path / "out.db"), kRecordBlock);
+}
+
 // The large database reaches a file, a pipe and a standard output
 // redirected to a file whole and in order, as the same scan in memory does.
 TEST(Driver, LargeDatabasesArriveWhole) {

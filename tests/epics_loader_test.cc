@@ -37,8 +37,8 @@ namespace fs = std::filesystem;
 const fs::path kSource = GVL2DB_SOURCE_DIR;
 const bool kLoaderNamed = epics_loader_named();
 const fs::path kLoader = epics_loader();
-// The folder of the loader, which also holds EPICS's expanded definitions.
-const fs::path kEpics = kLoader.parent_path();
+// EPICS's expanded definitions, beside the loader or in ../shared/epics.
+const fs::path kDefinitions = epics_definitions();
 // Macro values for the databases with references in their names.
 const char kMacros[] = "P=K1:,HOPR=10";
 
@@ -486,7 +486,7 @@ TEST(EpicsLoader, OpcuaFieldChecksAgreeWithTheLoader) {
 }
 
 TEST(EpicsLoader, DbdOptionWarnsAsTheEmbeddedDefinitions) {
-  const fs::path full = kEpics / "epics-7.0-opc.dbd";
+  const fs::path& full = kDefinitions;
   if (!fs::exists(full)) GTEST_SKIP() << full.string() << " is absent: --dbd not compared";
   const DbdDefinitions d = embedded_dbd_definitions();
   TempDir tmp;
@@ -512,7 +512,8 @@ TEST(EpicsLoader, DbdOptionWarnsAsTheEmbeddedDefinitions) {
 // refuses, and --out-links initialises them all.
 TEST(EpicsLoader, DolWarningsNameTheRecordsIocInitRefuses) {
   SKIP_WITHOUT_LOADER();
-  const fs::path full = kEpics / "epics-7.0-opc.dbd";
+  const fs::path& full = kDefinitions;
+  if (!fs::exists(full)) GTEST_SKIP() << full.string() << " is absent: the DOL warnings not compared";
   TempDir tmp;
   const std::string plant = shell_quote((kSource / "examples" / "plant.gvl").string());
   RunResult r =

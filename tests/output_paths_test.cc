@@ -73,10 +73,17 @@ TEST(OutputPaths, TheFileOfTheStandardOutputOrErrorIsWrittenThroughIt) {
       {"/proc/self/fd/2", "2>log", true},
       {"/dev/fd/3", "3>log", false},
       {"/proc/self/fd/3", "3>>log", false},
+      // Opened to read and write, at offset 0 of a longer file: written over
+      // its start, the rest left as it was.
+      {"/dev/stdout", "1<>log", false},
+      {"/dev/fd/3", "3<>log", false},
   };
+  // Longer than what the runs write over it.
+  const std::string old_log = "before\n" + std::string(db.size() + 100, '.') + "\nend\n";
   for (const Case& c : cases) {
     const std::string shown = std::string(c.path) + " " + c.redirect;
-    tmp.write("log", "before\n");
+    const bool read_write = std::string(c.redirect).find("<>") != std::string::npos;
+    tmp.write("log", read_write ? old_log : "before\n");
     // As root the log is given to another user: a replaced file would be root's.
     if (geteuid() == 0) {
       ASSERT_EQ(chown((tmp.path / "log").c_str(), 65534, 65534), 0);
@@ -88,14 +95,72 @@ TEST(OutputPaths, TheFileOfTheStandardOutputOrErrorIsWrittenThroughIt) {
                                        c.path + "; echo B" + echo + "; } " + c.redirect);
     EXPECT_EQ(r.status, 0) << shown;
     const bool appended = std::string(c.redirect).find(">>") != std::string::npos;
-    const std::string expected = std::string(appended ? "before\n" : "") + "A\n" + db +
-                                 (c.to_error ? kGenerated : "") + "B\n";
+    std::string expected = std::string(appended ? "before\n" : "") + "A\n" + db +
+                           (c.to_error ? kGenerated : "") + "B\n";
+    if (read_write) expected += old_log.substr(expected.size());
     EXPECT_EQ(read_file(tmp.path / "log"), expected) << shown;
     EXPECT_EQ(r.err, c.to_error ? "" : kGenerated) << shown;
     const FileId after = id_of(tmp.path / "log");
     EXPECT_EQ(after.inode, before.inode) << shown << ": the log was replaced";
     EXPECT_EQ(after.owner, before.owner) << shown;
     EXPECT_EQ(names_in_folder(tmp.path), "in.gvl log") << shown;
+  }
+}
+
+// A run started with a standard descriptor closed: the files it opens
+// cannot take descriptor 0, 1 or 2, so a database file gets none of the
+// messages (more than the 64 KiB held before they are written) and a closed
+// standard output none of the database; what was meant for a closed one
+// stays an error.
+TEST(OutputPaths, ClosedStandardDescriptorsAreTakenByNoFile) {
+  TempDir tmp;
+  tmp.write("in.gvl", kInput);
+  std::string noisy = "VAR_GLOBAL\n";
+  for (int i = 0; i < 3000; ++i) {
+    noisy +=
+        "  K1VAC_V" + std::to_string(10000 + i) + " : BOOL; (*~ (OPC : 1 : v) *) (*& FOO:1 *)\n";
+  }
+  tmp.write("noisy.gvl", noisy + "END_VAR\n");
+  RunResult r = run_in(tmp.path, "\"$GVL2DB\" noisy.gvl reference.db");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GT(r.err.size(), size_t{100000});
+  const std::string reference = read_file(tmp.path / "reference.db");
+  const char kToStdout[] = "WARNING: No output file specified, writing to stdout\n";
+  const char kUnwritten[] = "ERROR: Unable to write EPICS database to the standard output.\n";
+  struct Case {
+    std::string command;
+    int status;
+    std::string err;  // for the runs whose standard error is open
+    bool written;     // out.db holds the database
+  } cases[] = {
+      {"\"$GVL2DB\" noisy.gvl out.db 2>&-", 0, "", true},
+      {"\"$GVL2DB\" noisy.gvl out.db <&- >&- 2>&-", 0, "", true},
+      {"\"$GVL2DB\" --strict noisy.gvl out.db 2>&-", 2, "", false},
+      {"\"$GVL2DB\" in.gvl >&-", 1, std::string(kToStdout) + kUnwritten, false},
+      {"\"$GVL2DB\" --strict --out-links in.gvl >&-", 1, std::string(kToStdout) + kUnwritten,
+       false},
+      {"\"$GVL2DB\" in.gvl - >&-", 1, kUnwritten, false},
+      {"\"$GVL2DB\" in.gvl /dev/stdout >&-", 1,
+       "ERROR: Output file /dev/stdout does not exist. Aborting.\n", false},
+      {"\"$GVL2DB\" in.gvl /proc/self/fd/1 >&-", 1,
+       "ERROR: Output file /proc/self/fd/1 does not exist. Aborting.\n", false},
+      {"\"$GVL2DB\" --help >&-", 1, "", false},
+      {"\"$GVL2DB\" - out.db <&-", 1,
+       "ERROR: TwinCAT global variables file  -  does not exist. Aborting.\n", false},
+      {"\"$GVL2DB\" -o out.db in.gvl /dev/stdin <&-", 1,
+       "ERROR: TwinCAT global variables file  /dev/stdin  does not exist. Aborting.\n", false},
+  };
+  for (const Case& c : cases) {
+    r = run_in(tmp.path, c.command);
+    EXPECT_EQ(r.status, c.status) << c.command;
+    EXPECT_EQ(r.err, c.err) << c.command;
+    EXPECT_EQ(r.out, "") << c.command;
+    EXPECT_EQ(fs::exists(tmp.path / "out.db"), c.written) << c.command;
+    if (c.written) {
+      EXPECT_TRUE(read_file(tmp.path / "out.db") == reference) << c.command;
+    }
+    fs::remove(tmp.path / "out.db");
+    EXPECT_EQ(names_in_folder(tmp.path), "in.gvl noisy.gvl reference.db") << c.command;
   }
 }
 

@@ -36,12 +36,26 @@ inline bool epics_loader_named() {
   return set != nullptr && set[0] != '\0';
 }
 
+// The folder ../shared/epics beside the source tree, which holds the EPICS
+// loader and EPICS's expanded definitions.
+inline std::filesystem::path shared_epics() {
+  return std::filesystem::path(GVL2DB_SOURCE_DIR) / ".." / "shared" / "epics";
+}
+
 // The EPICS loader (EPICS base's dbLoadRecords and iocInit): the program
-// that EPICS_DBCHECK names, else ../shared/epics/dbcheck beside the source
-// tree. EPICS's expanded definitions epics-7.0-opc.dbd lie beside it.
+// that EPICS_DBCHECK names, else dbcheck in shared_epics().
 inline std::filesystem::path epics_loader() {
   if (epics_loader_named()) return std::getenv("EPICS_DBCHECK");
-  return std::filesystem::path(GVL2DB_SOURCE_DIR) / ".." / "shared" / "epics" / "dbcheck";
+  return shared_epics() / "dbcheck";
+}
+
+// EPICS's expanded definitions epics-7.0-opc.dbd: beside the loader, else in
+// shared_epics() (a copy of the loader alone may be named). The path beside
+// the loader when neither is there.
+inline std::filesystem::path epics_definitions() {
+  const std::filesystem::path beside = epics_loader().parent_path() / "epics-7.0-opc.dbd";
+  const std::filesystem::path shared = shared_epics() / "epics-7.0-opc.dbd";
+  return std::filesystem::exists(beside) || !std::filesystem::exists(shared) ? beside : shared;
 }
 
 struct RunResult {

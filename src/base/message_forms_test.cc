@@ -80,7 +80,7 @@ TEST(MessageForms, GccPrefixesPlacedMessagesOnly) {
   const std::string deep = std::string(300, 'd') + "/in\x01.gvl";  // a long path, a control byte
   begin_message_input(text, deep);
   report_at({.at = text.data() + 1}, "ERROR: y.\n");
-  report_summary(3, 1);
+  report_summary(3);
   EXPECT_EQ(m.text,
             "dir/in.gvl:2:3: WARNING: Unusual EPICS database field FOO.\n"
             "dir/in.gvl:1:6: ERROR: back 1.\n"
@@ -97,7 +97,7 @@ TEST(MessageForms, TextFormIgnoresPlaces) {
   const std::string text = "a\nb\n";
   begin_message_input(text, "in.gvl");
   report_at({.at = text.data() + 2, .record = "K1:A"}, "WARNING: as today.\n");
-  report_summary(2, 5);
+  report_summary(2);
   EXPECT_EQ(m.text, "WARNING: as today.\nGenerated 2 EPICS datbase records.\n");
 }
 
@@ -109,10 +109,10 @@ TEST(MessageForms, JsonObjectsAndSummary) {
   report_at({.at = text.data(), .record = "K1:VAC-A"}, "WARNING: EPICS field %s (%s).\n", "F\tx",
             std::string_view("\"\xff\xc3\x9c\x01", 5));
   report_at({.at = text.data(), .kind = WarningKind::kPrefix}, "WARNING: left out.\n");
-  report_at({.kind = WarningKind::kPrefix}, "ERROR: never left out.\n");
-  report("ERROR: TwinCAT global variables file %s does not exist.\n", PathText{"x"});
+  report_at({.kind = WarningKind::kPrefix}, refusal("ERROR: never left out.\n"));
+  report(refusal("ERROR: TwinCAT global variables file %s does not exist.\n"), PathText{"x"});
   report("%s", RawText{"Please provide the path.\n"});
-  report_summary(4, 2);
+  report_summary(4);
   EXPECT_EQ(m.text,
             "{\"file\": \"a \\\"b\\\"\\\\c.gvl\", \"line\": 1, \"column\": 1, \"severity\": "
             "\"warning\", \"message\": \"EPICS field F\\\\x09x (\\\"\\u00ff\xc3\x9c\\\\x01).\", "
@@ -124,6 +124,31 @@ TEST(MessageForms, JsonObjectsAndSummary) {
             "{\"file\": null, \"line\": null, \"column\": null, \"severity\": \"error\", "
             "\"message\": \"Please provide the path.\", \"record\": null}\n"
             "{\"summary\": {\"records\": 4, \"refused\": 2, \"warnings\": 1}}\n");
+}
+
+// A place in another file than the input (a .dbd file) names that file, in
+// the gcc and JSON forms; the text form writes the line alone.
+TEST(MessageForms, APlaceInAnotherFileNamesThatFile) {
+  const std::string text = "K1VAC_A : BOOL;\n";
+  const FilePlace dbd{"site/a\x01.dbd", 12, 5};
+  const struct {
+    DiagnosticsForm form;
+    const char* written;
+  } cases[] = {
+      {DiagnosticsForm::kText, "ERROR: definitions line 12: bad.\n"},
+      {DiagnosticsForm::kGcc, "site/a\\x01.dbd:12:5: ERROR: definitions line 12: bad.\n"},
+      {DiagnosticsForm::kJson,
+       "{\"file\": \"site/a\\u0001.dbd\", \"line\": 12, \"column\": 5, \"severity\": \"error\", "
+       "\"message\": \"definitions line 12: bad.\", \"record\": null}\n"},
+  };
+  for (const auto& c : cases) {
+    CapturedMessages m;
+    Form form(c.form);
+    begin_message_input(text, "in.gvl");  // the input's own name is not taken
+    report_at({.at = text.data(), .in_file = &dbd}, "%s",
+              RawText{"ERROR: definitions line 12: bad.\n"});
+    EXPECT_EQ(m.text, c.written);
+  }
 }
 
 TEST(JsonText, EscapesWhatJsonRequiresAndEveryByteThatIsNoUtf8) {

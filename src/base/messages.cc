@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/json_text.h"
 #include "base/message_place.h"
@@ -22,7 +23,7 @@ std::string* captured = nullptr;
 
 DiagnosticsForm form = DiagnosticsForm::kText;
 unsigned left_out_kinds = 0;
-int warnings_written = 0;
+MessageCounts counts;
 InputPlaces places;
 std::string file_prefix;  // the gcc form's "FILE:", its control bytes shown
 std::string line;         // a JSON message's text, before it is quoted
@@ -73,8 +74,8 @@ constexpr std::string_view kError = "ERROR: ";
 constexpr std::string_view kWarning = "WARNING: ";
 
 // {"file": ..., "line": N, "column": N, "severity": ..., "message": ..., "record": ...}
-void append_json_message(std::string& out, const MessageSource* about, const LineColumn* place,
-                         std::string_view text) {
+void append_json_message(std::string& out, const MessageSource* about, std::string_view file,
+                         const LineColumn* place, std::string_view text) {
   std::string_view severity = "error";
   if (text.starts_with(kWarning)) {
     severity = "warning";
@@ -85,7 +86,7 @@ void append_json_message(std::string& out, const MessageSource* about, const Lin
   if (text.ends_with('\n')) text.remove_suffix(1);
   out += "{\"file\": ";
   if (place != nullptr) {
-    append_json_string(out, places.name);
+    append_json_string(out, file);
     out += ", \"line\": ";
     append_integer(out, place->line);
     out += ", \"column\": ";
@@ -112,26 +113,42 @@ void queued(std::string& out) {
 
 }  // namespace
 
-void report_checked(const MessageSource* about, const char* format, bool warning,
+void count_unsaid(StrictCount count) {
+  if (count == StrictCount::kRefused) ++counts.refused;
+  if (count == StrictCount::kCheckWarning) ++counts.check_warnings;
+}
+
+void report_checked(const MessageSource* about, const char* format, MessageTraits traits,
                     const MessageArg* args) {
+  count_unsaid(traits.count);  // whether it is written or left out
+  const bool warning = traits.warning;
   // Only a warning is ever left out, whatever kind its call names.
   if (warning && about != nullptr && (left_out_kinds & warning_kind_bit(about->kind)) != 0) return;
-  if (warning) ++warnings_written;
+  if (warning) ++counts.warnings;
   std::string& out = captured != nullptr ? *captured : pending;
   if (form == DiagnosticsForm::kText) {
     format_line(out, format, args);
   } else {
     LineColumn at;
-    const bool placed = about != nullptr && find_place(places, about->at, at);
+    const FilePlace* in_file = about != nullptr ? about->in_file : nullptr;
+    const bool placed =
+        in_file != nullptr || (about != nullptr && find_place(places, about->at, at));
+    if (in_file != nullptr) at = {in_file->line, in_file->column};
     if (form == DiagnosticsForm::kGcc) {
       if (placed) {
         // "FILE:LINE:COLUMN: " in one write; a long file name goes first.
+        std::string other_prefix;
+        if (in_file != nullptr) {
+          append_shown(other_prefix, in_file->file, in_file->file.size());
+          other_prefix += ':';
+        }
+        const std::string& prefix = in_file != nullptr ? other_prefix : file_prefix;
         char head[256];
         char* p = head;
-        if (file_prefix.size() <= sizeof head - 48) {
-          p = std::copy(file_prefix.begin(), file_prefix.end(), p);
+        if (prefix.size() <= sizeof head - 48) {
+          p = std::copy(prefix.begin(), prefix.end(), p);
         } else {
-          out.append(file_prefix);
+          out.append(prefix);
         }
         p = std::to_chars(p, p + 20, at.line).ptr;
         *p++ = ':';
@@ -144,7 +161,8 @@ void report_checked(const MessageSource* about, const char* format, bool warning
     } else {
       line.clear();
       format_line(line, format, args);
-      append_json_message(out, about, placed ? &at : nullptr, line);
+      append_json_message(out, about, in_file != nullptr ? in_file->file : places.name,
+                          placed ? &at : nullptr, line);
     }
   }
   queued(out);
@@ -152,7 +170,7 @@ void report_checked(const MessageSource* about, const char* format, bool warning
 
 void set_message_form(DiagnosticsForm new_form, unsigned left_out) {
   form = new_form;
-  warnings_written = 0;
+  counts = MessageCounts{};
   left_out_kinds = left_out & ~warning_kind_bit(WarningKind::kAlways);
 }
 
@@ -163,7 +181,11 @@ void begin_message_input(std::string_view text, std::string_view name) {
   file_prefix += ':';
 }
 
-void report_summary(int records, int refused) {
+const MessageCounts& message_counts() {
+  return counts;
+}
+
+void report_summary(int records) {
   if (form != DiagnosticsForm::kJson) {
     report("Generated %i EPICS datbase records.\n", records);
     return;
@@ -172,9 +194,30 @@ void report_summary(int records, int refused) {
   out += "{\"summary\": {\"records\": ";
   append_integer(out, records);
   out += ", \"refused\": ";
-  append_integer(out, refused);
+  append_integer(out, counts.refused);
   out += ", \"warnings\": ";
-  append_integer(out, warnings_written);
+  append_integer(out, counts.warnings);
+  out += "}}\n";
+  queued(out);
+}
+
+void report_comparison(std::string_view earlier, const ComparisonCounts& counts) {
+  if (form != DiagnosticsForm::kJson) {
+    report("Compared with %s: %d channels gone, %d retyped, %d relinked, %d new.\n",
+           PathText{earlier}, counts.gone, counts.retyped, counts.relinked, counts.added);
+    return;
+  }
+  std::string& out = captured != nullptr ? *captured : pending;
+  out += "{\"compare\": {\"file\": ";
+  append_json_string(out, earlier);
+  const std::pair<const char*, int> members[] = {{", \"gone\": ", counts.gone},
+                                                 {", \"retyped\": ", counts.retyped},
+                                                 {", \"relinked\": ", counts.relinked},
+                                                 {", \"new\": ", counts.added}};
+  for (const auto& [name, n] : members) {
+    out += name;
+    append_integer(out, n);
+  }
   out += "}}\n";
   queued(out);
 }

@@ -93,14 +93,47 @@ constexpr bool message_format_fits(const char* format) {
 // Not constexpr: a format that does not fit calls it while the compiler
 // checks the call, which stops the compile there.
 void message_format_does_not_fit_its_arguments();
+// The same for a check warning whose format does not begin "WARNING: ".
+void check_warning_format_is_no_warning();
+
+// What a message adds to the counts of the run's closing lines. A message
+// that counts fails a --strict run ("records refused: N, check warnings:
+// N"); the JSON summary gives the records refused of any run. The format
+// says it, where the message is said, by its wrapper:
+//   report_at(about, refusal("ERROR: ... %s.\n"), name);        a record, alias or info tag refused
+//   report_at(about, check_warning("WARNING: ... %s.\n"), name); a warning of the checks
+// and report() counts it, a warning that --no-warn leaves out included.
+enum class StrictCount : uint8_t { kNone, kRefused, kCheckWarning };
+
+struct CountedFormat {
+  const char* text;
+  StrictCount count;
+};
+
+consteval CountedFormat refusal(const char* format) {
+  return {format, StrictCount::kRefused};
+}
+consteval CountedFormat check_warning(const char* format) {
+  if (!std::string_view(format).starts_with("WARNING: ")) check_warning_format_is_no_warning();
+  return {format, StrictCount::kCheckWarning};
+}
+
+// How a line of a format is written and counted.
+struct MessageTraits {
+  bool warning = false;  // the format begins "WARNING: "
+  StrictCount count = StrictCount::kNone;
+};
 
 template <typename... Args>
 struct MessageFormat {
   const char* text;
-  bool warning = false;  // it begins "WARNING: "
-  consteval MessageFormat(const char* format) : text(format) {
-    if (!message_format_fits<Args...>(format)) message_format_does_not_fit_its_arguments();
-    warning = std::string_view(format).starts_with("WARNING: ");
+  MessageTraits traits;
+  consteval MessageFormat(const char* format)
+      : MessageFormat(CountedFormat{format, StrictCount::kNone}) {}
+  consteval MessageFormat(CountedFormat format) : text(format.text) {
+    if (!message_format_fits<Args...>(text)) message_format_does_not_fit_its_arguments();
+    traits.warning = std::string_view(text).starts_with("WARNING: ");
+    traits.count = format.count;
   }
 };
 
@@ -136,16 +169,25 @@ inline MessageArg message_arg(long long n) {
   return MessageArg{{}, n};
 }
 
+// A place in a file other than the inputs (a .dbd file), as its reader
+// found it.
+struct FilePlace {
+  std::string_view file;  // the file's name as given
+  long long line = 0;     // from 1
+  long long column = 0;   // the byte column, from 1
+};
+
 // What a message is about.
 struct MessageSource {
   const char* at = nullptr;      // the byte of the current input it points at, or none
   std::string_view record = {};  // the channel name of its record; none when data() is null
   WarningKind kind = WarningKind::kAlways;  // a warning's kind, for --no-warn
+  const FilePlace* in_file = nullptr;       // a place in another file, in place of `at`
 };
 
-// Formats one checked message line and queues it; `about` may be null.
-// `warning`: the format begins "WARNING: ".
-void report_checked(const MessageSource* about, const char* format, bool warning,
+// Counts one checked message line, formats it and queues it; `about` may
+// be null.
+void report_checked(const MessageSource* about, const char* format, MessageTraits traits,
                     const MessageArg* args);
 
 // Formats one message line (the format ends with "\n", or its last %s, a
@@ -153,7 +195,7 @@ void report_checked(const MessageSource* about, const char* format, bool warning
 template <typename... Args>
 void report(std::type_identity_t<MessageFormat<Args...>> format, Args... args) {
   const MessageArg list[] = {message_arg(args)..., MessageArg{}};
-  report_checked(nullptr, format.text, format.warning, list);
+  report_checked(nullptr, format.text, format.traits, list);
 }
 
 // The same for a message about a place, a record or a kind of warning.
@@ -161,15 +203,28 @@ template <typename... Args>
 void report_at(const MessageSource& about, std::type_identity_t<MessageFormat<Args...>> format,
                Args... args) {
   const MessageArg list[] = {message_arg(args)..., MessageArg{}};
-  report_checked(&about, format.text, format.warning, list);
+  report_checked(&about, format.text, format.traits, list);
 }
 
 // The forms of --diagnostics.
 enum class DiagnosticsForm : uint8_t { kText, kGcc, kJson };
 
 // How later messages are written, and the kinds of warnings left out (a set
-// of warning_kind_bit); the count of warnings written starts again.
+// of warning_kind_bit); the counts start again.
 void set_message_form(DiagnosticsForm form, unsigned left_out = 0);
+
+// What the messages said so far, counted as report() said them.
+struct MessageCounts {
+  long long refused = 0;         // refusal() lines: records, aliases and info tags refused
+  long long check_warnings = 0;  // check_warning() lines
+  long long warnings = 0;        // warnings written (not left out by --no-warn)
+};
+const MessageCounts& message_counts();
+
+// Counts one more `count` that no line says: a --strict run that wrote no
+// record and had no variables file to name (its inputs were PLC projects
+// listing none) fails on a check warning of its own.
+void count_unsaid(StrictCount count);
 
 // The input later places point into: its text (which outlives the messages
 // about it), and its name as given ("-" is named "<stdin>"). Called once for
@@ -178,8 +233,17 @@ void begin_message_input(std::string_view text, std::string_view name);
 
 // The run's closing line: "Generated N EPICS datbase records.", or in the
 // JSON form the summary object with the records refused and the warnings
-// written.
-void report_summary(int records, int refused);
+// written (message_counts()).
+void report_summary(int records);
+
+// The closing line of a comparison with an earlier build (--compare):
+// "Compared with OLD: N channels gone, M retyped, K relinked, J new.", or in
+// the JSON form {"compare": {"file": OLD, "gone": N, "retyped": M,
+// "relinked": K, "new": J}}.
+struct ComparisonCounts {
+  int gone = 0, retyped = 0, relinked = 0, added = 0;
+};
+void report_comparison(std::string_view earlier, const ComparisonCounts& counts);
 
 // Writes every queued line to standard error.
 void flush_messages();

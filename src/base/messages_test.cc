@@ -116,5 +116,58 @@ TEST(Report, OnlyFormatsThatFitTheirArgumentsCompile) {
   EXPECT_FALSE((message_format_fits<int, int>("%d\n")));
 }
 
+// A message counts as its format says, once, whether it is written or left
+// out (--no-warn); the warnings written are counted apart, and the counts
+// start again with the form.
+TEST(Report, CountsWhatItsFormatSays) {
+  CapturedMessages m;
+  set_message_form(DiagnosticsForm::kText, warning_kind_bit(WarningKind::kEpics));
+  const struct {
+    const char* what;
+    void (*say)();
+    MessageCounts counted;
+    const char* line;
+  } cases[] = {
+      {"a refusal",
+       [] { report(refusal("ERROR: refused %d.\n"), 1); },
+       {1, 0, 0},
+       "ERROR: refused 1.\n"},
+      {"a refusal that is a warning",
+       [] { report_at({.kind = WarningKind::kPrefix}, refusal("WARNING: long %s.\n"), "x"); },
+       {1, 0, 1},
+       "WARNING: long x.\n"},
+      {"a check warning",
+       [] { report(check_warning("WARNING: checked.\n")); },
+       {0, 1, 1},
+       "WARNING: checked.\n"},
+      {"a check warning left out",
+       [] { report_at({.kind = WarningKind::kEpics}, check_warning("WARNING: left out.\n")); },
+       {0, 1, 0},
+       ""},
+      {"a warning that counts nothing",
+       [] { report("WARNING: plain.\n"); },
+       {0, 0, 1},
+       "WARNING: plain.\n"},
+      {"an error that counts nothing",
+       [] { report("ERROR: plain.\n"); },
+       {0, 0, 0},
+       "ERROR: plain.\n"},
+      {"a count no line says", [] { count_unsaid(StrictCount::kCheckWarning); }, {0, 1, 0}, ""},
+  };
+  for (const auto& c : cases) {
+    const MessageCounts before = message_counts();
+    c.say();
+    const MessageCounts& after = message_counts();
+    EXPECT_EQ(after.refused - before.refused, c.counted.refused) << c.what;
+    EXPECT_EQ(after.check_warnings - before.check_warnings, c.counted.check_warnings) << c.what;
+    EXPECT_EQ(after.warnings - before.warnings, c.counted.warnings) << c.what;
+    EXPECT_EQ(m.take(), c.line) << c.what;
+  }
+  set_message_form(DiagnosticsForm::kText);
+  EXPECT_EQ(message_counts().refused, 0);
+  EXPECT_EQ(message_counts().check_warnings, 0);
+  EXPECT_EQ(message_counts().warnings, 0);
+}
+
 }  // namespace
 }  // namespace gvl2db

@@ -17,13 +17,14 @@ enum class WarningKind : uint8_t {
   kNumeric,       // a field that should be numerical
   kEpics,         // the EPICS checks of --strict and --dbd
   kSettings,      // the checks of --strict on setting pairs
+  kCompare,       // a channel that --compare found gone, retyped or relinked
 };
 
-inline constexpr int kWarningKinds = 9;
+inline constexpr int kWarningKinds = 10;
 
 // The names --no-warn takes, in the order of the kinds ("" for kAlways).
 inline constexpr std::string_view kWarningKindNames[kWarningKinds] = {
-    "", "input", "stdout", "opc", "unusual-field", "prefix", "numeric", "epics", "settings"};
+    "", "input", "stdout", "opc", "unusual-field", "prefix", "numeric", "epics", "settings", "compare"};
 
 // The bit of a kind in a set of kinds left out.
 constexpr unsigned warning_kind_bit(WarningKind kind) {

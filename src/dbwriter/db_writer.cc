@@ -52,14 +52,13 @@ bool loader_keyword(std::string_view name) {
 // is reckoned from its texts, every byte of a value escaped in four at the
 // most).
 char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* names,
-                 WriteOptions* options) {
+                 WrittenRecord* kept) {
   const RecordExtras& e = t.extras;
   const std::string_view channel = t.fields[kSlotName].value;
   bool passed[kMaxAliases];
   for (int i = 0; i < e.alias_count; ++i) {
     const std::string_view alias = e.aliases[i].view();
     passed[i] = check_alias(alias, channel, names, about_record(t));
-    if (!passed[i] && options != nullptr) ++options->refused;
     if (passed[i] && names != nullptr) remember_channel(*names, alias, type);
   }
   size_t bytes = 16;  // the closing line
@@ -68,6 +67,7 @@ char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* nam
   char* p = reserve_output(out, bytes);
   for (int i = 0; i < e.alias_count; ++i) {
     if (!passed[i]) continue;
+    if (kept != nullptr) kept->aliases.emplace_back(e.aliases[i].view());
     p = put(p, "\talias(\"");
     p = put(p, e.aliases[i].view());
     p = put(p, "\")\n");
@@ -139,6 +139,26 @@ void check_written_record(EpicsChecks& checks, const FieldTable& t, std::string_
   check_epics_record(checks, r, declaration);
 }
 
+// The record as the channel list names it; its aliases follow as they are
+// written.
+WrittenRecord kept_record(const FieldTable& t, std::string_view link, std::string_view address,
+                          bool input, const EpicsDeclaration& declaration) {
+  static const FieldNameClass kEgu = classify_field_name("EGU");
+  static const FieldNameClass kDesc = classify_field_name("DESC");
+  WrittenRecord r;
+  r.name = t.fields[kSlotName].value;
+  r.type = t.fields[kSlotType].value;
+  r.link = address;
+  r.link_field = link;
+  r.variable = declaration.variable;
+  r.iec_type = declaration.iec_type;
+  r.read = input;
+  if (const Field* egu = find_known_field(t, kEgu)) r.egu = std::string(egu->value);
+  if (const Field* desc = find_known_field(t, kDesc)) r.desc = std::string(desc->value);
+  r.place = t.place;
+  return r;
+}
+
 }  // namespace
 
 bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& built,
@@ -146,10 +166,7 @@ bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& 
                   const EpicsDeclaration& declaration) {
   if (instance == nullptr) return false;
   const Device device = options != nullptr ? options->device : Device::kOpc;
-  if (!check_record(instance, built, names, device)) {
-    if (options != nullptr) ++options->refused;
-    return false;
-  }
+  if (!check_record(instance, built, names, device)) return false;
   const FieldTable& t = *instance;
   const bool input = t.fields[kSlotReadonly].value.starts_with('1');
   // EPICS 7's iocInit takes a device address in OUT only; DOL is the default
@@ -190,9 +207,14 @@ bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& 
                          declaration);
   }
   if (names != nullptr) remember_channel(*names, t.fields[kSlotName].value, built.type);
+  WrittenRecord* kept = nullptr;
+  if (options != nullptr && options->written != nullptr) {
+    options->written->push_back(kept_record(t, link, address, input, declaration));
+    kept = &options->written->back();
+  }
   if (has_extras(t.extras)) {
     commit_output(out, p);
-    p = put_extras(out, t, built.type, names, options);
+    p = put_extras(out, t, built.type, names, kept);
   }
   p = put(p, "}\n");
   commit_output(out, p);

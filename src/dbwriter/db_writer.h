@@ -19,11 +19,13 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "dbwriter/db_output.h"
+#include "dbwriter/written_record.h"
+#include "epics/epics_checks.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
-#include "epics/epics_checks.h"
 #include "records/record_build.h"
 #include "records/record_type.h"
 
@@ -38,16 +40,14 @@ struct WriteOptions {
   bool strict = false;            // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;  // the EPICS checks, or none
   int refused = 0;                // records check_record refused, aliases and info tags refused
+  // When set, every block written is kept here as well (its place, not yet
+  // its file, line and column).
+  std::vector<WrittenRecord>* written = nullptr;
   // The server name each input starts with (--opcua-subscription); null: "opc".
   std::string_view opcua_subscription;
   // Derived channel names are it and the variable name (--name-prefix); null: none.
   std::string_view name_prefix;
 };
-
-// Counts one more warning that fails a --strict run, in a run with checks.
-inline void count_check_warning(WriteOptions* options) {
-  if (options != nullptr && options->checks != nullptr) ++options->checks->warnings;
-}
 
 // Checks the completed instance (check_record, with what complete_record
 // gave) and writes its block, its link naming the OPC server `server`. Gives whether the block was

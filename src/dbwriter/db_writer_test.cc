@@ -153,7 +153,7 @@ TEST(WriteRecord, AliasAndInfoLinesEndTheBlock) {
       "ERROR: Character ' ' is not allowed in alias X1:OLD PUMP of EPICS record "
       "X1:ABC-PUMP.\n"
       "ERROR: Alias X1:OLD-PUMP of EPICS record X1:ABC-PUMP is already used by a bo record.\n");
-  EXPECT_EQ(options.refused, 2);
+  EXPECT_EQ(m.counted().refused, 2);
   // The aliases written are names of the record's type: an input record of
   // such a name is refused.
   EXPECT_EQ(channel_type(names, "$(P)ABC-PUMP"), "bo");
@@ -161,7 +161,7 @@ TEST(WriteRecord, AliasAndInfoLinesEndTheBlock) {
   set_slot_value(*other, kSlotName, "X1:OLD-PUMP");
   EXPECT_FALSE(write_built(out, other.get(), "opc", &names, &options));
   EXPECT_EQ(m.take(), "ERROR: EPICS channel name X1:OLD-PUMP is already used by a bo record.\n");
-  EXPECT_EQ(options.refused, 3);
+  EXPECT_EQ(m.counted().refused, 3);
 }
 
 // 100 aliases of 60 characters and 100 info tags whose every value byte is

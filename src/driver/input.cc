@@ -7,12 +7,15 @@
 #include "driver/input.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "base/allocation.h"
+#include "base/named_file.h"
+#include "base/standard_descriptors.h"
 #include "driver/utf16.h"
 
 namespace gvl2db {
@@ -121,6 +124,7 @@ LoadResult read_utf16(std::FILE* f, Utf16Order order, const char* head, size_t h
   std::unique_ptr<char[]> scratch = allocate_bytes(utf8_room(kFirstChunk));
   if (raw == nullptr || scratch == nullptr) return LoadResult::kNoMemory;
   Utf8Text out;
+  if (input.digest != nullptr) sha256_update(*input.digest, head - 2, head_length + 2);
   for (size_t at = 0; at < head_length && decoder.error_offset < 0; at += kFirstChunk) {
     size_t n = head_length - at < kFirstChunk ? head_length - at : kFirstChunk;
     if (!convert_chunk(decoder, head + at, n, scratch.get(), out)) return LoadResult::kNoMemory;
@@ -130,6 +134,7 @@ LoadResult read_utf16(std::FILE* f, Utf16Order order, const char* head, size_t h
        decoder.error_offset < 0 && raw_total < budget &&
        (n = std::fread(raw.get(), 1, next_read(kFirstChunk, raw_total, budget), f)) > 0;) {
     raw_total += static_cast<long long>(n);
+    if (input.digest != nullptr) sha256_update(*input.digest, raw.get(), n);
     if (!convert_chunk(decoder, raw.get(), n, scratch.get(), out)) return LoadResult::kNoMemory;
   }
   if (std::ferror(f)) return LoadResult::kCannotRead;
@@ -161,15 +166,33 @@ LoadResult read_stream(std::FILE* f, LoadedInput& input) {
     length += std::fread(buffer.get() + length, 1, capacity - length, f);
   }
   if (std::ferror(f)) return LoadResult::kCannotRead;
+  if (input.digest != nullptr) {
+    sha256_update(*input.digest, buffer.get(), length < kMaxInputBytes ? length : kMaxInputBytes);
+  }
   long long full = length > kMaxInputBytes ? full_length(f, length, budget) : 0;
   return keep_text(std::move(buffer), length, full, input);
 }
 
 }  // namespace
 
-LoadResult load_input(const char* path, LoadedInput& input) {
+LoadResult load_input(const char* path, LoadedInput& input, bool named_in_file) {
+  // A closed standard input was given /dev/null, which holds no input.
+  if (names_closed_standard_descriptor(path, STDIN_FILENO)) return LoadResult::kCannotRead;
   if (std::strcmp(path, "-") == 0) return read_stream(stdin, input);
-  std::FILE* f = std::fopen(path, "r");
+  std::FILE* f = nullptr;
+  if (named_in_file) {
+    struct stat st;
+    switch (open_named_file(path, f, st)) {
+      case NamedFileResult::kOk:
+        break;
+      case NamedFileResult::kCannotOpen:
+        return LoadResult::kCannotRead;
+      case NamedFileResult::kNotRegular:
+        return LoadResult::kNotRegular;
+    }
+  } else {
+    f = std::fopen(path, "r");
+  }
   if (f == nullptr) return LoadResult::kCannotRead;
   LoadResult result = read_stream(f, input);
   std::fclose(f);

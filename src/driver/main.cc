@@ -10,17 +10,29 @@
 // only the declaration text of a TwinCAT XML file. Then opens the output
 // (the standard output when no path or "-" is given; a file is replaced
 // only when the whole database was written), scans each input once into it,
-// and reports the number of records on standard error.
+// and reports the number of records on standard error. Beside it go the
+// channel list (--list) and the comparison with an earlier one (--compare);
+// `gvl2db --compare OLD NEW.json` compares two lists and builds nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/allocation.h"
 #include "base/messages.h"
+#include "base/named_file.h"
+#include "base/sha256.h"
+#include "base/standard_descriptors.h"
 #include "dbwriter/db_output.h"
 #include "dbwriter/db_writer.h"
+#include "driver/channel_list.h"
 #include "driver/input.h"
+#include "driver/input_header.h"
+#include "driver/list_compare.h"
 #include "driver/list_name.h"
 #include "driver/options.h"
 #include "driver/output_file.h"
@@ -39,6 +51,7 @@ using namespace gvl2db;
 const char kHelp[] =
     "Usage: gvl2db [OPTION]... GLOBAL_VARIABLES_FILE [DATABASE_FILE]\n"
     "       gvl2db [OPTION]... -o DATABASE_FILE INPUT...\n"
+    "       gvl2db --compare OLD.json NEW.json\n"
     "       gvl2db --help | -h | --version\n"
     "\n"
     "Writes an EPICS database with one record per PLC variable of the TwinCAT\n"
@@ -79,7 +92,8 @@ const char kHelp[] =
     "                gcc (FILE:LINE:COLUMN: before the message) or json (one\n"
     "                object a line); text (the default) writes none\n"
     "  --no-warn=KIND[,KIND...]  leave out the warnings of each kind: input,\n"
-    "                stdout, opc, unusual-field, prefix, numeric, epics, settings\n"
+    "                stdout, opc, unusual-field, prefix, numeric, epics, settings,\n"
+    "                compare\n"
     "  --device opcua\n"
     "                write for EPICS's OPC UA device support (DTYP OPCUA, links\n"
     "                @SUBSCRIPTION ns=N;s=LIST.VARIABLE) instead of the OPC one\n"
@@ -91,16 +105,25 @@ const char kHelp[] =
     "  --opcua-subscription NAME\n"
     "                SUBSCRIPTION in the links (default opc; a file's _DEFOPC\n"
     "                still names it from there on)\n"
+    "  --list FILE   write a list of the records written to FILE: JSON when it\n"
+    "                ends in .json, else CSV; only when the database is written\n"
+    "  --compare OLD compare the channels written with OLD, the --list JSON of an\n"
+    "                earlier build: warn of each one gone, retyped or relinked\n"
+    "                (a gone or retyped one fails a --strict run); with NEW.json\n"
+    "                alone as the path, compare two lists without a build\n"
+    "  --header      begin the database with a comment line for each input,\n"
+    "                naming it with its SHA-256\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            end of the options: every later argument is a path\n"
     "\n"
     "Exit status: 0 when every input was scanned (whatever records were\n"
     "refused), 1 when an input or the record definitions cannot be read, an\n"
-    "input is the output, the output cannot be opened or written, or the\n"
-    "arguments are wrong; 2 when a --strict run refused a record, an alias or\n"
-    "an info tag, or a check warned (a database file is then left as it was,\n"
-    "and nothing goes to the standard output).\n"
+    "input is the output, the output or the --list file cannot be opened or\n"
+    "written, the --compare file is no list, or the arguments are wrong; 2\n"
+    "when a --strict run refused a record, an alias or an info tag, a check\n"
+    "warned, or --compare found a channel gone or retyped (a database file is\n"
+    "then left as it was, and nothing goes to the standard output).\n"
     "\n"
     "See gvl2db(1) for the input conventions, the EPICS checks and every message.\n";
 
@@ -110,6 +133,7 @@ int finish(int status) {
 }
 
 int print(const char* text) {
+  if (standard_descriptor_closed(STDOUT_FILENO)) return 1;
   std::fputs(text, stdout);
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
@@ -122,32 +146,64 @@ bool load_definitions(const Options& options, DbdDefinitions& definitions) {
     return true;
   }
   std::string error;
-  const bool ok = read_dbd_file(options.dbd, definitions, error);
-  if (!ok) report("%s", RawText{error});
+  DbdErrorPlace place;
+  const bool ok = read_dbd_file(options.dbd, definitions, error, &place);
+  const FilePlace in_file{place.file, place.line, place.column};
+  if (!ok) report_at({.in_file = place.file.empty() ? nullptr : &in_file}, "%s", RawText{error});
   return ok;
+}
+
+// What a run that runs out of memory names and removes: the database's
+// name ("-" for the standard output; null until the options are read) and
+// its output file, once it is open.
+const char* memory_output = nullptr;
+const OutputFile* memory_target = nullptr;
+
+// The one report of memory that ran out, wherever it did: the temporary
+// file is removed (the old database is left as it was), and the message
+// names the output.
+void report_no_memory() {
+  if (memory_target != nullptr && !memory_target->temp_path.empty()) {
+    unlink(memory_target->temp_path.c_str());
+  }
+  if (memory_output == nullptr) {
+    report("ERROR: Not enough memory. Aborting.\n");
+  } else if (std::strcmp(memory_output, "-") == 0) {
+    report(
+        "ERROR: Not enough memory to hold the EPICS database for the standard output. "
+        "Aborting.\n");
+  } else {
+    report("ERROR: Not enough memory to write EPICS database file %s. Aborting.\n",
+           PathText{memory_output});
+  }
 }
 
 // The one place where a --strict run is judged: it fails when a record was
 // refused or a check warned, and a database file is then left as it was.
-bool strict_run_failed(const Options& options, const WriteOptions& write) {
+bool strict_run_failed(const Options& options) {
   if (!options.strict) return false;
-  return write.refused > 0 || (write.checks != nullptr && write.checks->warnings > 0);
+  return message_counts().refused > 0 || message_counts().check_warnings > 0;
 }
+
+// The most that the global variable lists of one PLC project may hold
+// together: 1 GiB.
+constexpr long long kMaxProjectBytes = 1LL << 30;
 
 // One global variables file of the run, read whole, the path it was named
 // by (a PLC project's lists are named by the project), and the list name of
-// its OPC UA node ids (--device opcua).
+// its OPC UA node ids (--device opcua), and with --header its digest.
 struct RunInput {
   std::string path;
   LoadedInput input;
   std::string opcua_list;
+  std::string sha256;
 };
 
 // Reads one file of the run whole, unless it is the output (`database_name`,
 // "-" for the standard output). false, after the message, when the run must
 // end.
 bool load_run_file(const char* input_path, const char* database_name, LoadedInput& input,
-                   WriteOptions& write) {
+                   bool named_in_file = false) {
   if (same_file(input_path, database_name)) {
     report(
         "ERROR: TwinCAT global variables file %s and EPICS database file %s are the same file. "
@@ -155,9 +211,13 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
         PathText{input_path}, PathText{database_name});
     return false;
   }
-  switch (load_input(input_path, input)) {
+  switch (load_input(input_path, input, named_in_file)) {
     case LoadResult::kOk:
       break;
+    case LoadResult::kNotRegular:
+      report("ERROR: TwinCAT global variables file %s is not a regular file. Aborting.\n",
+             PathText{input_path});
+      return false;
     case LoadResult::kCannotRead:
       report("%s %s %s", RawText{"ERROR: TwinCAT global variables file "}, PathText{input_path},
              RawText{" does not exist. Aborting.\n"});
@@ -174,9 +234,9 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
   begin_message_input(std::string_view(input.text.get(), input.length), input_path);
   if (input.truncated) {
     report_at({.at = input.text.get() + input.length, .kind = WarningKind::kInput},
-              "WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n",
+              check_warning(
+                  "WARNING: Input file length %lld larger than maximum allowed (%i). Truncated.\n"),
               input.full_length, static_cast<int>(kMaxInputBytes));
-    count_check_warning(&write);
   }
   return true;
 }
@@ -185,10 +245,13 @@ bool load_run_file(const char* input_path, const char* database_name, LoadedInpu
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
 bool read_variables_file(const char* input_path, const char* database_name, const Options& options,
-                         std::vector<RunInput>& inputs, WriteOptions& write) {
-  RunInput run_input{input_path, {}, {}};
+                         std::vector<RunInput>& inputs, bool named_in_file = false) {
+  RunInput run_input{input_path, {}, {}, {}};
   LoadedInput& input = run_input.input;
-  if (!load_run_file(input_path, database_name, input, write)) return false;
+  Sha256 digest;
+  if (options.header) input.digest = &digest;
+  if (!load_run_file(input_path, database_name, input, named_in_file)) return false;
+  if (options.header) run_input.sha256 = sha256_hex(digest);
   if (options.opcua &&
       !opcua_list_name(options.opcua_list, input_path,
                        std::string_view(input.text.get(), input.length), run_input.opcua_list)) {
@@ -196,11 +259,12 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
   }
   size_t scanned = input.length;
   if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
-    report_at({.at = input.text.get() + zero.offset, .kind = WarningKind::kInput},
-              "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the "
-              "text after it is not scanned.\n",
-              zero.line, zero.offset, PathText{input_path});
-    count_check_warning(&write);
+    report_at(
+        {.at = input.text.get() + zero.offset, .kind = WarningKind::kInput},
+        check_warning(
+            "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the "
+            "text after it is not scanned.\n"),
+        zero.line, zero.offset, PathText{input_path});
     scanned = static_cast<size_t>(zero.offset);
   }
   if (keep_twincat_declarations(input.text.get(), scanned) == 0) {
@@ -216,41 +280,69 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
 // whole before the output is opened. false, after the message, when the
 // run must end.
 bool read_input(const char* path, const char* database_name, const Options& options,
-                std::vector<RunInput>& inputs, WriteOptions& write) {
+                std::vector<RunInput>& inputs) {
   if (!is_plc_project(path)) {
-    return read_variables_file(path, database_name, options, inputs, write);
+    return read_variables_file(path, database_name, options, inputs);
   }
   LoadedInput project;
-  if (!load_run_file(path, database_name, project, write)) return false;
-  const std::vector<std::string> lists =
-      listed_variable_lists(std::string_view(project.text.get(), project.length), path);
+  if (!load_run_file(path, database_name, project)) return false;
+  std::vector<std::string> lists;
+  std::string error;
+  if (!listed_variable_lists(std::string_view(project.text.get(), project.length), path, lists,
+                             error)) {
+    report("%s", RawText{error});
+    return false;
+  }
   if (lists.empty()) {
     report_at({.at = project.text.get(), .kind = WarningKind::kInput},
               "WARNING: PLC project %s lists no global variable list.\n", PathText{path});
   }
   project.text.reset();
+  // The lists' sizes together, before any is read: a project cannot make
+  // the run hold more than kMaxProjectBytes. A list that cannot be opened
+  // or is no regular file is reported when it is read, in its turn.
+  long long total = 0;
   for (const std::string& list : lists) {
-    if (!read_variables_file(list.c_str(), database_name, options, inputs, write)) return false;
+    std::FILE* f = nullptr;
+    struct stat st;
+    if (open_named_file(list.c_str(), f, st) != NamedFileResult::kOk) continue;
+    std::fclose(f);
+    total += static_cast<long long>(st.st_size);
+  }
+  if (total > kMaxProjectBytes) {
+    report(
+        "ERROR: The global variable lists of PLC project %s hold %lld bytes, more than %lld. "
+        "Aborting.\n",
+        PathText{path}, total, kMaxProjectBytes);
+    return false;
+  }
+  for (const std::string& list : lists) {
+    if (!read_variables_file(list.c_str(), database_name, options, inputs, true)) return false;
   }
   return true;
 }
 
 // Scans one input into the run's database, and warns of a comment it left
 // open; its text is released after.
-int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, WriteOptions& write,
-               ChannelNames& names) {
+int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, ChannelNames& names) {
   LoadedInput& input = run_input.input;
   if (options != nullptr) options->opcua_list = run_input.opcua_list;
   begin_message_input(std::string_view(input.text.get(), input.length), run_input.path.c_str());
   ScanEnd end;
+  // (A run that keeps its records written passes its options.)
+  std::vector<WrittenRecord>* kept = options != nullptr ? options->written : nullptr;
+  const size_t listed = kept != nullptr ? kept->size() : 0;
   const int written = scan_declarations(std::string_view(input.text.get(), input.length), output,
                                         options, &names, &end);
+  if (kept != nullptr) {
+    locate_records(*kept, listed, std::string_view(input.text.get(), input.length), run_input.path);
+  }
   if (end.open_comment >= 0) {
     report_at({.at = input.text.get() + end.open_comment, .kind = WarningKind::kInput},
-              "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not "
-              "closed.\n",
+              check_warning(
+                  "WARNING: Comment opened at line %d of TwinCAT global variables file %s is not "
+                  "closed.\n"),
               line_at(input.text.get(), end.open_comment), PathText{run_input.path});
-    count_check_warning(&write);
   }
   input.text.reset();
   return written;
@@ -270,6 +362,11 @@ int run(int argc, char** argv) {
     report("Please provide the path to the TwinCAT global variables file as an input argument.\n");
     return 1;
   }
+  // gvl2db --compare OLD NEW.json: two lists compared, nothing built.
+  if (options.compare != nullptr && options.output_option == nullptr && options.paths == 1 &&
+      json_list_name(options.input)) {
+    return compare_list_files(options.compare, options.input);
+  }
   // With -o every path is an input; without it, one input and at most one
   // output.
   std::vector<const char*> input_paths = options.path_list;
@@ -283,11 +380,16 @@ int run(int argc, char** argv) {
     input_paths = {options.input};
     output_path = options.output;
   }
+  // The earlier list of --compare is read from it too.
+  const bool compare_stdin = options.compare != nullptr && std::strcmp(options.compare, "-") == 0;
   if (std::count_if(input_paths.begin(), input_paths.end(),
-                    [](const char* p) { return std::strcmp(p, "-") == 0; }) > 1) {
+                    [](const char* p) { return std::strcmp(p, "-") == 0; }) +
+          (compare_stdin ? 1 : 0) >
+      1) {
     report("ERROR: The standard input (-) is given as an input more than once. Aborting.\n");
     return 1;
   }
+  memory_output = output_path != nullptr ? output_path : "-";
   DbdDefinitions definitions;
   EpicsChecks checks;
   WriteOptions write;
@@ -316,10 +418,20 @@ int run(int argc, char** argv) {
     return 1;
   }
 
+  std::vector<ListedRecord> earlier;
+  if (options.compare != nullptr && !load_channel_list(options.compare, earlier)) return 1;
   std::vector<RunInput> inputs;
   for (const char* path : input_paths) {
-    if (!read_input(path, database_name, options, inputs, write)) return 1;
+    if (!read_input(path, database_name, options, inputs)) return 1;
   }
+  std::vector<std::string> read_paths;
+  for (const RunInput& input : inputs) read_paths.push_back(input.path);
+  if (options.channel_list != nullptr &&
+      !channel_list_apart(options.channel_list, database_name, read_paths)) {
+    return 1;
+  }
+  std::vector<WrittenRecord> records;
+  if (options.channel_list != nullptr || options.compare != nullptr) write.written = &records;
 
   if (output_path == nullptr) {
     report_at({.kind = WarningKind::kStdout},
@@ -327,7 +439,13 @@ int run(int argc, char** argv) {
   }
   OutputFile target;
   DbOutput output;
-  std::FILE* stream = open_output_file(database_name, target);
+  // A standard output closed at the start takes no database: a path to it
+  // cannot be opened, and the database for "-" cannot be written.
+  const bool closed_output = names_closed_standard_descriptor(database_name, STDOUT_FILENO);
+  std::FILE* stream = closed_output && std::strcmp(database_name, "-") != 0
+                          ? nullptr
+                          : open_output_file(database_name, target);
+  memory_target = &target;
   if (stream == nullptr) {
     report("%s %s %s", RawText{"ERROR: Output file"},
            PathText{output_path != nullptr ? output_path : "(null)"},
@@ -340,14 +458,19 @@ int run(int argc, char** argv) {
   output.file = held ? nullptr : stream;
 
   // The channel names span the run; each file starts with the default
-  // settings. The JSON summary counts the records refused.
+  // settings.
   const bool any_option = write.out_links || write.checks != nullptr ||
-                          write.device != Device::kOpc || options.name_prefix != nullptr ||
-                          options.diagnostics == DiagnosticsForm::kJson;
+                          write.device != Device::kOpc || write.written != nullptr ||
+                          options.name_prefix != nullptr;
+  if (options.header) {
+    std::vector<InputDigest> digests;
+    for (const RunInput& input : inputs) digests.push_back({input.path, input.sha256});
+    write_input_header(output, GVL2DB_VERSION, digests);
+  }
   ChannelNames names;
   int written = 0;
   for (RunInput& input : inputs) {
-    written += scan_input(input, output, any_option ? &write : nullptr, write, names);
+    written += scan_input(input, output, any_option ? &write : nullptr, names);
   }
   if (options.strict && written == 0) {
     // A warning about a whole file points at its line 1, column 1; the
@@ -356,17 +479,19 @@ int run(int argc, char** argv) {
     for (const RunInput& input : inputs) {
       begin_message_input(std::string_view(kFileStart, 0), input.path);
       report_at({.at = kFileStart, .kind = WarningKind::kInput},
-                "WARNING: No EPICS record written from TwinCAT global variables file %s.\n",
+                check_warning(
+                    "WARNING: No EPICS record written from TwinCAT global variables file %s.\n"),
                 PathText{input.path});
-      count_check_warning(&write);
     }
-    if (inputs.empty()) count_check_warning(&write);
+    if (inputs.empty()) count_unsaid(StrictCount::kCheckWarning);
   }
-  const bool strict_failed = strict_run_failed(options, write);
+  // A channel gone or retyped fails a --strict run (its warning counts).
+  if (options.compare != nullptr) compare_with_build(earlier, records, options.compare);
+  const bool strict_failed = strict_run_failed(options);
   if (held && !strict_failed && !output.failed) output.file = stream;
 
   flush_output(output);
-  bool failed = output.failed;
+  bool failed = output.failed || closed_output;
   // A failed --strict run leaves a database file as it was, and writes
   // nothing to the standard output; what went to a device or a pipe named as
   // the output is written all the same.
@@ -377,9 +502,7 @@ int run(int argc, char** argv) {
     failed = !commit_output_file(target);
   }
   if (output.out_of_memory) {
-    report(
-        "ERROR: Not enough memory to hold the EPICS database for the standard output. "
-        "Aborting.\n");
+    report_no_memory();
     return 1;
   }
   if (failed) {
@@ -390,23 +513,29 @@ int run(int argc, char** argv) {
     }
     return 1;
   }
-  report_summary(written, write.refused);
+  // The list is written only when the database was.
+  if (options.channel_list != nullptr && !strict_failed &&
+      !write_channel_list(options.channel_list, {GVL2DB_VERSION, read_paths, records})) {
+    report("ERROR: Unable to write EPICS channel list %s.\n", PathText{options.channel_list});
+    return 1;
+  }
+  report_summary(written);
   if (strict_failed) {
     // What became of the database: a file kept as it was, or the standard
     // output left empty; a device or pipe named as the output got it.
     if (file_kept) {
       report(
-          "ERROR: Strict run failed (records refused: %d, check warnings: %d); %s left as it "
+          "ERROR: Strict run failed (records refused: %lld, check warnings: %lld); %s left as it "
           "was.\n",
-          write.refused, checks.warnings, PathText{output_path});
+          message_counts().refused, message_counts().check_warnings, PathText{output_path});
     } else if (held) {
       report(
-          "ERROR: Strict run failed (records refused: %d, check warnings: %d); nothing written "
+          "ERROR: Strict run failed (records refused: %lld, check warnings: %lld); nothing written "
           "to the standard output.\n",
-          write.refused, checks.warnings);
+          message_counts().refused, message_counts().check_warnings);
     } else {
-      report("ERROR: Strict run failed (records refused: %d, check warnings: %d).\n", write.refused,
-             checks.warnings);
+      report("ERROR: Strict run failed (records refused: %lld, check warnings: %lld).\n",
+             message_counts().refused, message_counts().check_warnings);
     }
     return 2;
   }
@@ -416,5 +545,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is opened, and before anything is allocated.
+  reserve_standard_descriptors();
+  end_run_when_memory_runs_out(report_no_memory);
   return finish(run(argc, argv));
 }

@@ -23,6 +23,9 @@ enum : int {
   kDevice,
   kNamespace,
   kList,
+  kChannelList,
+  kCompare,
+  kHeader,
   kSubscription,
   kNamePrefix
 };
@@ -39,6 +42,9 @@ const option kLongOptions[] = {
     {"device", required_argument, nullptr, kDevice},
     {"opcua-namespace", required_argument, nullptr, kNamespace},
     {"opcua-list", required_argument, nullptr, kList},
+    {"list", required_argument, nullptr, kChannelList},
+    {"compare", required_argument, nullptr, kCompare},
+    {"header", no_argument, nullptr, kHeader},
     {"opcua-subscription", required_argument, nullptr, kSubscription},
     {"name-prefix", required_argument, nullptr, kNamePrefix},
     {nullptr, 0, nullptr, 0},
@@ -157,6 +163,15 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       case kList:
         options.opcua_list = optarg;
         opcua_option = "--opcua-list";
+        break;
+      case kChannelList:
+        options.channel_list = optarg;
+        break;
+      case kCompare:
+        options.compare = optarg;
+        break;
+      case kHeader:
+        options.header = true;
         break;
       case kSubscription:
         options.opcua_subscription = optarg;

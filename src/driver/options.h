@@ -23,10 +23,13 @@ struct Options {
   bool out_links = false;                                // --out-links
   const char* dbd = nullptr;                             // --dbd FILE
   DiagnosticsForm diagnostics = DiagnosticsForm::kText;  // --diagnostics=FORM
-  unsigned no_warn = 0;              // --no-warn=KIND,...: warning_kind_bit of each kind
-  bool opcua = false;                // --device opcua (--device opc: the default)
-  int opcua_namespace = 4;           // --opcua-namespace N
-  const char* opcua_list = nullptr;  // --opcua-list NAME
+  unsigned no_warn = 0;                // --no-warn=KIND,...: warning_kind_bit of each kind
+  bool opcua = false;                  // --device opcua (--device opc: the default)
+  int opcua_namespace = 4;             // --opcua-namespace N
+  const char* opcua_list = nullptr;    // --opcua-list NAME
+  const char* channel_list = nullptr;  // --list FILE
+  const char* compare = nullptr;       // --compare OLD
+  bool header = false;                 // --header
   // --opcua-subscription NAME, --name-prefix TEXT
   const char* opcua_subscription = nullptr;
   const char* name_prefix = nullptr;

@@ -26,9 +26,10 @@ Parsed parse(std::vector<std::string> words) {
   Parsed p;
   p.ok = parse_options(static_cast<int>(words.size()), argv.data(), p.options, p.error);
   // Copy what the options point at before `words` goes.
-  for (const char** s :
-       {&p.options.input, &p.options.output, &p.options.dbd, &p.options.output_option,
-        &p.options.opcua_list, &p.options.opcua_subscription, &p.options.name_prefix}) {
+  for (const char** s : {&p.options.input, &p.options.output, &p.options.dbd,
+                         &p.options.output_option, &p.options.opcua_list,
+                         &p.options.channel_list, &p.options.compare,
+                         &p.options.opcua_subscription, &p.options.name_prefix}) {
     if (*s != nullptr) {
       kept.emplace_back(*s);
       *s = kept.back().c_str();
@@ -78,6 +79,30 @@ TEST(ParseOptions, OptionsAndPathsInAnyOrder) {
   p = parse({"--version", "--help"});
   EXPECT_TRUE(p.ok && p.options.version && p.options.help);
   EXPECT_EQ(parse({}).options.paths, 0);
+}
+
+TEST(ParseOptions, ListCompareAndHeader) {
+  Parsed p = parse({"--list", "l.csv", "in.gvl", "--compare=old.json", "--header"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_STREQ(p.options.channel_list, "l.csv");
+  EXPECT_STREQ(p.options.compare, "old.json");
+  EXPECT_TRUE(p.options.header);
+  EXPECT_EQ(p.options.paths, 1);
+  p = parse({"in.gvl"});
+  EXPECT_EQ(p.options.channel_list, nullptr);
+  EXPECT_EQ(p.options.compare, nullptr);
+  EXPECT_FALSE(p.options.header);
+  for (const char* option : {"--list", "--compare"}) {
+    p = parse({"in.gvl", option});
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.error, std::string("ERROR: Option ") + option + " needs a value. " + kUsage);
+  }
+  p = parse({"--header=yes", "in.gvl"});
+  EXPECT_FALSE(p.ok);
+  EXPECT_EQ(p.error, std::string("ERROR: Unknown option --header=yes. ") + kUsage);
+  p = parse({"--no-warn=compare", "in.gvl"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.no_warn, warning_kind_bit(WarningKind::kCompare));
 }
 
 TEST(ParseOptions, DeviceAndOpcuaNodeIds) {

@@ -15,8 +15,11 @@ bool is_plc_project(std::string_view path);
 
 // The .TcGVL files (any letter case in ".TcGVL") that the Compile items of
 // `project_text` include, in their order, as paths from the folder of
-// `project_path`, with '\' read as '/'. Other items are left alone.
-std::vector<std::string> listed_variable_lists(std::string_view project_text,
-                                               std::string_view project_path);
+// `project_path`, with '\' read as '/' and character references decoded.
+// Other items are left alone. false, with `error` a message line naming the
+// project and the line, when the project holds a zero byte or a Compile
+// item's Include holds a character reference that names no character.
+bool listed_variable_lists(std::string_view project_text, std::string_view project_path,
+                           std::vector<std::string>& lists, std::string& error);
 
 }  // namespace gvl2db

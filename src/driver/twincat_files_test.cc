@@ -61,6 +61,23 @@ TEST(TwinCatXml, OnlyDeclarationTextIsKept) {
       {"a declaration's text holding XML-like text",
        "<Declaration><![CDATA[<ST> ]] >]]></Declaration>",
        std::string(22, ' ') + "<ST> ]] >" + std::string(17, ' '), 1},
+      // "]]><![CDATA[" is how XML holds "]]>": the sections join, and the 12
+      // bytes dropped become blanks at the end; line feeds stay where they
+      // were in the text.
+      {"sections joined hold ]]>",
+       "<Declaration><![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>c\n]]></Declaration>\n",
+       std::string(22, ' ') + "a]]>b]]>c\n" + std::string(17, ' ') + "\n" + std::string(24, ' '),
+       3},
+      {"a joined section never closed runs to the end", "<Declaration><![CDATA[a]]><![CDATA[b",
+       std::string(22, ' ') + "ab" + std::string(12, ' '), 2},
+      {"any other byte between sections stays a blank",
+       "<Declaration><![CDATA[a]]> <![CDATA[b]]>\n<![CDATA[c]]></Declaration>",
+       std::string(22, ' ') + "a" + std::string(13, ' ') + "b   \n" + std::string(9, ' ') + "c" +
+           std::string(17, ' '),
+       3},
+      {"sections of two elements stay apart",
+       "<Declaration><![CDATA[a]]></Declaration><Declaration><![CDATA[b]]></Declaration>",
+       std::string(22, ' ') + "a" + std::string(39, ' ') + "b" + std::string(17, ' '), 2},
   };
   for (const auto& c : cases) {
     const Kept k = keep(c.xml);
@@ -80,6 +97,60 @@ TEST(XmlItems, AttributeValues) {
   EXPECT_FALSE(xml_attribute(" / x= Include", "Include", v));
 }
 
+// Character references are decoded as XML does, to UTF-8; one that names
+// no character XML takes, or is cut short, gives no value and is shown.
+TEST(XmlItems, CharacterReferences) {
+  const struct {
+    const char* value;
+    const char* decoded;  // null: refused
+    const char* bad;      // the reference shown when refused
+  } cases[] = {
+      {"a&#x2F;b&#47;c", "a/b/c", nullptr},
+      {"&#X41;", nullptr, "&#X41;"},  // XML's hex marker is a small x
+      {"&#x41;&#x7a;&#97;", "Aza", nullptr},
+      {"&#xe9;&#x20AC;&#x1F600;", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", nullptr},
+      {"&#9;&#xA;&#13;", "\t\n\r", nullptr},
+      {"&#xD7FF;&#xE000;&#xFFFD;&#x10FFFF;", "\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF",
+       nullptr},
+      {"x&#0;.TcGVL", nullptr, "&#0;"},
+      {"&#x0;", nullptr, "&#x0;"},
+      {"&#1;", nullptr, "&#1;"},
+      {"&#xD800;", nullptr, "&#xD800;"},
+      {"&#xDFFF;", nullptr, "&#xDFFF;"},
+      {"&#xFFFE;", nullptr, "&#xFFFE;"},
+      {"&#x110000;", nullptr, "&#x110000;"},
+      {"&#99999999999999999999;", nullptr, "&#99999999999999999999;"},
+      {"&#;", nullptr, "&#;"},
+      {"&#x;", nullptr, "&#x;"},
+      {"&#47", nullptr, "&#47"},
+      {"&#4a;", nullptr, "&#4a;"},
+      {"&amp;#47;", "&#47;", nullptr},  // an escaped ampersand starts no reference
+  };
+  for (const auto& c : cases) {
+    std::string v = "stale";
+    std::string_view bad;
+    const std::string attributes = std::string(" Include=\"") + c.value + "\"";
+    const bool found = xml_attribute(attributes, "Include", v, &bad);
+    if (c.decoded != nullptr) {
+      EXPECT_TRUE(found) << c.value;
+      EXPECT_EQ(v, c.decoded) << c.value;
+      EXPECT_TRUE(bad.empty()) << c.value;
+    } else {
+      EXPECT_FALSE(found) << c.value;
+      EXPECT_EQ(v, "") << c.value;
+      EXPECT_EQ(bad, c.bad) << c.value;
+    }
+  }
+}
+
+// The lists of a project that is read without error.
+std::vector<std::string> lists_of(std::string_view project, std::string_view path) {
+  std::vector<std::string> lists;
+  std::string error;
+  EXPECT_TRUE(listed_variable_lists(project, path, lists, error)) << error;
+  return lists;
+}
+
 TEST(PlcProject, ListedVariableLists) {
   const std::string project =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -97,13 +168,39 @@ TEST(PlcProject, ListedVariableLists) {
       "    <Compile Include=\"/abs/GVL_D.TcGVL\"/>\n"
       "  </ItemGroup>\n"
       "</Project>\n";
-  EXPECT_EQ(listed_variable_lists(project, "plc/PLC1/PLC1.plcproj"),
+  EXPECT_EQ(lists_of(project, "plc/PLC1/PLC1.plcproj"),
             (std::vector<std::string>{"plc/PLC1/GVLs/GVL_B.TcGVL", "plc/PLC1/GVL_A.tcgvl",
                                       "/abs/GVL_D.TcGVL"}));
-  EXPECT_EQ(listed_variable_lists(project, "PLC1.plcproj"),
+  EXPECT_EQ(lists_of(project, "PLC1.plcproj"),
             (std::vector<std::string>{"GVLs/GVL_B.TcGVL", "GVL_A.tcgvl", "/abs/GVL_D.TcGVL"}));
-  EXPECT_TRUE(
-      listed_variable_lists("<Project><Compile Include=\"A.TcPOU\"/>", "p.plcproj").empty());
+  EXPECT_TRUE(lists_of("<Project><Compile Include=\"A.TcPOU\"/>", "p.plcproj").empty());
+  // References are decoded before the .TcGVL test and the '\\' turn.
+  EXPECT_EQ(lists_of("<Compile Include=\"GVLs&#x5C;A&#46;TcGVL\"/>"
+                     "<Compile Include=\"B.TcGVL&#x2E;bak\"/>",
+                     "p/p.plcproj"),
+            std::vector<std::string>{"p/GVLs/A.TcGVL"});
+  // A zero byte anywhere, and a reference that names no character in an
+  // Include, end the reading with the project's line.
+  const struct {
+    std::string text;
+    const char* error;  // after "ERROR: PLC project p\x01.plcproj line "
+  } refused[] = {
+      {std::string("<Compile Include=\"secret\0.TcGVL\"/>", 34), "1: zero byte (byte 24)"},
+      {std::string("<P>\n<!-- \0 -->\n", 16), "2: zero byte (byte 9)"},
+      {"<P>\n\n  <Compile Include=\"secret&#0;.TcGVL\"/>",
+       "3: character reference &#0; names no character"},
+      {"<Compile\nInclude=\"a.TcGVL\"/><Compile Include=\"&#xD800;.TcGVL\"/>",
+       "2: character reference &#xD800; names no character"},
+      {"<Compile Include=\"&#x110000;.TcPOU\"/>",
+       "1: character reference &#x110000; names no character"},
+  };
+  for (const auto& c : refused) {
+    std::vector<std::string> lists;
+    std::string error;
+    EXPECT_FALSE(listed_variable_lists(c.text, "p\x01.plcproj", lists, error)) << c.error;
+    EXPECT_EQ(error, std::string("ERROR: PLC project p\\x01.plcproj line ") + c.error +
+                         ". Aborting.\n");
+  }
   EXPECT_TRUE(is_plc_project("PLC1/PLC1.plcproj"));
   EXPECT_TRUE(is_plc_project("PLC1.PLCPROJ"));
   EXPECT_FALSE(is_plc_project("PLC1.plcproj.bak"));

@@ -1,6 +1,8 @@
 // Finding the declaration text of a TwinCAT PLC object file.
 #include "driver/twincat_xml.h"
 
+#include <cstring>
+
 #include "base/byte_order_mark.h"
 #include "base/char_class.h"
 #include "driver/xml_items.h"
@@ -8,10 +10,12 @@
 namespace gvl2db {
 namespace {
 
-void blank(char* from, char* to) {
-  for (char* p = from; p < to; ++p) {
-    if (*p != '\n') *p = ' ';
-  }
+// How XML holds "]]>" in CDATA: it ends one section and opens the next.
+constexpr std::string_view kJoin = "]]><![CDATA[";
+
+// The bytes [from, to) written at `write_to` as blanks, line feeds kept.
+void blank(char* text, size_t from, size_t to, size_t& write_to) {
+  for (size_t p = from; p < to; ++p) text[write_to++] = text[p] == '\n' ? '\n' : ' ';
 }
 
 }  // namespace
@@ -27,7 +31,8 @@ int keep_declaration_text(char* text, size_t length) {
   const std::string_view view(text, length);
   int sections = 0;
   bool in_declaration = false;
-  size_t kept_to = 0;  // every byte before it is blanked or kept
+  size_t read_to = 0;   // every byte before it is blanked, kept or dropped
+  size_t write_to = 0;  // where it went: read_to less the joins dropped
   size_t at = 0;
   for (XmlItem item; (item = next_xml_item(view, at)).kind != XmlItemKind::kEnd;) {
     if (item.kind == XmlItemKind::kStartTag && item.name == "Declaration") {
@@ -36,12 +41,18 @@ int keep_declaration_text(char* text, size_t length) {
       in_declaration = false;
     } else if (item.kind == XmlItemKind::kCData && in_declaration) {
       const size_t from = static_cast<size_t>(item.content.data() - text);
-      blank(text + kept_to, text + from);
-      kept_to = from + item.content.size();
+      // A section that follows the last one at once continues its text.
+      const bool joined = view.substr(read_to, from - read_to) == kJoin;
+      if (!joined) blank(text, read_to, from, write_to);
+      std::memmove(text + write_to, item.content.data(), item.content.size());
+      write_to += item.content.size();
+      read_to = from + item.content.size();
       ++sections;
     }
   }
-  blank(text + kept_to, text + length);
+  blank(text, read_to, length, write_to);
+  // The bytes the joins dropped: blanks at the end, after the last section.
+  std::memset(text + write_to, ' ', length - write_to);
   return sections;
 }
 

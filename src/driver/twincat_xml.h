@@ -16,7 +16,11 @@ bool is_twincat_xml(std::string_view text);
 // CDATA sections of the <Declaration> elements into a blank, line feeds
 // left as they are, so that what the scan reads is the declaration text at
 // its place in the file (lines and offsets stay the file's). A section not
-// closed runs to the end. Gives the number of sections.
+// closed runs to the end. A section that follows another at once
+// ("]]><![CDATA[", XML's way to hold "]]>") continues its text with nothing
+// between: the rest of the text moves up over those 12 bytes, and as many
+// blanks end it, so only the columns after it on its line change. Gives the
+// number of sections.
 int keep_declaration_text(char* text, size_t length);
 
 // The two together, for the scanned text of an input: -1 when it is no

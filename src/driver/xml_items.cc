@@ -1,6 +1,8 @@
 // Reading tags and CDATA sections from XML text.
 #include "driver/xml_items.h"
 
+#include <cstdint>
+
 #include "base/char_class.h"
 
 namespace gvl2db {
@@ -24,12 +26,68 @@ void skip_white(std::string_view text, size_t& at) {
   while (at < text.size() && has_class(text[at], kDelimiter)) ++at;
 }
 
-void append_unescaped(std::string_view raw, std::string& out) {
+// Whether XML's Char production takes `c`: a character that may stand in a
+// document.
+bool is_xml_char(uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void append_utf8(uint32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  const int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+  static constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(kLead[tail] | (c >> (6 * tail)));
+  for (int i = tail - 1; i >= 0; --i) out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+}
+
+// The character reference "&#N;" or "&#xH;" at the start of `raw`: its
+// length, and its character in `c`; 0 when it is no reference to a
+// character XML takes (no digits, no ';', or a number that names none).
+size_t character_reference(std::string_view raw, uint32_t& c) {
+  const bool hex = raw.size() > 2 && raw[2] == 'x';
+  size_t i = hex ? 3 : 2;
+  const size_t digits = i;
+  c = 0;
+  for (; i < raw.size(); ++i) {
+    const char d = raw[i];
+    int v = -1;
+    if (d >= '0' && d <= '9') v = d - '0';
+    if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
+    if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
+    if (v < 0) break;
+    // Past the last character, the number stays past it.
+    c = c > 0x10FFFF ? c : c * (hex ? 16 : 10) + static_cast<uint32_t>(v);
+  }
+  if (i == digits || i >= raw.size() || raw[i] != ';' || !is_xml_char(c)) return 0;
+  return i + 1;
+}
+
+// `raw` with the five predefined entities and the character references
+// replaced; false, with `bad` the reference, at a reference that names no
+// character.
+bool append_unescaped(std::string_view raw, std::string& out, std::string_view& bad) {
   static constexpr struct {
     std::string_view entity;
     char c;
   } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
   for (size_t i = 0; i < raw.size();) {
+    if (starts_with(raw, i, "&#")) {
+      uint32_t c = 0;
+      const size_t n = character_reference(raw.substr(i), c);
+      if (n == 0) {
+        const size_t semicolon = raw.find(';', i);
+        bad = raw.substr(i, semicolon == std::string_view::npos ? raw.size() - i
+                                                                : semicolon + 1 - i);
+        return false;
+      }
+      append_utf8(c, out);
+      i += n;
+      continue;
+    }
     bool replaced = false;
     for (const auto& e : kEntities) {
       if (starts_with(raw, i, e.entity)) {
@@ -41,6 +99,7 @@ void append_unescaped(std::string_view raw, std::string& out) {
     }
     if (!replaced) out += raw[i++];
   }
+  return true;
 }
 
 // A tag from its "<" at `lt`: name, attribute text, and its end past ">",
@@ -104,7 +163,8 @@ XmlItem next_xml_item(std::string_view text, size_t& at) {
   return XmlItem{};
 }
 
-bool xml_attribute(std::string_view attributes, std::string_view name, std::string& value) {
+bool xml_attribute(std::string_view attributes, std::string_view name, std::string& value,
+                   std::string_view* bad_reference) {
   size_t p = 0;
   for (;;) {
     skip_white(attributes, p);
@@ -128,8 +188,11 @@ bool xml_attribute(std::string_view attributes, std::string_view name, std::stri
     p = end + 1;
     if (found == name) {
       value.clear();
-      append_unescaped(raw, value);
-      return true;
+      std::string_view bad;
+      if (append_unescaped(raw, value, bad)) return true;
+      value.clear();
+      if (bad_reference != nullptr) *bad_reference = bad;
+      return false;
     }
   }
 }

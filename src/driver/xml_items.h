@@ -26,8 +26,13 @@ struct XmlItem {
 XmlItem next_xml_item(std::string_view text, size_t& at);
 
 // The value of attribute `name` in a start tag's attribute text, with the
-// five predefined entities (&lt; &gt; &amp; &quot; &apos;) replaced. false
-// when the tag has no such attribute.
-bool xml_attribute(std::string_view attributes, std::string_view name, std::string& value);
+// five predefined entities (&lt; &gt; &amp; &quot; &apos;) and the
+// character references (&#47; &#x2F;, in UTF-8) replaced. false when the
+// tag has no such attribute, and also, with `value` empty and
+// `*bad_reference` the reference (from "&#" to its ';', or to the value's
+// end), when a reference names no character that XML takes (&#0;, &#xD800;,
+// &#x110000;) or is cut short.
+bool xml_attribute(std::string_view attributes, std::string_view name, std::string& value,
+                   std::string_view* bad_reference = nullptr);
 
 }  // namespace gvl2db

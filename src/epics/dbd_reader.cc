@@ -16,7 +16,10 @@
 #include <utility>
 
 #include "base/char_class.h"
+#include "base/message_place.h"
+#include "base/named_file.h"
 #include "base/shown_text.h"
+#include "base/standard_descriptors.h"
 
 namespace gvl2db {
 
@@ -51,7 +54,7 @@ constexpr size_t kMaxIncludedBytes = size_t{256} << 20;
 struct Token {
   enum Kind { kEnd, kWord, kString, kPunct, kPercent } kind = kEnd;
   std::string_view text;  // a quoted text without its quotes
-  int line = 0;
+  size_t at = 0;          // its first byte (a quote of a quoted text) in the source's text
 };
 
 // One file (or the embedded text) being read.
@@ -60,7 +63,6 @@ struct Source {
   std::string name;
   int depth = 0;
   size_t at = 0;
-  int line = 1;
   bool line_start = true;  // only blanks since the last line feed
 };
 
@@ -77,6 +79,7 @@ using FileId = std::pair<dev_t, ino_t>;
 struct Reader {
   DbdDefinitions& definitions;
   std::string& error;
+  DbdErrorPlace* error_place;
   DbdStore& store;
   std::map<FileId, const std::string*> texts;  // every file read, once
   std::set<std::pair<FileId, int>> included;   // each file into each body once
@@ -102,9 +105,16 @@ std::string shown(std::string_view text) {
   return shown_text(text, 40);
 }
 
-bool fail(Reader& r, const Source& s, int line, const std::string& what) {
+// The error at byte `at` of the source's text: the text names the file and
+// the line, the place adds the column.
+bool fail(Reader& r, const Source& s, size_t at, const std::string& what) {
+  InputPlaces places;
+  begin_places(places, s.text, s.name);
+  LineColumn found;
+  find_place(places, s.text.data() + at, found);
   r.error = "ERROR: EPICS database definition file " + escaped(s.name) + " line " +
-            std::to_string(line) + ": " + what + ".\n";
+            std::to_string(found.line) + ": " + what + ".\n";
+  if (r.error_place != nullptr) *r.error_place = {s.name, found.line, found.column};
   return false;
 }
 
@@ -124,7 +134,7 @@ std::string describe(const Token& t) {
 }
 
 bool unexpected(Reader& r, const Source& s, const Token& t) {
-  return fail(r, s, t.line, "unexpected " + describe(t));
+  return fail(r, s, t.at, "unexpected " + describe(t));
 }
 
 bool next_token(Reader& r, Source& s, Token& t) {
@@ -132,7 +142,6 @@ bool next_token(Reader& r, Source& s, Token& t) {
   while (s.at < text.size()) {
     const char c = text[s.at];
     if (c == '\n') {
-      ++s.line;
       s.line_start = true;
       ++s.at;
       continue;
@@ -145,10 +154,10 @@ bool next_token(Reader& r, Source& s, Token& t) {
       while (s.at < text.size() && text[s.at] != '\n') ++s.at;
       continue;
     }
-    t.line = s.line;
+    t.at = s.at;
     const size_t start = s.at;
     if (c == '%') {
-      if (!s.line_start) return fail(r, s, s.line, "'%' not at the start of a line");
+      if (!s.line_start) return fail(r, s, start, "'%' not at the start of a line");
       while (s.at < text.size() && text[s.at] != '\n') ++s.at;
       t.kind = Token::kPercent;
       t.text = text.substr(start, s.at - start);
@@ -160,7 +169,7 @@ bool next_token(Reader& r, Source& s, Token& t) {
       while (i < text.size() && text[i] != '"' && text[i] != '\n') {
         i += text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\n' ? 2 : 1;
       }
-      if (i >= text.size() || text[i] != '"') return fail(r, s, s.line, "closing quote missing");
+      if (i >= text.size() || text[i] != '"') return fail(r, s, start, "closing quote missing");
       t.kind = Token::kString;
       t.text = text.substr(start + 1, i - start - 1);
       s.at = i + 1;
@@ -173,7 +182,7 @@ bool next_token(Reader& r, Source& s, Token& t) {
       return true;
     }
     if (!has_class(c, kDbdWord)) {
-      return fail(r, s, s.line, "character '" + shown(text.substr(start, 1)) + "' not allowed");
+      return fail(r, s, start, "character '" + shown(text.substr(start, 1)) + "' not allowed");
     }
     while (s.at < text.size() && has_class(text[s.at], kDbdWord)) ++s.at;
     t.kind = Token::kWord;
@@ -182,7 +191,7 @@ bool next_token(Reader& r, Source& s, Token& t) {
   }
   t.kind = Token::kEnd;
   t.text = {};
-  t.line = s.line;
+  t.at = text.size();
   return true;
 }
 
@@ -196,14 +205,14 @@ bool expect_punct(Reader& r, Source& s, char c) {
   return is_punct(t, c) ? true : unexpected(r, s, t);
 }
 
-// "(" value {"," value} ")": each value a word or a quoted text. `line`
-// receives the line of the opening bracket.
-bool read_values(Reader& r, Source& s, std::vector<std::string_view>& values, int& line) {
+// "(" value {"," value} ")": each value a word or a quoted text. `bracket`
+// receives the place of the opening bracket.
+bool read_values(Reader& r, Source& s, std::vector<std::string_view>& values, size_t& bracket) {
   values.clear();
   Token t;
   if (!next_token(r, s, t)) return false;
   if (!is_punct(t, '(')) return unexpected(r, s, t);
-  line = t.line;
+  bracket = t.at;
   for (;;) {
     if (!next_token(r, s, t)) return false;
     if (t.kind != Token::kWord && t.kind != Token::kString) return unexpected(r, s, t);
@@ -216,12 +225,12 @@ bool read_values(Reader& r, Source& s, std::vector<std::string_view>& values, in
 
 bool read_values(Reader& r, Source& s, const Token& keyword, std::vector<std::string_view>& values,
                  size_t least, size_t most) {
-  int line = 0;
-  if (!read_values(r, s, values, line)) return false;
+  size_t bracket = 0;
+  if (!read_values(r, s, values, bracket)) return false;
   if (values.size() < least || values.size() > most) {
     std::string count = std::to_string(least);
     if (most != least) count += " or " + std::to_string(most);
-    return fail(r, s, line, std::string(keyword.text) + " takes " + count + " values");
+    return fail(r, s, bracket, std::string(keyword.text) + " takes " + count + " values");
   }
   return true;
 }
@@ -229,14 +238,26 @@ bool read_values(Reader& r, Source& s, const Token& keyword, std::vector<std::st
 bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces);
 
 // The text of the file at `path`, read from the disk the first time and
-// kept; `id` receives its identity. nullptr when it cannot be read.
-const std::string* file_text(Reader& r, const std::string& path, FileId& id) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return nullptr;
+// kept; `id` receives its identity. nullptr when it cannot be read, and then
+// `not_regular` tells an include that is no regular file (which is opened
+// without blocking, and not read).
+const std::string* file_text(Reader& r, const std::string& path, FileId& id, bool include,
+                             bool& not_regular) {
+  not_regular = false;
+  std::FILE* f = nullptr;
   struct stat st;
-  if (fstat(fileno(f), &st) != 0) {
-    std::fclose(f);
-    return nullptr;
+  if (include) {
+    const NamedFileResult opened = open_named_file(path.c_str(), f, st);
+    not_regular = opened == NamedFileResult::kNotRegular;
+    if (opened != NamedFileResult::kOk) return nullptr;
+  } else {
+    f = names_closed_standard_descriptor(path.c_str(), -1) ? nullptr
+                                                           : std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return nullptr;
+    if (fstat(fileno(f), &st) != 0) {
+      std::fclose(f);
+      return nullptr;
+    }
   }
   id = FileId(st.st_dev, st.st_ino);
   if (auto kept = r.texts.find(id); kept != r.texts.end()) {
@@ -260,9 +281,7 @@ const std::string* file_text(Reader& r, const std::string& path, FileId& id) {
 // The items of a whole file, which must hold no zero byte.
 bool read_source(Reader& r, Source& s, Scope scope, Target target) {
   if (size_t zero = s.text.find('\0'); zero != std::string_view::npos) {
-    const auto head = s.text.substr(0, zero);
-    const int line = 1 + static_cast<int>(std::count(head.begin(), head.end(), '\n'));
-    return fail(r, s, line, "zero byte (byte " + std::to_string(zero) + ")");
+    return fail(r, s, zero, "zero byte (byte " + std::to_string(zero) + ")");
   }
   return read_items(r, s, scope, target, false);
 }
@@ -277,18 +296,24 @@ bool read_include(Reader& r, Source& s, Scope scope, Target target) {
     if (slash != std::string::npos) path = s.name.substr(0, slash + 1) + path;
   }
   if (s.depth >= kMaxIncludeDepth) {
-    return fail(r, s, t.line,
+    return fail(r, s, t.at,
                 "includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep at " +
                     shown(path));
   }
   FileId id;
-  const std::string* text = file_text(r, path, id);
-  if (text == nullptr) return fail(r, s, t.line, "cannot read include file " + shown(path));
+  bool not_regular = false;
+  const std::string* text = file_text(r, path, id, true, not_regular);
+  if (not_regular) {
+    r.error = "ERROR: EPICS database definition file " + escaped(path) +
+              " is not a regular file. Aborting.\n";
+    return false;
+  }
+  if (text == nullptr) return fail(r, s, t.at, "cannot read include file " + shown(path));
   // Included again into the same body (or the top): passed over.
   if (!r.included.emplace(id, target.body).second) return true;
   r.included_bytes += text->size();
   if (r.included_bytes > kMaxIncludedBytes) {
-    return fail(r, s, t.line,
+    return fail(r, s, t.at,
                 "includes hold more than " + std::to_string(kMaxIncludedBytes) +
                     " bytes in all at " + shown(path));
   }
@@ -335,25 +360,24 @@ bool read_field(Reader& r, Source& s, const Token& keyword, std::vector<DbdField
       known = true;
     }
   }
-  if (!known) return fail(r, s, keyword.line, "unknown field type " + shown(values[1]));
+  if (!known) return fail(r, s, keyword.at, "unknown field type " + shown(values[1]));
   if (!expect_punct(r, s, '{')) return false;
   for (int count = 0;; ++count) {
     Token t;
     if (!next_token(r, s, t)) return false;
     if (is_punct(t, '}')) {
-      if (count == 0)
-        return fail(r, s, t.line, "field " + shown(field.name) + " has an empty body");
+      if (count == 0) return fail(r, s, t.at, "field " + shown(field.name) + " has an empty body");
       break;
     }
     if (t.kind != Token::kWord) return unexpected(r, s, t);
     if (!read_values(r, s, t, values, 1, 1)) return false;
     if (t.text == "size" && !read_size(values[0], field.size)) {
-      return fail(r, s, t.line, "size " + shown(values[0]) + " is not a non-negative integer");
+      return fail(r, s, t.at, "size " + shown(values[0]) + " is not a non-negative integer");
     }
     if (t.text == "menu") {
       auto found = r.menu_index.find(values[0]);
       if (found == r.menu_index.end()) {
-        return fail(r, s, t.line, "menu " + shown(values[0]) + " is not defined");
+        return fail(r, s, t.at, "menu " + shown(values[0]) + " is not defined");
       }
       field.menu = found->second;
     }
@@ -418,7 +442,7 @@ bool read_device(Reader& r, Source& s, const Token& keyword) {
   const auto& index = r.type_index;
   auto found = index.find(values[0]);
   if (found == index.end()) {
-    return fail(r, s, keyword.line,
+    return fail(r, s, keyword.at,
                 "device " + shown(values[3]) + " is for record type " + shown(values[0]) +
                     ", which is not defined");
   }
@@ -453,7 +477,7 @@ bool read_statement(Reader& r, Source& s, const Token& t) {
     if (k != a.keyword) continue;
     return read_values(r, s, t, values, a.least, a.most);
   }
-  return fail(r, s, t.line, "unknown statement " + describe(t));
+  return fail(r, s, t.at, "unknown statement " + describe(t));
 }
 
 // The items of a file (up to its end) or of a body (up to its '}').
@@ -464,7 +488,7 @@ bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces
     if (!next_token(r, s, t)) return false;
     if (t.kind == Token::kEnd) return in_braces ? unexpected(r, s, t) : true;
     if (in_braces && is_punct(t, '}')) {
-      return count > 0 ? true : fail(r, s, t.line, "empty body");
+      return count > 0 ? true : fail(r, s, t.at, "empty body");
     }
     if (t.kind == Token::kWord && t.text == "include") {
       if (!read_include(r, s, scope, target)) return false;
@@ -473,7 +497,7 @@ bool read_items(Reader& r, Source& s, Scope scope, Target target, bool in_braces
     switch (scope) {
       case Scope::kTop:
         if (t.kind == Token::kPercent) {
-          return fail(r, s, t.line, "'%' line outside a record type");
+          return fail(r, s, t.at, "'%' line outside a record type");
         }
         if (!read_statement(r, s, t)) return false;
         break;
@@ -554,20 +578,22 @@ size_t find_name(size_t count, const NameAt& name_at, std::string_view name) {
 }  // namespace
 
 bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& definitions,
-                   std::string& error) {
+                   std::string& error, DbdErrorPlace* place) {
   definitions = DbdDefinitions();
   auto store = std::make_unique<DbdStore>();
-  Reader r{definitions, error, *store, {}, {}, 0, 0, {}, {}};
+  Reader r{definitions, error, place, *store, {}, {}, 0, 0, {}, {}};
   Source s{*store->texts.emplace_back(std::make_unique<std::string>(text)), name, 0};
   return finish(read_source(r, s, Scope::kTop, Target{}), r, std::move(store));
 }
 
-bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error) {
+bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error,
+                   DbdErrorPlace* place) {
   definitions = DbdDefinitions();
   auto store = std::make_unique<DbdStore>();
-  Reader r{definitions, error, *store, {}, {}, 0, 0, {}, {}};
+  Reader r{definitions, error, place, *store, {}, {}, 0, 0, {}, {}};
   FileId id;
-  const std::string* text = file_text(r, path, id);
+  bool not_regular = false;
+  const std::string* text = file_text(r, path, id, false, not_regular);
   if (text == nullptr) {
     error = "ERROR: EPICS database definition file " + escaped(path) + " cannot be read.\n";
     return false;

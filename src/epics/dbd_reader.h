@@ -96,16 +96,28 @@ struct DbdDefinitions {
   ~DbdDefinitions();
 };
 
+// Where an error of the definitions lies: the file that holds the byte it
+// points at (an included file where the byte lies there), named as it was
+// given or as the include joined it to the including file's folder, and the
+// byte's line and column (from 1, the column in bytes). An error that points
+// at no byte (the file named first cannot be read) leaves it as it was.
+struct DbdErrorPlace {
+  std::string file;
+  long long line = 0;
+  long long column = 0;
+};
+
 // Reads the file at `path` into `definitions`, which it replaces. Gives false, with one
 // "ERROR: " line naming the file and line in `error` (control bytes of
 // names shown as \xNN), when the file or one it includes cannot be read or
-// parsed.
-bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error);
+// parsed; with `place`, the error's place there.
+bool read_dbd_file(const char* path, DbdDefinitions& definitions, std::string& error,
+                   DbdErrorPlace* place = nullptr);
 
 // Reads `text` (kept as a copy), called `name` in messages; its includes are
 // relative to the folder of `name`.
 bool read_dbd_text(std::string_view text, const char* name, DbdDefinitions& definitions,
-                   std::string& error);
+                   std::string& error, DbdErrorPlace* place = nullptr);
 
 // The record type or field of that name, or nullptr.
 const DbdRecordType* find_record_type(const DbdDefinitions& definitions, std::string_view name);

@@ -137,6 +137,10 @@ TEST(DbdReader, BadTextsGiveOneLineWithFileAndLine) {
       {"menu(a) { choice(a0 \"x\") }", "1: unexpected \"x\""},
       {"menu(a) { field(A, DBF_SHORT) { size(1) } }", "1: unexpected 'field'"},
       {"menu(a) {\n choice(a0, \"x)\n}", "2: closing quote missing"},
+      // A quoted text ends at its line: a quote on the next line does not
+      // close it, nor does a backslash before the line feed carry it over.
+      {"menu(a) {\n choice(a0, \"x\n\")\n}", "2: closing quote missing"},
+      {"menu(a) {\n choice(a0, \"x\\\n\")\n}", "2: closing quote missing"},
       {"menu(a b) { choice(a0, x) }", "1: unexpected 'b'"},
       {"\n\nfoo(x)", "3: unknown statement 'foo'"},
       {"\"menu\"(a)", "1: unexpected \"menu\""},
@@ -149,6 +153,8 @@ TEST(DbdReader, BadTextsGiveOneLineWithFileAndLine) {
        "1: size x is not a non-negative integer"},
       {"recordtype(r) { field(A, DBF_STRING) { size(-4) } }",
        "1: size -4 is not a non-negative integer"},
+      {"recordtype(r) { field(A, DBF_STRING) { size(41x) } }",
+       "1: size 41x is not a non-negative integer"},
       {"recordtype(r) { field(A, DBF_STRING) { size() } }", "1: unexpected ')'"},
       {"recordtype(r) { field(A, DBF_STRING) }", "1: unexpected '}'"},
       {"recordtype(r) { field(A, DBF_SHORT) { } }", "1: field A has an empty body"},
@@ -179,6 +185,39 @@ TEST(DbdReader, BadTextsGiveOneLineWithFileAndLine) {
   }
 }
 
+// The place of an error is the byte it points at: the token it names, the
+// bracket of a statement given too few or many values, the keyword of a
+// statement judged whole, the zero byte, the end of the text.
+TEST(DbdReader, ErrorsGiveTheLineAndColumnOfTheirByte) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    long long line, column;
+  } cases[] = {
+      {"menu(a b) { choice(a0, x) }", 1, 8},                // the unexpected token
+      {"\n\n  foo(x)", 3, 3},                               // an unknown statement
+      {"recordtype(r) {\n  field(A) { size(1) } }", 2, 8},  // the bracket: "takes 2 values"
+      {"recordtype(r) {\n\tfield(A, DBF_FOO) { size(1) }\n}", 2, 2},  // the keyword
+      {"recordtype(r) {\n  field(A, DBF_SHORT) { prompt(x) } %x }", 2, 37},
+      {"menu(m) {\n\tchoice(m0, \"open\n}", 2, 13},     // the opening quote
+      {"variable(v$x)", 1, 11},                         // a character not allowed
+      {"menu(a) {\n choice(a0, \"x\0y\")\n}"s, 2, 15},  // a zero byte
+      {"recordtype(r)\n", 2, 1},                        // the end of the text
+      {"\n   include \"gvl2db-no-such-file.dbd\"", 2, 12},
+  };
+  for (const auto& c : cases) {
+    DbdDefinitions d;
+    std::string error;
+    DbdErrorPlace place;
+    EXPECT_FALSE(read_dbd_text(c.text, "dir/t.dbd", d, error, &place)) << c.text;
+    EXPECT_EQ(place.file, "dir/t.dbd") << c.text;
+    EXPECT_EQ(place.line, c.line) << c.text;
+    EXPECT_EQ(place.column, c.column) << c.text;
+    // The text names the same line.
+    EXPECT_NE(error.find(" line " + std::to_string(c.line) + ": "), std::string::npos) << error;
+  }
+}
+
 TEST(DbdReader, IncludesAreRelativeToTheIncludingFile) {
   TempDir tmp;
   tmp.write("app/APP.dbd",
@@ -201,13 +240,31 @@ TEST(DbdReader, IncludesAreRelativeToTheIncludingFile) {
   EXPECT_NE(find_dbd_field(*xy, "NAME"), nullptr);
   EXPECT_EQ(find_dbd_field(*xy, "FLAG")->menu, 0);
 
-  // An error inside an included file names that file and its line.
+  // An absolute path is taken as it stands, from a file in a folder and
+  // from a text that has none.
+  const std::string absolute = (tmp.path / "elsewhere" / "abs.dbd").string();
+  tmp.write("elsewhere/abs.dbd", "menu(menuAbs) { choice(menuAbsA, \"A\") }\n");
+  tmp.write("app/ABS.dbd", "include \"" + absolute + "\"\n");
+  DbdDefinitions abs_file;
+  ASSERT_TRUE(read_dbd_file((tmp.path / "app/ABS.dbd").c_str(), abs_file, error)) << error;
+  ASSERT_EQ(abs_file.menus.size(), 1u);
+  EXPECT_EQ(abs_file.files.back(), absolute);
+  DbdDefinitions abs_text;
+  ASSERT_TRUE(read_dbd_text("include \"" + absolute + "\"\n", "t.dbd", abs_text, error)) << error;
+  ASSERT_EQ(abs_text.menus.size(), 1u);
+
+  // An error inside an included file names that file and its line, and
+  // its place lies there.
   tmp.write("app/menus/choices.dbd", "choice(menuYesNoNO, \"NO\")\nchoice(menuYesNoYES)\n");
   DbdDefinitions again;
-  EXPECT_FALSE(read_dbd_file((tmp.path / "app/APP.dbd").c_str(), again, error));
+  DbdErrorPlace place;
+  EXPECT_FALSE(read_dbd_file((tmp.path / "app/APP.dbd").c_str(), again, error, &place));
   EXPECT_EQ(error, "ERROR: EPICS database definition file " +
                        (tmp.path / "app/menus/choices.dbd").string() +
                        " line 2: choice takes 2 values.\n");
+  EXPECT_EQ(place.file, (tmp.path / "app/menus/choices.dbd").string());
+  EXPECT_EQ(place.line, 2);
+  EXPECT_EQ(place.column, 7);
 }
 
 TEST(DbdReader, FilesThatCannotBeRead) {
@@ -215,8 +272,11 @@ TEST(DbdReader, FilesThatCannotBeRead) {
   std::string error;
   DbdDefinitions d;
   const std::string missing = (tmp.path / "missing.dbd").string();
-  EXPECT_FALSE(read_dbd_file(missing.c_str(), d, error));
+  DbdErrorPlace place;
+  EXPECT_FALSE(read_dbd_file(missing.c_str(), d, error, &place));
   EXPECT_EQ(error, "ERROR: EPICS database definition file " + missing + " cannot be read.\n");
+  EXPECT_EQ(place.file, "");  // no byte to point at
+  EXPECT_EQ(place.line, 0);
   EXPECT_FALSE(read_dbd_file(tmp.path.c_str(), d, error));
   EXPECT_EQ(error,
             "ERROR: EPICS database definition file " + tmp.path.string() + " cannot be read.\n");
@@ -397,9 +457,11 @@ TEST(EmbeddedDbd, DefinesTheEighteenRecordTypesWithTheirOpcuaDevice) {
 // The embedded text is EPICS base's own: every record type and menu it
 // holds is the same in the expanded file an IOC loads.
 TEST(EmbeddedDbd, MatchesEpicsBase) {
-  const fs::path full = epics_loader().parent_path() / "epics-7.0-opc.dbd";
+  const fs::path full = epics_definitions();
   if (!fs::exists(full)) {
-    GTEST_SKIP() << full << " is absent (set EPICS_DBCHECK to the dbcheck program beside it): "
+    GTEST_SKIP() << full
+                 << " is absent (set EPICS_DBCHECK to the dbcheck program beside it, or put it in "
+                    "../shared/epics): "
                  << "EPICS base's definitions not compared";
   }
   const DbdDefinitions embedded = embedded_dbd_definitions();

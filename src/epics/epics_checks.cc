@@ -152,20 +152,24 @@ int judge_field(const Judged& j, const Field& f) {
         j.declaration.iec_type.data() != nullptr ? j.declaration.iec_type : "?";
     if (found.nearest != nullptr) {
       report_at(about,
-                "WARNING: EPICS field %s in %s: record type %s (of %s) has no such field (%s); "
-                "did you mean %s?\n",
+                check_warning(
+                    "WARNING: EPICS field %s in %s: record type %s (of %s) has no such field (%s); "
+                    "did you mean %s?\n"),
                 f.name, r.channel, r.type, iec_type, f.value, found.nearest);
     } else {
-      report_at(about,
-                "WARNING: EPICS field %s in %s: record type %s (of %s) has no such field (%s).\n",
-                f.name, r.channel, r.type, iec_type, f.value);
+      report_at(
+          about,
+          check_warning(
+              "WARNING: EPICS field %s in %s: record type %s (of %s) has no such field (%s).\n"),
+          f.name, r.channel, r.type, iec_type, f.value);
     }
     return 1;
   }
   if (field->type == DbfType::kNoaccess) {
     report_at(about,
-              "WARNING: EPICS field %s in %s: record type %s does not let a database set it "
-              "(%s).\n",
+              check_warning(
+                  "WARNING: EPICS field %s in %s: record type %s does not let a database set it "
+                  "(%s).\n"),
               f.name, r.channel, r.type, f.value);
     return 1;
   }
@@ -175,8 +179,8 @@ int judge_field(const Judged& j, const Field& f) {
       if (d.any_device && !has_device_choice(j.type, f.value)) {
         report_at(
             about,
-            "WARNING: EPICS field %s in %s: no device() line of the EPICS database definitions "
-            "provides it for record type %s (%s).\n",
+            check_warning("WARNING: EPICS field %s in %s: no device() line of the EPICS database "
+                          "definitions provides it for record type %s (%s).\n"),
             f.name, r.channel, r.type, f.value);
         return 1;
       }
@@ -184,36 +188,44 @@ int judge_field(const Judged& j, const Field& f) {
     case DbfType::kInlink:
       // iocInit converts DOL as a plain link, never as the device's address.
       if (f.value[0] == '@' && f.name == "DOL") {
-        report_at(about,
-                  "WARNING: EPICS record %s: EPICS 7's iocInit refuses the device address in DOL "
-                  "(%s); --out-links writes it in OUT.\n",
-                  r.channel, f.value);
+        report_at(
+            about,
+            check_warning(
+                "WARNING: EPICS record %s: EPICS 7's iocInit refuses the device address in DOL "
+                "(%s); --out-links writes it in OUT.\n"),
+            r.channel, f.value);
         return 1;
       }
       return 0;
     case DbfType::kString:
       if (field->size > 0 && f.value.size() >= static_cast<size_t>(field->size)) {
-        report_at(about,
-                  "WARNING: EPICS field %s in %s: longer than the %d characters it holds (%s).\n",
-                  f.name, r.channel, field->size - 1, f.value);
+        report_at(
+            about,
+            check_warning(
+                "WARNING: EPICS field %s in %s: longer than the %d characters it holds (%s).\n"),
+            f.name, r.channel, field->size - 1, f.value);
         return 1;
       }
       return 0;
     case DbfType::kMenu:
       if (field->menu >= 0 && !epics_takes_menu_value(d.menus[field->menu], f.value)) {
         const DbdMenu& menu = d.menus[field->menu];
-        report_at(about,
-                  "WARNING: EPICS field %s in %s: neither a choice of menu %s nor an index EPICS "
-                  "takes (%s)%s.\n",
-                  f.name, r.channel, menu.name.data(), f.value,
-                  RawText{choices_hint(menu, j.checks.hint)});
+        report_at(
+            about,
+            check_warning(
+                "WARNING: EPICS field %s in %s: neither a choice of menu %s nor an index EPICS "
+                "takes (%s)%s.\n"),
+            f.name, r.channel, menu.name.data(), f.value,
+            RawText{choices_hint(menu, j.checks.hint)});
         return 1;
       }
       return 0;
     default:
       if (!epics_takes_number(field->type, f.value)) {
-        report_at(about, "WARNING: EPICS field %s in %s: not a value EPICS reads as %s (%s).\n",
-                  f.name, r.channel, dbf_type_name(field->type), f.value);
+        report_at(
+            about,
+            check_warning("WARNING: EPICS field %s in %s: not a value EPICS reads as %s (%s).\n"),
+            f.name, r.channel, dbf_type_name(field->type), f.value);
         return 1;
       }
       return 0;
@@ -352,19 +364,23 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& r,
   int warnings = 0;
   const MessageSource about{.at = r.place, .record = r.channel, .kind = WarningKind::kEpics};
   if (r.repeated) {
-    report_at(about,
-              "WARNING: EPICS record %s: written again with record type %s; EPICS merges the two, "
-              "later fields win.\n",
-              r.channel, r.type);
+    report_at(
+        about,
+        check_warning(
+            "WARNING: EPICS record %s: written again with record type %s; EPICS merges the two, "
+            "later fields win.\n"),
+        r.channel, r.type);
     ++warnings;
   }
   if (declaration.iec_type.data() != nullptr && declaration.iec_mapped_type.data() != nullptr &&
       !select_record_type(declaration.iec_type).recognised &&
       same_pair(r.type, declaration.iec_mapped_type)) {
-    report_at(about,
-              "WARNING: EPICS record %s: IEC type %s of %s has no EPICS counterpart, written as "
-              "%s.\n",
-              r.channel, declaration.iec_type, declaration.variable, r.type);
+    report_at(
+        about,
+        check_warning(
+            "WARNING: EPICS record %s: IEC type %s of %s has no EPICS counterpart, written as "
+            "%s.\n"),
+        r.channel, declaration.iec_type, declaration.variable, r.type);
     ++warnings;
   }
   EpicsTypeFields* learnt = checks.definitions != nullptr ? learnt_type(checks, r.type) : nullptr;
@@ -374,8 +390,8 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& r,
                                   : nullptr;
   if (type == nullptr) {
     report_at(about,
-              "WARNING: EPICS record %s: record type %s is not in the EPICS database "
-              "definitions.\n",
+              check_warning("WARNING: EPICS record %s: record type %s is not in the EPICS database "
+                            "definitions.\n"),
               r.channel, r.type);
     ++warnings;
   } else {
@@ -383,7 +399,6 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& r,
     for (const Field& f : r.lines) warnings += check_field(j, f);
     for (const Field& f : r.fields) warnings += check_field(j, f);
   }
-  checks.warnings += warnings;
   return warnings;
 }
 

@@ -81,7 +81,6 @@ inline constexpr int kEpicsRecordTypes = 18;
 
 struct EpicsChecks {
   const DbdDefinitions* definitions = nullptr;    // not changed once a record was judged
-  int warnings = 0;                               // WARNING lines printed so far
   EpicsTypeFields types[kEpicsRecordTypes] = {};  // by record_type_index
   std::string hint = {};                          // the room of a menu warning's hint
 };

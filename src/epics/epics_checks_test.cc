@@ -202,7 +202,7 @@ std::string warnings_for(const Written& w, const DbdDefinitions& d, int* count =
   const EpicsDeclaration declaration{"X1ABC_Pump", or_none(w.iec_type), or_none(w.mapped)};
   CapturedMessages m;
   int n = check_epics_record(checks, r, declaration);
-  EXPECT_EQ(n, checks.warnings);
+  EXPECT_EQ(n, m.counted().check_warnings);
   if (count != nullptr) *count = n;
   const std::string first = m.take();
   EXPECT_EQ(check_epics_record(checks, r, declaration), n);

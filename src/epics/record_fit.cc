@@ -61,8 +61,8 @@ int fit_to_definition(FieldTable& t, const DbdRecordType& definition, std::strin
     const DbdField* field = find_dbd_field(definition, f.name);
     if (field == nullptr && f.property != 0) {
       report_at(about_field(t, f, WarningKind::kOpc),
-                "WARNING: OPC property %s of %s sets %s, which record type %s does not have; left "
-                "out.\n",
+                check_warning("WARNING: OPC property %s of %s sets %s, which record type %s does "
+                              "not have; left out.\n"),
                 property_name(f.property).view(), variable, f.name, t.fields[kSlotType].value);
       ++warnings;
       remove_field(t, slot);
@@ -72,8 +72,8 @@ int fit_to_definition(FieldTable& t, const DbdRecordType& definition, std::strin
         field != nullptr && field->size > 0 ? static_cast<size_t>(field->size - 1) : f.value.size();
     if (cut_text && f.value.size() > room) {
       report_at(about_field(t, f, WarningKind::kEpics),
-                "WARNING: EPICS field %s of %s cut to %d characters (%s).\n", f.name, channel_of(t),
-                static_cast<int>(room), f.value);
+                check_warning("WARNING: EPICS field %s of %s cut to %d characters (%s).\n"), f.name,
+                channel_of(t), static_cast<int>(room), f.value);
       ++warnings;
       f.value = f.value.substr(0, room);
     }

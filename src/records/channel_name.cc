@@ -83,14 +83,14 @@ bool check_naming_convention(const FieldTable& record, const NamingRules& rules)
               working);
   }
   if (rules.length_rule && !rules.prefixed && working.size() > kMaxWorkingName) {
-    report_at(about_record(record), "WARNING: EPICS channel name (%s) too long by %i.\n", working,
-              static_cast<int>(working.size() - kMaxWorkingName));
+    report_at(about_record(record), refusal("WARNING: EPICS channel name (%s) too long by %i.\n"),
+              working, static_cast<int>(working.size() - kMaxWorkingName));
     return false;
   }
   for (size_t i = rules.prefixed ? 0 : 6; i < working.size(); ++i) {
     if (!has_class(working[i], kNameChar)) {
-      report_at(about_record(record), "WARNING: Illegale character in EPICS channel name %s.\n",
-                working);
+      report_at(about_record(record),
+                refusal("WARNING: Illegale character in EPICS channel name %s.\n"), working);
       return false;
     }
   }
@@ -101,18 +101,19 @@ bool check_channel_name(const FieldTable& record) {
   const std::string_view name = record.fields[kSlotName].value;
   if (name.empty()) {
     const std::string_view variable = record.fields[kSlotOpc].value;
-    report_at({.at = record.place}, "ERROR: EPICS channel name of %s is empty.\n", variable);
+    report_at({.at = record.place}, refusal("ERROR: EPICS channel name of %s is empty.\n"),
+              variable);
     return false;
   }
   if (const char* c = refused_character(name)) {
     report_at(about_record(record),
-              "ERROR: Character '%s' is not allowed in EPICS channel name %s.\n",
+              refusal("ERROR: Character '%s' is not allowed in EPICS channel name %s.\n"),
               std::string_view(c, 1), name);
     return false;
   }
   if (name.size() > kMaxChannelName) {
-    report_at(about_record(record), "ERROR: EPICS channel name %s is longer than 60 characters.\n",
-              name);
+    report_at(about_record(record),
+              refusal("ERROR: EPICS channel name %s is longer than 60 characters.\n"), name);
     return false;
   }
   return true;
@@ -121,23 +122,25 @@ bool check_channel_name(const FieldTable& record) {
 bool check_alias(std::string_view alias, std::string_view channel, const ChannelNames* names,
                  const MessageSource& about) {
   if (alias.empty()) {
-    report_at(about, "ERROR: Alias of EPICS record %s is empty.\n", channel);
+    report_at(about, refusal("ERROR: Alias of EPICS record %s is empty.\n"), channel);
     return false;
   }
   if (const char* c = refused_character(alias)) {
-    report_at(about, "ERROR: Character '%s' is not allowed in alias %s of EPICS record %s.\n",
+    report_at(about,
+              refusal("ERROR: Character '%s' is not allowed in alias %s of EPICS record %s.\n"),
               std::string_view(c, 1), alias, channel);
     return false;
   }
   if (alias.size() > kMaxChannelName) {
-    report_at(about, "ERROR: Alias %s of EPICS record %s is longer than 60 characters.\n", alias,
-              channel);
+    report_at(about, refusal("ERROR: Alias %s of EPICS record %s is longer than 60 characters.\n"),
+              alias, channel);
     return false;
   }
   const std::string_view used = names != nullptr ? channel_type(*names, alias) : std::string_view();
   if (!used.empty()) {
-    report_at(about, "ERROR: Alias %s of EPICS record %s is already used by a %s record.\n", alias,
-              channel, used);
+    report_at(about,
+              refusal("ERROR: Alias %s of EPICS record %s is already used by a %s record.\n"),
+              alias, channel, used);
     return false;
   }
   return true;

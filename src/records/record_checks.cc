@@ -47,7 +47,8 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
   const std::string_view name = t.fields[kSlotName].value;
   if (!built.type_known()) {
     // The type as the mapping saw it: in lower case.
-    report_at(about_record(t), "ERROR: Unknown or unsupported EPICS record type %s in %s.\n",
+    report_at(about_record(t),
+              refusal("ERROR: Unknown or unsupported EPICS record type %s in %s.\n"),
               t.fields[kSlotType].value, name);
     return false;
   }
@@ -57,25 +58,28 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
                               : same_text(dtyp, "opc") || same_text(dtyp, "opcRaw");
   if (!known_dtyp) {
     report_at(about_field(t, t.fields[kSlotDtyp]),
-              "ERROR: Unknown opc access type (DTYP) %s in %s.\n", dtyp, name);
+              refusal("ERROR: Unknown opc access type (DTYP) %s in %s.\n"), dtyp, name);
     return false;
   }
   const bool own_limits = !built.limits_from_definitions;
   if (const Field* desc = own_limits ? too_long(t, kDesc, kMaxDesc) : nullptr) {
-    report_at(about_field(t, *desc), "ERROR: EPICS record description in %s too long (%s) by %i.\n",
-              name, desc->value, static_cast<int>(desc->value.size() - kMaxDesc));
+    report_at(about_field(t, *desc),
+              refusal("ERROR: EPICS record description in %s too long (%s) by %i.\n"), name,
+              desc->value, static_cast<int>(desc->value.size() - kMaxDesc));
     return false;
   }
   if (const Field* egu = own_limits ? too_long(t, kEgu, kMaxEgu) : nullptr) {
-    report_at(about_field(t, *egu), "ERROR: EPICS record unit string in %s too long (%s) by %i.\n",
-              name, egu->value, static_cast<int>(egu->value.size() - kMaxEgu));
+    report_at(about_field(t, *egu),
+              refusal("ERROR: EPICS record unit string in %s too long (%s) by %i.\n"), name,
+              egu->value, static_cast<int>(egu->value.size() - kMaxEgu));
     return false;
   }
   if (names != nullptr) {
     const std::string_view used = channel_type(*names, name);
     if (!used.empty() && !same_text(used, t.fields[kSlotType].value)) {
-      report_at(about_record(t), "ERROR: EPICS channel name %s is already used by a %s record.\n",
-                name, used);
+      report_at(about_record(t),
+                refusal("ERROR: EPICS channel name %s is already used by a %s record.\n"), name,
+                used);
       return false;
     }
   }

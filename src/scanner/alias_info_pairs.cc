@@ -7,7 +7,6 @@
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
-#include "dbwriter/db_writer.h"
 
 namespace gvl2db {
 namespace {
@@ -43,10 +42,6 @@ TagText split_tag(std::string_view text) {
   return {text.substr(0, end), value == text.npos ? std::string_view() : text.substr(value)};
 }
 
-void count_refusal(const PairRead& s) {
-  if (s.b.options != nullptr) ++s.b.options->refused;
-}
-
 bool valid_tag_name(std::string_view name) {
   for (char c : name) {
     if (!has_class(c, kNameChar) && c != ':' && c != '-' && c != '.') return false;
@@ -59,20 +54,21 @@ bool valid_tag_name(std::string_view name) {
 void report_tag_name(const PairRead& s, std::string_view name, std::string_view owner) {
   const MessageSource pair{.at = s.place};
   if (name.empty()) {
-    report_at(pair, "ERROR: Info tag without a name for %s.\n", owner);
+    report_at(pair, refusal("ERROR: Info tag without a name for %s.\n"), owner);
   } else {
-    report_at(pair,
-              "ERROR: Info tag name %s for %s is not allowed: only letters, digits and _ : - . may "
-              "form it.\n",
-              name, owner);
+    report_at(
+        pair,
+        refusal(
+            "ERROR: Info tag name %s for %s is not allowed: only letters, digits and _ : - . may "
+            "form it.\n"),
+        name, owner);
   }
 }
 
 void unable_to_add(const PairRead& s) {
   if (!s.b.record_name_held) return;
-  report_at({.at = s.place}, "ERROR: Unable to add %s:%s for %s.\n", s.name, s.value,
+  report_at({.at = s.place}, refusal("ERROR: Unable to add %s:%s for %s.\n"), s.name, s.value,
             s.b.record_name);
-  count_refusal(s);
 }
 
 void add_alias_pair(const PairRead& s, FieldTable* instance) {
@@ -90,7 +86,6 @@ void add_info_pair(const PairRead& s, FieldTable* instance) {
   if (!valid_tag_name(tag.name)) {
     if (s.b.record_name_held) {
       report_tag_name(s, tag.name, s.b.record_name);
-      count_refusal(s);
     }
     return;
   }
@@ -107,7 +102,6 @@ void set_default_info(const PairRead& s) {
   const TagText tag = split_tag(s.value);
   if (!valid_tag_name(tag.name)) {
     report_tag_name(s, tag.name, "_DEFINFO");
-    count_refusal(s);
     return;
   }
   InfoTags& defaults = s.b.settings.default_info;
@@ -115,9 +109,8 @@ void set_default_info(const PairRead& s) {
     remove_info_tag(defaults, tag.name);
   } else if (set_info_tag(defaults, tag.name, tag.value, false) == nullptr) {
     report_at({.at = s.place},
-              "ERROR: Unable to add %s:%s: %d default info tags are set already.\n", s.name,
-              s.value, kMaxInfoTags);
-    count_refusal(s);
+              refusal("ERROR: Unable to add %s:%s: %d default info tags are set already.\n"),
+              s.name, s.value, kMaxInfoTags);
   }
 }
 

@@ -161,10 +161,10 @@ void note_declaration(RecordBuilder& b, const DeclarationText& d) {
 void note_opc_comment_opened(RecordBuilder& b) {
   if (b.options->checks == nullptr || b.stage != RecordStage::kDeclared) return;
   if (b.notes.several_names.empty() || !b.record_name_held) return;
-  report_at({.at = b.record_place, .kind = WarningKind::kInput},
-            "WARNING: Declaration of several variables (%s): only %s is published.\n",
-            b.notes.several_names.view(), b.record_name);
-  count_check_warning(b.options);
+  report_at(
+      {.at = b.record_place, .kind = WarningKind::kInput},
+      check_warning("WARNING: Declaration of several variables (%s): only %s is published.\n"),
+      b.notes.several_names.view(), b.record_name);
 }
 
 void note_comment_opened(RecordBuilder& b) {
@@ -184,10 +184,10 @@ void note_attribute_pair(RecordBuilder& b, std::string_view value, const char* p
   ++b.notes.settings;
   if (!b.options->strict) return;
   if (applied == Setting::kTse && !is_integer_text(value)) {
-    report_at({.at = place, .kind = WarningKind::kSettings},
-              "WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n", value,
-              b.settings.default_tse);
-    count_check_warning(b.options);
+    report_at(
+        {.at = place, .kind = WarningKind::kSettings},
+        check_warning("WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n"),
+        value, b.settings.default_tse);
   }
 }
 
@@ -211,11 +211,12 @@ void note_suppressing_close(RecordBuilder& b, const char* at) {
   if (b.options->checks == nullptr) return;
   if (b.options->strict && b.notes.after_published && b.notes.settings > 0 && b.notes.fields == 0 &&
       b.record_name_held) {
-    report_at({.at = at, .kind = WarningKind::kSettings},
-              "WARNING: Record attribute comment with only settings, closed with **), suppresses "
-              "the record of %s.\n",
-              b.record_name);
-    count_check_warning(b.options);
+    report_at(
+        {.at = at, .kind = WarningKind::kSettings},
+        check_warning(
+            "WARNING: Record attribute comment with only settings, closed with **), suppresses "
+            "the record of %s.\n"),
+        b.record_name);
   }
 }
 

@@ -36,7 +36,7 @@ ChecksRun scan_with_checks(const std::string& text, bool strict) {
   DbOutput out;
   CapturedMessages m;
   scan_declarations(text, out, &options);
-  return ChecksRun{m.text, checks.warnings};
+  return ChecksRun{m.text, static_cast<int>(m.counted().check_warnings)};
 }
 
 std::string no_counterpart(const char* channel, const char* iec, const char* variable,

@@ -6,7 +6,6 @@
 
 #include "base/ascii.h"
 #include "base/messages.h"
-#include "dbwriter/db_writer.h"
 
 namespace gvl2db {
 namespace {
@@ -46,13 +45,14 @@ void apply_access_right(RecordBuilder& b, std::string_view value, const char* at
   if (opcua) b.write_only = n == 2;
   if (named && n == 2) {
     if (!opcua) {
-      report_at(group, "WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n", name);
-      count_check_warning(b.options);
+      report_at(group,
+                check_warning("WARNING: EPICS doesn't support write-only (%s). Use R/W instead.\n"),
+                name);
     }
   } else if (named && n != 1 && n != 3) {
-    report_at(group, "WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n", value,
-              name);
-    count_check_warning(b.options);
+    report_at(group,
+              check_warning("WARNING: Unrecognized OPC access right %s (%s). Use R/W instead.\n"),
+              value, name);
   }
   if (t == nullptr) {
     if (named) {
@@ -148,9 +148,8 @@ void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
   }
   if (read.kind == OpcCommand::kUnknown) {
     if (named) {
-      report_at(group, "WARNING: Unrecognized OPC command %s for %s.\n", raised(command).view,
-                b.record_name);
-      count_check_warning(b.options);
+      report_at(group, check_warning("WARNING: Unrecognized OPC command %s for %s.\n"),
+                raised(command).view, b.record_name);
     }
     return;
   }
@@ -160,9 +159,8 @@ void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
   } else if (number >= 100 && number <= 107) {
     set_opc_property(b, number, value, texts_of(value_text), at);
   } else if (named) {
-    report_at(group, "WARNING: Unrecognized OPC property %s for %s.\n", raised(command).view,
-              b.record_name);
-    count_check_warning(b.options);
+    report_at(group, check_warning("WARNING: Unrecognized OPC property %s for %s.\n"),
+              raised(command).view, b.record_name);
   }
 }
 

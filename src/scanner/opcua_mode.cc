@@ -167,11 +167,12 @@ void end_opcua_declaration(RecordBuilder& b) {
   } else if (publish == "0") {
     b.opcua_blocked = true;
   } else {
-    report_at({.at = b.record_place, .kind = WarningKind::kOpc},
-              "WARNING: Unrecognized value '%s' of attribute OPC.UA.DA for %s: not published by "
-              "it.\n",
-              pragmas.publish, b.record_name);
-    count_check_warning(b.options);
+    report_at(
+        {.at = b.record_place, .kind = WarningKind::kOpc},
+        check_warning(
+            "WARNING: Unrecognized value '%s' of attribute OPC.UA.DA for %s: not published by "
+            "it.\n"),
+        pragmas.publish, b.record_name);
   }
 }
 
@@ -183,21 +184,20 @@ void prepare_opcua_instance(RecordBuilder& b, FieldTable& instance) {
 bool opcua_refuses(RecordBuilder& b, const FieldTable& instance) {
   const MessageSource about{.at = b.record_place};
   if (b.write_only) {
-    report_at(
-        about,
-        "ERROR: %s is write-only (OPC access right 2): EPICS's OPC UA device support cannot write "
-        "a node it cannot read.\n",
-        b.record_name);
+    report_at(about,
+              refusal("ERROR: %s is write-only (OPC access right 2): EPICS's OPC UA device support "
+                      "cannot write a node it cannot read.\n"),
+              b.record_name);
   } else if (instance.fields[kSlotType].value.empty() && b.opcua_type.record.empty()) {
     report_at(
         about,
-        "ERROR: IEC type %s of %s has no record type for OPC UA (the list does not say what it "
-        "holds): give one with TYPE in a record attribute comment.\n",
+        refusal(
+            "ERROR: IEC type %s of %s has no record type for OPC UA (the list does not say what it "
+            "holds): give one with TYPE in a record attribute comment.\n"),
         b.notes.declared_type.view(), b.record_name);
   } else {
     return false;
   }
-  ++b.options->refused;
   return true;
 }
 

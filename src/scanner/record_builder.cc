@@ -55,8 +55,7 @@ void fit_record(RecordBuilder& b, FieldTable& t, bool cut_texts) {
   if (b.definitions == nullptr || !may_need_fitting(t, cut_texts)) return;
   const DbdRecordType* definition = find_record_type(*b.definitions, t.fields[kSlotType].value);
   if (definition == nullptr) return;
-  const int warnings = fit_to_definition(t, *definition, b.record_name, cut_texts);
-  for (int i = 0; i < warnings; ++i) count_check_warning(b.options);
+  fit_to_definition(t, *definition, b.record_name, cut_texts);
 }
 
 void emit_record(RecordBuilder& b) {

@@ -229,7 +229,8 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   static const DbdDefinitions kEmbedded = embedded_dbd_definitions();
   b.definitions =
       options != nullptr && options->checks != nullptr ? options->checks->definitions : &kEmbedded;
-  b.notes.wanted = b.opcua || (options != nullptr && options->checks != nullptr);
+  b.notes.wanted = b.opcua || (options != nullptr && (options->checks != nullptr ||
+                                                      options->written != nullptr));
   b.notes.since = text.data();
   r.text_end = text.data() + text.size();
   // A UTF-8 byte order mark at the start is white space.
