@@ -48,8 +48,11 @@ bool may_need_fitting(const FieldTable& t, bool cut_texts) {
   return false;
 }
 
-int fit_to_definition(FieldTable& t, const DbdRecordType& definition, std::string_view variable,
-                      bool cut_texts) {
+namespace {
+
+// The fitting, `field_of` giving the definition's field of a field of `t`.
+template <typename FieldOf>
+int fit(FieldTable& t, FieldOf field_of, std::string_view variable, bool cut_texts) {
   int warnings = 0;
   for (int slot = kDefaultFields; slot < t.count;) {
     Field& f = t.fields[slot];
@@ -58,7 +61,7 @@ int fit_to_definition(FieldTable& t, const DbdRecordType& definition, std::strin
       ++slot;
       continue;
     }
-    const DbdField* field = find_dbd_field(definition, f.name);
+    const DbdField* field = field_of(f);
     if (field == nullptr && f.property != 0) {
       report_at(about_field(t, f, WarningKind::kOpc),
                 check_warning("WARNING: OPC property %s of %s sets %s, which record type %s does "
@@ -80,6 +83,36 @@ int fit_to_definition(FieldTable& t, const DbdRecordType& definition, std::strin
     ++slot;
   }
   return warnings;
+}
+
+}  // namespace
+
+int fit_to_definition(FieldTable& t, const DbdRecordType& definition, std::string_view variable,
+                      bool cut_texts) {
+  return fit(
+      t, [&definition](const Field& f) { return find_dbd_field(definition, f.name); }, variable,
+      cut_texts);
+}
+
+int fit_record(FieldTable& t, RecordFitCache& cache, int type, std::string_view variable,
+               bool cut_texts) {
+  if (type < 0 || type >= kFitRecordTypes || !may_need_fitting(t, cut_texts)) return 0;
+  RecordFitCache::Type& known = cache.types[type];
+  if (!known.looked_up) {
+    known.looked_up = true;
+    known.definition = find_record_type(*cache.definitions, t.fields[kSlotType].value);
+  }
+  if (known.definition == nullptr) return 0;
+  const DbdRecordType& definition = *known.definition;
+  auto field_of = [&known, &definition](const Field& f) {
+    if (f.listed < 0) return find_dbd_field(definition, f.name);
+    if (!known.field_looked_up[f.listed]) {
+      known.field_looked_up[f.listed] = true;
+      known.field[f.listed] = find_dbd_field(definition, f.name);
+    }
+    return known.field[f.listed];
+  };
+  return fit(t, field_of, variable, cut_texts);
 }
 
 }  // namespace gvl2db

@@ -22,6 +22,27 @@ namespace gvl2db {
 int fit_to_definition(FieldTable& t, const DbdRecordType& definition, std::string_view variable,
                       bool cut_texts);
 
+// What fitting learns of the record types of a scan, for every later record:
+// each one's definition in `definitions` and, by listed field name
+// (field_names.h), its field (looking them up for every record was a
+// fourteenth of the default run on the realistic benchmark input).
+inline constexpr int kFitRecordTypes = 18;  // record_type_index
+struct RecordFitCache {
+  const DbdDefinitions* definitions = nullptr;
+  struct Type {
+    bool looked_up = false;
+    const DbdRecordType* definition = nullptr;  // none: the definitions lack the type
+    bool field_looked_up[kListedNames] = {};
+    const DbdField* field[kListedNames] = {};
+  };
+  Type types[kFitRecordTypes];
+};
+
+// fit_to_definition for a record of type `type` (its record_type_index),
+// through `cache`; a record type the definitions lack is left as it is.
+int fit_record(FieldTable& t, RecordFitCache& cache, int type, std::string_view variable,
+               bool cut_texts);
+
 // Whether `t` holds a field fit_to_definition may change, before the
 // definition is looked up: one set by an OPC property, or, with
 // `cut_texts`, one of the texts it cuts.

@@ -51,11 +51,13 @@ void prepare_record_instance(RecordBuilder& b) {
 
 // The instance, completed, fitted to its record type's definition: its
 // texts cut to their fields in a run with definitions.
-void fit_record(RecordBuilder& b, FieldTable& t, bool cut_texts) {
-  if (b.definitions == nullptr || !may_need_fitting(t, cut_texts)) return;
-  const DbdRecordType* definition = find_record_type(*b.definitions, t.fields[kSlotType].value);
-  if (definition == nullptr) return;
-  fit_to_definition(t, *definition, b.record_name, cut_texts);
+void fit_instance(RecordBuilder& b, FieldTable& t, int type, bool cut_texts) {
+  if (b.definitions == nullptr) return;
+  if (b.fit_cache == nullptr) {
+    b.fit_cache = std::make_unique<RecordFitCache>();
+    b.fit_cache->definitions = b.definitions;
+  }
+  fit_record(t, *b.fit_cache, type, b.record_name, cut_texts);
 }
 
 void emit_record(RecordBuilder& b) {
@@ -74,7 +76,7 @@ void emit_record(RecordBuilder& b) {
           : BuiltRecord{};
   built.limits_from_definitions = b.options != nullptr && b.options->checks != nullptr;
   if (b.instance_held && built.type_known()) {
-    fit_record(b, *b.instance, built.limits_from_definitions);
+    fit_instance(b, *b.instance, built.type, built.limits_from_definitions);
   }
   const EpicsDeclaration declaration{.variable = b.notes.variable,
                                      .iec_type = b.notes.declared_type.view(),

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "base/bounded_text.h"
 #include "dbwriter/db_output.h"
 #include "epics/dbd_reader.h"
+#include "epics/record_fit.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
 #include "records/opcua_type.h"
@@ -113,6 +115,7 @@ struct RecordBuilder {
   // The record definitions that decide which fields a record type has: the
   // run's, or the embedded ones in a run without.
   const DbdDefinitions* definitions = nullptr;
+  std::unique_ptr<RecordFitCache> fit_cache;  // made at the first record fitted
   CheckNotes notes;
   // The OPC UA mode: the last complete declaration's mapped type, whether
   // its access right is write only and whether a pragma keeps it from being
