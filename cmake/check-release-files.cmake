@@ -1,5 +1,5 @@
 # Fails unless every file that shows the version shows the project's:
-#   cmake -DVERSION=x.y.z -DBINARY=gvl2db -DMANPAGE_SOURCE=docs/gvl2db.1
+#   cmake -DVERSION=x.y.z -DBINARY=gvl2db -DMANPAGE_SOURCE=docs/gvl2db.1.in
 #         -DMANPAGE=build/gvl2db.1 -DCHANGELOG=CHANGELOG.md -P check-release-files.cmake
 set(failures "")
 

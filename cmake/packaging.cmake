@@ -37,7 +37,7 @@ gvl2db_license_paragraph("${PROJECT_SOURCE_DIR}/LICENSE" GVL2DB_LICENSE_TEXT)
 gvl2db_license_paragraph("${PROJECT_SOURCE_DIR}/src/epics/EPICS-LICENSE" GVL2DB_EPICS_LICENSE_TEXT)
 configure_file(cmake/copyright.in doc/copyright @ONLY)
 
-configure_file(docs/gvl2db.1 gvl2db.1 @ONLY)
+configure_file(docs/gvl2db.1.in gvl2db.1 @ONLY)
 configure_file(CHANGELOG.md doc/changelog COPYONLY)
 
 # The entry's date: the build's, or SOURCE_DATE_EPOCH's for a reproducible package.
@@ -83,7 +83,7 @@ if(BUILD_TESTING)
     COMMAND ${CMAKE_COMMAND}
       -DVERSION=${PROJECT_VERSION}
       -DBINARY=$<TARGET_FILE:gvl2db>
-      -DMANPAGE_SOURCE=${PROJECT_SOURCE_DIR}/docs/gvl2db.1
+      -DMANPAGE_SOURCE=${PROJECT_SOURCE_DIR}/docs/gvl2db.1.in
       -DMANPAGE=${CMAKE_CURRENT_BINARY_DIR}/gvl2db.1
       -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
       -P ${PROJECT_SOURCE_DIR}/cmake/check-release-files.cmake)

@@ -45,8 +45,8 @@ namespace fs = std::filesystem;
 const fs::path kCases = fs::path(GVL2DB_SOURCE_DIR) / "tests" / "cases";
 
 // The database is well formed, and holds as many records as the run reports.
-void expect_well_formed(const std::string& db, const std::string& err) {
-  DatabaseCheck check = check_database(db);
+void expect_well_formed(const std::string& db, const std::string& err, bool definitions = false) {
+  DatabaseCheck check = check_database(db, definitions ? kDefinedDescLength : 28);
   EXPECT_TRUE(check.ok) << check.error;
   const std::string tag = "Generated ";
   size_t at = err.rfind(tag);
@@ -113,7 +113,10 @@ TEST_P(Fixture, MatchesExpectedFiles) {
   EXPECT_EQ(db, expected("expected.db"));
   // A run that failed wrote no database of its own.
   if (r.status == 0 && r.err.find("Generated ") != std::string::npos) {
-    expect_well_formed(has_db ? db : r.out, r.err);
+    const std::string args = read_file(dir / "args");
+    const bool definitions =
+        args.find("--strict") != std::string::npos || args.find("--dbd") != std::string::npos;
+    expect_well_formed(has_db ? db : r.out, r.err, definitions);
   }
 }
 
@@ -497,10 +500,12 @@ TEST(Driver, TruncatesAt16MiB) {
              kRecordText + std::string(limit - kRecordText.size(), ' ') + kRecordText);
   r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links lost.gvl out.db");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "WARNING: Input file length " + std::to_string(limit + kRecordText.size()) +
-                       " larger than maximum allowed (16777216). Truncated.\n"
-                       "Generated 1 EPICS datbase records.\n"
-                       "ERROR: Strict run failed (records refused: 0, check warnings: 1).\n");
+  EXPECT_EQ(r.err,
+            "WARNING: Input file length " + std::to_string(limit + kRecordText.size()) +
+                " larger than maximum allowed (16777216). Truncated.\n"
+                "Generated 1 EPICS datbase records.\n"
+                "ERROR: Strict run failed (records refused: 0, check warnings: 1); out.db left "
+                "as it was.\n");
   EXPECT_EQ(read_file(tmp.path / "out.db"), "");
 }
 
@@ -800,18 +805,27 @@ TEST(OutputFile, AFailedStrictRunLeavesTheDatabaseFileAsItWas) {
   write_file(tmp.path / "plant.db", "the old database\n");
   RunResult r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links bad.gvl plant.db");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("ERROR: Strict run failed (records refused: 0, check warnings: 1).\n"),
-            std::string::npos)
-      << r.err;
+  // Its last line says what became of the database.
+  const std::string failed = "ERROR: Strict run failed (records refused: 0, check warnings: 1)";
+  EXPECT_TRUE(r.err.ends_with(failed + "; plant.db left as it was.\n")) << r.err;
   EXPECT_EQ(read_file(tmp.path / "plant.db"), "the old database\n");
   r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links bad.gvl new.db");
   EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.err.ends_with(failed + "; new.db left as it was.\n")) << r.err;
   EXPECT_FALSE(fs::exists(tmp.path / "new.db"));
   // To the standard output, the database is held until the run has passed:
   // a shell's redirection is left empty, not with a database that failed.
   r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links bad.gvl -");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.ends_with(failed + "; nothing written to the standard output.\n")) << r.err;
+  // A descriptor named as the output is written through, so the line says
+  // nothing of the database.
+  r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links bad.gvl /dev/fd/3 3>fd.db");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.err.ends_with(failed + ".\n")) << r.err;
+  EXPECT_NE(read_file(tmp.path / "fd.db").find("record(bo,\"K1:VAC-RUN\")"), std::string::npos);
+  fs::remove(tmp.path / "fd.db");
   r = run_in(tmp.path, "\"$GVL2DB\" --strict --out-links good.gvl");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("record(bo,\"K1:VAC-RUN\")"), std::string::npos) << r.out;

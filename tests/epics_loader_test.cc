@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "output_checker.h"
+#include "scan_check.h"
 #include "epics/dbd_reader.h"
 #include "epics/embedded_dbd.h"
 #include "records/record_type.h"
@@ -76,7 +77,7 @@ std::string expanded(const std::string& name) {
 // The record names of a database as the loader reads them. A record named
 // like an earlier record's alias is that record: the loader merges the two.
 std::set<std::string> written_names(const std::string& db) {
-  DatabaseCheck check = check_database(db);
+  DatabaseCheck check = check_database(db, kDefinedDescLength);
   EXPECT_TRUE(check.ok) << check.error;
   std::set<std::string> names;
   std::set<std::string> aliases;
@@ -144,6 +145,23 @@ std::vector<fs::path> fixture_files(const std::string& name) {
   return files;
 }
 
+// The TwinCAT 3 files of the fixtures: PLC projects, global variable lists
+// and POUs, each an input of its own.
+std::vector<fs::path> twincat_inputs() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "tests" / "cases")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".plcproj" || ext == ".TcGVL" || ext == ".TcPOU") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The TwinCAT 3 inputs that must pass --strict in both device supports.
+const std::set<std::string> kCleanTwincatInputs = {
+    "plc-project-one-input/Proj.plcproj", "twincat3-tcgvl/GVL_Vacuum.TcGVL",
+    "twincat3-tcpou/FB_Valve.TcPOU", "diagnostics-tcgvl/GVL_Plant.TcGVL"};
+
 TEST(EpicsLoader, EveryWrittenRecordLoads) {
   SKIP_WITHOUT_LOADER();
   TempDir tmp;
@@ -179,7 +197,10 @@ size_t initialise_what_strict_passed(const std::string& flags, const std::vector
     // its file name.
     RunResult r =
         run_in(tmp.path, "\"$GVL2DB\" " + flags + " " + shell_quote(input.string()) + " " + db);
-    if (must_pass.count(input.filename().string()) != 0) {
+    // Named by the file's name, or by its folder's and its own.
+    const std::string in_folder =
+        (input.parent_path().filename() / input.filename()).generic_string();
+    if (must_pass.count(input.filename().string()) != 0 || must_pass.count(in_folder) != 0) {
       EXPECT_EQ(r.status, 0) << input << "\n" << r.err;
     }
     if (r.status != 0) continue;
@@ -206,6 +227,9 @@ TEST(EpicsLoader, OutLinksInitialiseWhatStrictPassed) {
   EXPECT_GE(
       initialise_what_strict_passed("--strict --out-links", inputs, {"larger.gvl", "plant.gvl"}),
       4u);
+  EXPECT_GE(
+      initialise_what_strict_passed("--strict --out-links", twincat_inputs(), kCleanTwincatInputs),
+      kCleanTwincatInputs.size());
 }
 
 // The same for the OPC UA device support: every link's grammar, the record
@@ -217,6 +241,9 @@ TEST(EpicsLoader, OpcuaDatabasesInitialise) {
   inputs.push_back(kSource / "tests" / "cases" / "opcua-types" / "GVL_Types.gvl");
   EXPECT_GE(initialise_what_strict_passed("--strict --device opcua", inputs, {"GVL_Types.gvl"}),
             4u);
+  EXPECT_GE(initialise_what_strict_passed("--strict --device opcua", twincat_inputs(),
+                                          kCleanTwincatInputs),
+            kCleanTwincatInputs.size());
   // The databases of the OPC UA fixtures, as they stand, initialise too.
   std::vector<fs::path> databases;
   for (const fs::path& db : fixture_files("expected.db")) {
@@ -492,9 +519,12 @@ TEST(EpicsLoader, DbdOptionWarnsAsTheEmbeddedDefinitions) {
   const size_t last_line = embedded.err.rfind("ERROR: Strict run failed");
   ASSERT_NE(last_line, std::string::npos);
   EXPECT_EQ(site.err, embedded.err.substr(0, last_line));
-  // The checks tell; they do not change the database.
+  // The checks tell; the definitions change the database only where they
+  // judge lengths in place of the generator's own limits: the texts they
+  // cut, and the records those limits refused.
   run_in(tmp.path, "\"$GVL2DB\" checks.gvl a.db");
-  EXPECT_EQ(read_file(tmp.path / "a.db"), read_file(tmp.path / "b.db"));
+  EXPECT_TRUE(records_kept(check_database(read_file(tmp.path / "a.db")),
+                           check_database(read_file(tmp.path / "b.db"), kDefinedDescLength)));
 }
 
 // The records whose DOL the checks warn about are the records iocInit

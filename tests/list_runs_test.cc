@@ -205,7 +205,8 @@ TEST(CompareRuns, EachChangeInBothFormsWithAndWithoutStrict) {
   EXPECT_EQ(r.err,
             "Compared with old.json: 1 channels gone, 0 retyped, 0 relinked, 0 new.\n"
             "Generated 2 EPICS datbase records.\n"
-            "ERROR: Strict run failed (records refused: 0, check warnings: 1).\n");
+            "ERROR: Strict run failed (records refused: 0, check warnings: 1); out.db left as it "
+            "was.\n");
   EXPECT_EQ(read_file(tmp.path / "out.db"), kOldDb);
   r = run_in(tmp.path, "\"$GVL2DB\" --no-warn=compare --compare old.json now.json");
   EXPECT_EQ(r.status, 0);  // the last now.json: a new channel only

@@ -99,9 +99,9 @@ TEST(MemberRecords, EachRefusalAloneFailsAStrictRun) {
        "(K1VAC_A.bAMemberNameThatIsLongEnoughToPassTheSixtyCharacterLimit).\n"},
       {{.members = "bOk : BOOL; (*& NAME:FVALUE *) fValue : REAL;"},
        "ERROR: EPICS channel name K1:VAC-A:FVALUE is already used by a bo record.\n"},
-      {{.variable = "K1VAC_AVeryLongNameOfAStructure : ST_A; (*~ (OPC : 1 : published) *)"},
-       "WARNING: EPICS channel name (K1VAC_AVeryLongNameOfAStructure) too long by 3.\nERROR: "
-       "Unable to write EPICS dB record for (K1VAC_AVeryLongNameOfAStructure).\n"},
+      {{.variable = "K1VAC_Bad$Name : ST_A; (*~ (OPC : 1 : published) *)"},
+       "WARNING: Illegale character in EPICS channel name K1VAC_Bad$Name.\nERROR: "
+       "Unable to write EPICS dB record for (K1VAC_Bad$Name).\n"},
       {{.variable = "{attribute 'OPC.UA.DA' := '2'}\n    K1VAC_A : ST_A; (*~ (OPC : 1 : x) *)",
         .args = "--strict --device opcua"},
        "ERROR: K1VAC_A is published with 'OPC.UA.DA' := '2', as one node without member nodes: "
@@ -131,6 +131,41 @@ TEST(MemberRecords, ArrayElementsOfTheOpcuaServer) {
   const RunResult r = run(array);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "Generated 9 EPICS datbase records.\n");
+}
+
+// Under --name-prefix the variable's part and each member's part of the
+// names are as declared (a member's NAME still gives its part), and the
+// member records are named from the prefix.
+TEST(MemberRecords, NamePrefixKeepsTheDeclaredNames) {
+  Project p;
+  p.members = "bOk : BOOL; fValue : REAL; (*& NAME:LEVEL *)";
+  p.variable = "stPump : ST_A; (*~ (OPC : 1 : published) *)";
+  p.args = "--strict --out-links --name-prefix K1:PLC1:";
+  std::string db;
+  const RunResult r = run(p, &db);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(db.find("(bo,\"K1:PLC1:stPump:bOk\")"), std::string::npos) << db;
+  EXPECT_NE(db.find("(ao,\"K1:PLC1:stPump:LEVEL\")"), std::string::npos) << db;
+  EXPECT_NE(db.find("(bo,\"K1:PLC1:K1VAC_B:bOk\")"), std::string::npos) << db;
+}
+
+// A member record is fitted to its record type as a scalar's record is: a
+// unit on a BOOL member (a bo has no EGU) is left out with its warning,
+// which fails --strict.
+TEST(MemberRecords, AFieldTheMemberRecordTypeLacksIsLeftOut) {
+  Project p;
+  p.members = "bOk : BOOL; (*~ (OPC_PROP[0100] : mA : unit) *) fValue : REAL;";
+  std::string db;
+  const RunResult r = run(p, &db);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("WARNING: OPC property OPC_PROP[0100] of K1VAC_A.bOk sets EGU, which record "
+                       "type bo does not have; left out."),
+            std::string::npos)
+      << r.err;
+  p.args = "--out-links";
+  const RunResult plain = run(p, &db);
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(db.find("EGU"), std::string::npos) << db;
 }
 
 // The variable's info tags, its own and the list's defaults, go to every
@@ -186,6 +221,8 @@ TEST(MemberRecords, UnusedTypesChangeNothing) {
     std::string err = typed.err;
     for (size_t at; (at = err.find("typed.gvl")) != std::string::npos;)
       err.replace(at, 9, "plant.gvl");
+    for (size_t at; (at = err.find("typed.db")) != std::string::npos;)
+      err.replace(at, 8, "plain.db");
     EXPECT_EQ(err, plain.err) << args;
     EXPECT_EQ(read_file(tmp.path / "typed.db"), read_file(tmp.path / "plain.db")) << args;
   }

@@ -18,6 +18,7 @@ const char* const kNeverWritten[] = {"SCAN", "INP",  "DOL",  "VAL",      "RVAL",
 
 struct Reader {
   std::string_view text;
+  size_t longest_desc = 28;
   size_t at = 0;
   int line = 1;
   std::string error;
@@ -168,7 +169,9 @@ bool read_record(Reader& r, ParsedRecord& rec) {
     }
     if (!seen.insert(f.name).second) return r.fail("field " + f.name + " twice");
     if (f.value.size() > 100) return r.fail("value of " + f.name + " over 100 characters");
-    if (f.name == "DESC" && f.value.size() > 28) return r.fail("DESC over 28 characters");
+    if (f.name == "DESC" && f.value.size() > r.longest_desc) {
+      return r.fail("DESC over " + std::to_string(r.longest_desc) + " characters");
+    }
     if (f.name == "EGU" && f.value.size() > 15) return r.fail("EGU over 15 characters");
     rec.fields.push_back(std::move(f));
     if (rec.fields.size() > 96) return r.fail("more than 96 field lines");
@@ -224,10 +227,11 @@ bool read_record(Reader& r, ParsedRecord& rec) {
 
 }  // namespace
 
-DatabaseCheck check_database(std::string_view text) {
+DatabaseCheck check_database(std::string_view text, size_t longest_desc) {
   DatabaseCheck result;
   Reader r;
   r.text = text;
+  r.longest_desc = longest_desc;
   std::map<std::string, std::string> type_of;
   while (r.at < text.size()) {
     ParsedRecord rec;

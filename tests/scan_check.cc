@@ -2,6 +2,7 @@
 #include "scan_check.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
@@ -27,8 +28,8 @@ std::string check_messages(const std::string& messages) {
   return "";
 }
 
-std::string check_scan(const InMemoryScan& s) {
-  DatabaseCheck check = check_database(s.database);
+std::string check_scan(const InMemoryScan& s, size_t longest_desc = 28) {
+  DatabaseCheck check = check_database(s.database, longest_desc);
   if (!check.ok) return check.error + "\n" + s.database;
   if (check.records.size() != static_cast<size_t>(s.records)) {
     return "scan reports " + std::to_string(s.records) + " records, output holds " +
@@ -37,14 +38,46 @@ std::string check_scan(const InMemoryScan& s) {
   return check_messages(s.messages);
 }
 
-// The database with its OUT and DOL link lines made alike.
-std::string links_alike(std::string db) {
-  for (const std::string link : {"\tfield(OUT,\"@", "\tfield(DOL,\"@"}) {
-    for (size_t at = db.find(link); at != std::string::npos; at = db.find(link, at + 1)) {
-      db.replace(at + 7, 3, "---");
+// The state names, whose texts a run with record definitions cuts to 25
+// characters (DESC and EGU the plain run keeps within the limits).
+bool cut_text(const std::string& name) {
+  static const std::set<std::string> kStates = {"ZNAM", "ONAM", "ZRST", "ONST", "TWST", "THST",
+                                                "FRST", "FVST", "SXST", "SVST", "EIST", "NIST",
+                                                "TEST", "ELST", "TVST", "TTST", "FTST", "FFST"};
+  return kStates.count(name) != 0;
+}
+
+}  // namespace
+
+bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined) {
+  size_t at = 0;
+  for (const ParsedRecord& p : plain.records) {
+    while (at < defined.records.size() && defined.records[at].name != p.name) ++at;
+    if (at == defined.records.size()) return false;
+    const ParsedRecord& d = defined.records[at++];
+    if (d.type != p.type || d.link != p.link || d.input != p.input ||
+        d.fields.size() != p.fields.size() || d.aliases != p.aliases) {
+      return false;
+    }
+    for (size_t i = 0; i < p.fields.size(); ++i) {
+      const ParsedField& a = p.fields[i];
+      const ParsedField& b = d.fields[i];
+      if (a.name != b.name || !a.value.starts_with(b.value)) return false;
+      if (a.value != b.value && !cut_text(a.name)) return false;
     }
   }
-  return db;
+  return true;
+}
+
+namespace {
+
+// Messages of the plain run that the record definitions' limits do away
+// with: a record they refused is written.
+bool refusal_by_own_limits(const std::string& line) {
+  return line.starts_with("WARNING: EPICS channel name (") ||
+         line.starts_with("ERROR: EPICS record description in ") ||
+         line.starts_with("ERROR: EPICS record unit string in ") ||
+         line.starts_with("ERROR: Unable to write EPICS dB record for ");
 }
 
 }  // namespace
@@ -76,9 +109,10 @@ std::string scan_and_check(const std::string& bytes) {
   options.strict = true;
   options.checks = &checks;
   const InMemoryScan strict = scan_in_memory(bytes, &options);
-  fault = check_scan(strict);
+  fault = check_scan(strict, kDefinedDescLength);
   if (!fault.empty()) return "with --strict --out-links: " + fault;
-  if (links_alike(strict.database) != links_alike(plain.database)) {
+  if (!records_kept(check_database(plain.database),
+                    check_database(strict.database, kDefinedDescLength))) {
     return "--strict --out-links wrote other records than the plain run";
   }
   // A --strict run for the OPC UA device support: well formed too.
@@ -88,7 +122,7 @@ std::string scan_and_check(const std::string& bytes) {
   opcua.opcua_list = "GVL";
   opcua.strict = true;
   opcua.checks = &opcua_checks;
-  fault = check_scan(scan_in_memory(bytes, &opcua));
+  fault = check_scan(scan_in_memory(bytes, &opcua), kDefinedDescLength);
   if (!fault.empty()) return "with --strict --device opcua: " + fault;
   // Every message of the plain run, in its order, among the strict run's;
   // an "Unusual" field is not looked for, as the strict run leaves it out
@@ -99,6 +133,7 @@ std::string scan_and_check(const std::string& bytes) {
     end = plain.messages.find('\n', from);
     const std::string line = plain.messages.substr(from, end + 1 - from);
     if (line.starts_with("WARNING: Unusual EPICS database field ")) continue;
+    if (refusal_by_own_limits(line)) continue;
     at = strict.messages.find(line, at);
     if (at == std::string::npos) {
       return "--strict lost the message " + plain.messages.substr(from, end - from);

@@ -2,11 +2,14 @@
 // fuzzer and the regression tests: scanning any bytes gives a well-formed
 // database with as many blocks as the scan reports, and messages that are
 // whole ERROR/WARNING lines; a run with --strict and --out-links writes
-// the same records (OUT for DOL); and a --strict run for the OPC UA device
-// support is well formed too.
+// every record of the plain run (OUT for DOL, state names cut to their
+// fields), and may write those that only the generator's own limits refused;
+// and a --strict run for the OPC UA device support is well formed too.
 #pragma once
 
 #include <string>
+
+#include "output_checker.h"
 
 namespace gvl2db {
 
@@ -22,6 +25,12 @@ struct WriteOptions;
 // Scans `bytes` as the driver would, as `options` ask when given, keeping the
 // database in memory and the messages apart.
 InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options = nullptr);
+
+// Every record of the plain run `plain` stands, in its order, among those of
+// the run with record definitions `defined`, alike but for OUT in place of
+// DOL and the state names that run cuts to their fields (a beginning of the
+// plain value); the definitions' limits let that run write more records.
+bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined);
 
 // Scans `bytes` in memory; gives "" when the property holds, else what broke.
 std::string scan_and_check(const std::string& bytes);

@@ -62,9 +62,6 @@ const StrictCase kCases[] = {
     // Refused records.
     {"empty channel name", declarations("    Pump : BOOL; (*~ (OPC : 1 : x) *)\n"),
      "ERROR: EPICS channel name of Pump is empty.\n", 1, 0},
-    {"working name too long",
-     declarations("    K1VAC_ThisNameIsMuchTooLongForEpics : BOOL; (*~ (OPC : 1 : x) *)\n"),
-     "WARNING: EPICS channel name (K1VAC_ThisNameIsMuchTooLongForEpics) too long by 7.\n", 1, 0},
     {"working name character", declarations("    K1VAC_Dot.Name : BOOL; (*~ (OPC : 1 : x) *)\n"),
      "WARNING: Illegale character in EPICS channel name K1VAC_Dot.Name.\n", 1, 0},
     {"channel name character",
@@ -76,15 +73,28 @@ const StrictCase kCases[] = {
      "ERROR: EPICS channel name K1:VAC-" + std::string(54, 'L') +
          " is longer than 60 characters.\n",
      1, 0},
-    {"description too long",
+    // The record definitions judge the lengths of a --strict run: a text
+    // longer than its field is cut to it, and the record is written (the
+    // 28 characters of a variable name, of a DESC, do not count there).
+    {"description cut",
      declarations("    K1VAC_T : BOOL; (*~ (OPC : 1 : x) (OPC_PROP[0101] : "
-                  "more than twenty-eight chars!! : d) *)\n"),
-     "ERROR: EPICS record description in K1:VAC-T too long (more than twenty-eight chars!!) by "
-     "2.\n",
-     1, 0},
-    {"unit too long",
+                  "more than forty characters, so cut to forty! : d) *)\n"),
+     "WARNING: EPICS field DESC of K1:VAC-T cut to 40 characters (more than forty characters, so "
+     "cut to forty!).\n",
+     0, 1},
+    {"unit cut",
      declarations("    K1VAC_U : REAL; (*~ (OPC : 1 : x) *) (*& EGU:\"a unit far too long\" *)\n"),
-     "ERROR: EPICS record unit string in K1:VAC-U too long (a unit far too long) by 4.\n", 1, 0},
+     "WARNING: EPICS field EGU of K1:VAC-U cut to 15 characters (a unit far too long).\n", 0, 1},
+    {"state name cut",
+     declarations("    K1VAC_S : BOOL; (*~ (OPC : 1 : x) (OPC_PROP[0106] : "
+                  "twenty-six characters long : one) *)\n"),
+     "WARNING: EPICS field ONAM of K1:VAC-S cut to 25 characters (twenty-six characters long).\n",
+     0, 1},
+    {"field of a property the record type lacks",
+     declarations("    K1VAC_P : BOOL; (*~ (OPC : 1 : x) (OPC_PROP[0100] : mA : unit) *)\n"),
+     "WARNING: OPC property OPC_PROP[0100] of K1VAC_P sets EGU, which record type bo does not "
+     "have; left out.\n",
+     0, 1},
     {"record type", declarations("    K1VAC_K : REAL; (*~ (OPC : 1 : x) *) (*& TYPE:calc *)\n"),
      "ERROR: Unknown or unsupported EPICS record type calc in K1:VAC-K.\n", 1, 0},
     {"DTYP", declarations("    K1VAC_D : REAL; (*~ (OPC : 1 : x) *) (*& DTYP:soft *)\n"),
@@ -162,8 +172,8 @@ const StrictCase kCases[] = {
      declarations("    K1VAC_W : BOOL; (*~ (OPC : 1 : x) (OPC_PROP[0999] : 7 : z) *)\n"),
      "WARNING: Unrecognized OPC property OPC_PROP[0999] for K1VAC_W.\n", 0, 1},
     {"OPC UA publishing value",
-     declarations("    {attribute 'OPC.UA.DA' := '2'}\n    K1VAC_U : BOOL;\n"),
-     "WARNING: Unrecognized value '2' of attribute OPC.UA.DA for K1VAC_U: not published by it.\n",
+     declarations("    {attribute 'OPC.UA.DA' := '3'}\n    K1VAC_U : BOOL;\n"),
+     "WARNING: Unrecognized value '3' of attribute OPC.UA.DA for K1VAC_U: not published by it.\n",
      0, 1, "--strict --device opcua"},
     // Of the settings.
     {"TSE setting", "(*& _DEFTSE:soon **)\n" + declarations(""),
@@ -238,7 +248,7 @@ TEST(StrictFailures, EachCountedMessageAloneFailsTheRunWithItsCount) {
     EXPECT_NE(r.err.find(c.line), std::string::npos) << c.what << "\n" << r.err;
     const std::string closing =
         "ERROR: Strict run failed (records refused: " + std::to_string(c.refused) +
-        ", check warnings: " + std::to_string(c.check_warnings) + ").\n";
+        ", check warnings: " + std::to_string(c.check_warnings) + "); out.db left as it was.\n";
     EXPECT_TRUE(r.err.ends_with(closing)) << c.what << "\n" << r.err;
     EXPECT_FALSE(fs::exists(tmp.path / "out.db")) << c.what;
   }

@@ -41,6 +41,7 @@ struct WriteOptions {
   bool out_links = false;         // output records link through OUT, not DOL
   bool strict = false;            // --strict: the scanner's own two checks too
   EpicsChecks* checks = nullptr;  // the EPICS checks, or none
+  int refused = 0;                // records check_record refused, aliases and info tags refused
   // When set, every block written is kept here as well (its place, not yet
   // its file, line and column).
   std::vector<WrittenRecord>* written = nullptr;
@@ -48,6 +49,10 @@ struct WriteOptions {
   // UA server makes array elements nodes of their own.
   const TypeTable* types = nullptr;
   bool opcua_array_elements = false;
+  // The server name each input starts with (--opcua-subscription); null: "opc".
+  std::string_view opcua_subscription;
+  // Derived channel names are it and the variable name (--name-prefix); null: none.
+  std::string_view name_prefix;
 };
 
 // Checks the completed instance (check_record, with what complete_record

@@ -92,6 +92,9 @@ const char kHelp[] =
     "                the checks only warn\n"
     "  --out-links   link output records through OUT instead of DOL, as EPICS 7's\n"
     "                iocInit needs for device addresses\n"
+    "  --name-prefix TEXT\n"
+    "                derive each channel name as TEXT and the variable name as\n"
+    "                declared (K1:PLC1:bStart), without the site prefix rules\n"
     "  --diagnostics=FORM  write each message about the input with its place:\n"
     "                gcc (FILE:LINE:COLUMN: before the message) or json (one\n"
     "                object a line); text (the default) writes none\n"
@@ -106,6 +109,9 @@ const char kHelp[] =
     "  --opcua-list NAME\n"
     "                LIST in the node ids (default: the Name of a .TcGVL's GVL\n"
     "                element, else the input file's name without its extension)\n"
+    "  --opcua-subscription NAME\n"
+    "                SUBSCRIPTION in the links (default opc; a file's _DEFOPC\n"
+    "                still names it from there on)\n"
     "  --opcua-array-elements\n"
     "                the OPC UA server makes array elements nodes of their own\n"
     "                (TwinCAT's LegacyArrayHandling), for arrays of structures\n"
@@ -487,7 +493,10 @@ int run(int argc, char** argv) {
     write.device = Device::kOpcua;
     write.opcua_namespace = options.opcua_namespace;
     write.opcua_array_elements = options.opcua_array_elements;
+    if (options.opcua_subscription != nullptr)
+      write.opcua_subscription = options.opcua_subscription;
   }
+  if (options.name_prefix != nullptr) write.name_prefix = options.name_prefix;
   if (options.strict || options.dbd != nullptr) {
     if (!load_definitions(options, definitions)) return 1;
     checks.definitions = &definitions;
@@ -559,7 +568,8 @@ int run(int argc, char** argv) {
   // The channel names span the run; each file starts with the default
   // settings.
   const bool any_option = write.out_links || write.checks != nullptr || write.types != nullptr ||
-                          write.device != Device::kOpc || write.written != nullptr;
+                          write.device != Device::kOpc || write.written != nullptr ||
+                          options.name_prefix != nullptr;
   if (options.header) {
     std::vector<InputDigest> digests;
     for (const RunInput& input : inputs) digests.push_back({input.path, input.sha256});
@@ -601,7 +611,8 @@ int run(int argc, char** argv) {
   // A failed --strict run leaves a database file as it was, and writes
   // nothing to the standard output; what went to a device or a pipe named as
   // the output is written all the same.
-  if (failed || list_failed || (strict_failed && !target.temp_path.empty())) {
+  const bool file_kept = strict_failed && !target.temp_path.empty();
+  if (failed || list_failed || file_kept) {
     abandon_output_file(target);
   } else {
     failed = !commit_output_file(target);
@@ -629,8 +640,22 @@ int run(int argc, char** argv) {
   }
   report_summary(written);
   if (strict_failed) {
-    report("ERROR: Strict run failed (records refused: %lld, check warnings: %lld).\n",
-           message_counts().refused, message_counts().check_warnings);
+    // What became of the database: a file kept as it was, or the standard
+    // output left empty; a device or pipe named as the output got it.
+    if (file_kept) {
+      report(
+          "ERROR: Strict run failed (records refused: %lld, check warnings: %lld); %s left as it "
+          "was.\n",
+          message_counts().refused, message_counts().check_warnings, PathText{output_path});
+    } else if (held) {
+      report(
+          "ERROR: Strict run failed (records refused: %lld, check warnings: %lld); nothing written "
+          "to the standard output.\n",
+          message_counts().refused, message_counts().check_warnings);
+    } else {
+      report("ERROR: Strict run failed (records refused: %lld, check warnings: %lld).\n",
+             message_counts().refused, message_counts().check_warnings);
+    }
     return 2;
   }
   return 0;

@@ -28,7 +28,9 @@ enum : int {
   kHeader,
   kTypes,
   kListTypes,
-  kArrayElements
+  kArrayElements,
+  kSubscription,
+  kNamePrefix
 };
 
 const option kLongOptions[] = {
@@ -49,6 +51,8 @@ const option kLongOptions[] = {
     {"types", required_argument, nullptr, kTypes},
     {"list-types", no_argument, nullptr, kListTypes},
     {"opcua-array-elements", no_argument, nullptr, kArrayElements},
+    {"opcua-subscription", required_argument, nullptr, kSubscription},
+    {"name-prefix", required_argument, nullptr, kNamePrefix},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -184,6 +188,13 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
       case kArrayElements:
         options.opcua_array_elements = true;
         opcua_option = "--opcua-array-elements";
+        break;
+      case kSubscription:
+        options.opcua_subscription = optarg;
+        opcua_option = "--opcua-subscription";
+        break;
+      case kNamePrefix:
+        options.name_prefix = optarg;
         break;
       case ':':
         error = "ERROR: Option " + shown_text(argv[optind - 1]) + " needs a value. " + kUsage;

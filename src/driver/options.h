@@ -33,6 +33,9 @@ struct Options {
   const char* channel_list = nullptr;  // --list FILE
   const char* compare = nullptr;       // --compare OLD
   bool header = false;                 // --header
+  // --opcua-subscription NAME, --name-prefix TEXT
+  const char* opcua_subscription = nullptr;
+  const char* name_prefix = nullptr;
   const char* input = nullptr;
   const char* output = nullptr;
   int paths = 0;                        // paths given, also beyond the two kept

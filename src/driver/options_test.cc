@@ -28,7 +28,8 @@ Parsed parse(std::vector<std::string> words) {
   // Copy what the options point at before `words` goes.
   for (const char** s : {&p.options.input, &p.options.output, &p.options.dbd,
                          &p.options.output_option, &p.options.opcua_list,
-                         &p.options.channel_list, &p.options.compare}) {
+                         &p.options.channel_list, &p.options.compare,
+                         &p.options.opcua_subscription, &p.options.name_prefix}) {
     if (*s != nullptr) {
       kept.emplace_back(*s);
       *s = kept.back().c_str();
@@ -122,6 +123,22 @@ TEST(ParseOptions, DeviceAndOpcuaNodeIds) {
   p = parse({"--device", "opcua", "--device", "opc", "in.gvl"});
   ASSERT_TRUE(p.ok) << p.error;
   EXPECT_FALSE(p.options.opcua);
+  EXPECT_EQ(p.options.opcua_subscription, nullptr);
+  p = parse({"--device", "opcua", "--opcua-subscription", "SUB1", "in.gvl"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_STREQ(p.options.opcua_subscription, "SUB1");
+}
+
+TEST(ParseOptions, NamePrefix) {
+  Parsed p = parse({"in.gvl"});
+  EXPECT_EQ(p.options.name_prefix, nullptr);
+  p = parse({"in.gvl", "--name-prefix", "K1:PLC1:"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_STREQ(p.options.name_prefix, "K1:PLC1:");
+  EXPECT_STREQ(p.options.input, "in.gvl");
+  p = parse({"--name-prefix=", "in.gvl"});  // an empty prefix: the names as declared
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_STREQ(p.options.name_prefix, "");
 }
 
 TEST(ParseOptions, TypeFilesAndTheirList) {
@@ -175,6 +192,9 @@ TEST(ParseOptions, BadOptionsNameThemselves) {
       {{"--opcua-array-elements", "in.gvl"},
        "ERROR: Option --opcua-array-elements needs --device opcua. " + usage},
       {{"in.gvl", "--types"}, "ERROR: Option --types needs a value. " + usage},
+      {{"--opcua-subscription", "SUB1", "in.gvl"},
+       "ERROR: Option --opcua-subscription needs --device opcua. " + usage},
+      {{"in.gvl", "--name-prefix"}, "ERROR: Option --name-prefix needs a value. " + usage},
       {{"--opcua-namespace", "3", "--device", "opcua", "--device", "opc", "in.gvl"},
        "ERROR: Option --opcua-namespace needs --device opcua. " + usage},
       // As every message shows a name: control bytes as \xNN, cut after 200.

@@ -59,6 +59,7 @@ Field* append_field(FieldTable& table, std::string_view name, const FieldNameCla
   f.listed = cls.index;
   f.value = {};
   f.place = nullptr;
+  f.property = 0;
   return &f;
 }
 
@@ -143,6 +144,7 @@ Field* set_field(FieldTable* table, std::string_view name, std::string_view valu
   }
   set_slot_value(*table, slot_of(*table, *f), value, texts);
   f->place = from.place;
+  f->property = 0;
   return f;
 }
 
@@ -154,7 +156,20 @@ Field* set_known_field(FieldTable* table, const FieldNameClass& known, std::stri
   if (f == nullptr) return nullptr;
   f->value = texts == Texts::kCopy ? keep_text(*table, value) : cut(value);
   f->place = place;
+  f->property = 0;
   return f;
+}
+
+void remove_field(FieldTable& table, int slot) {
+  if (slot < kDefaultFields || slot >= table.count) return;
+  if (table.fields[slot].listed >= 0) table.listed_slot[table.fields[slot].listed] = -1;
+  for (int i = slot + 1; i < table.count; ++i) {
+    table.fields[i - 1] = table.fields[i];
+    if (table.fields[i - 1].listed >= 0) {
+      table.listed_slot[table.fields[i - 1].listed] = static_cast<int8_t>(i - 1);
+    }
+  }
+  --table.count;
 }
 
 void append_default_fields(FieldTable& table) {

@@ -50,6 +50,7 @@ struct Field {
   const char* place = nullptr;  // in the input: what set the field last, or none
   int8_t numeric = -1;          // position in the list of numeric fields, or -1
   int8_t listed = -1;           // position among the listed names (field_names.h), or -1
+  uint8_t property = 0;         // the OPC property (100 to 107) that set it last, or 0
 };
 
 struct FieldTable {
@@ -115,6 +116,10 @@ inline MessageSource about_field(const FieldTable& t, const Field& f,
                                  WarningKind kind = WarningKind::kAlways) {
   return {f.place != nullptr ? f.place : t.place, channel_of(t), kind};
 }
+
+// Takes the field in slot `slot` (one after the seven default ones) out of
+// the table; the fields after it move up one slot, in their order.
+void remove_field(FieldTable& table, int slot);
 
 // Copies `text` (cut to 100 characters) into the table's room and gives the
 // copy, which lasts until the table is rebuilt.

@@ -1,6 +1,8 @@
 // Channel name derivation and the checks on the result.
 #include "records/channel_name.h"
 
+#include <cstring>
+
 #include "base/ascii.h"
 #include "base/char_class.h"
 #include "base/messages.h"
@@ -45,12 +47,19 @@ std::string_view working_name(std::string_view variable) {
 
 }  // namespace
 
-bool derive_channel_name(FieldTable& record) {
+bool derive_channel_name(FieldTable& record, std::string_view prefix) {
   if (!record.fields[kSlotName].value.empty()) return false;
-  const std::string_view working = working_name(record.fields[kSlotOpc].value);
+  const std::string_view variable = record.fields[kSlotOpc].value;
+  const std::string_view working = working_name(variable);
   char name[kMaxText];
   size_t length = 0;
-  if (working.size() > 6) {
+  if (prefix.data() != nullptr) {
+    const std::string_view first = prefix.substr(0, kMaxText);
+    const std::string_view rest = variable.substr(0, kMaxText - first.size());
+    std::memcpy(name, first.data(), first.size());
+    std::memcpy(name + first.size(), rest.data(), rest.size());
+    length = first.size() + rest.size();
+  } else if (working.size() > 6) {
     name[0] = ascii_upper(working[0]);
     name[1] = ascii_upper(working[1]);
     name[2] = ':';
@@ -63,20 +72,22 @@ bool derive_channel_name(FieldTable& record) {
   return true;
 }
 
-bool check_naming_convention(const FieldTable& record, bool derived) {
+bool check_naming_convention(const FieldTable& record, const NamingRules& rules) {
   const std::string_view variable = record.fields[kSlotOpc].value;
+  const bool derived = rules.derived && !rules.prefixed;
   const std::string_view working = derived ? working_name(variable) : variable;
-  if (!has_site_prefix(record.fields[kSlotName].value)) {
+  const std::string_view name = record.fields[kSlotName].value;
+  if (!rules.prefixed && !has_site_prefix(name) && macro_reference_length(name) == 0) {
     report_at(about_record(record, WarningKind::kPrefix),
               "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n",
               working);
   }
-  if (working.size() > kMaxWorkingName) {
+  if (rules.length_rule && !rules.prefixed && working.size() > kMaxWorkingName) {
     report_at(about_record(record), refusal("WARNING: EPICS channel name (%s) too long by %i.\n"),
               working, static_cast<int>(working.size() - kMaxWorkingName));
     return false;
   }
-  for (size_t i = 6; i < working.size(); ++i) {
+  for (size_t i = rules.prefixed ? 0 : 6; i < working.size(); ++i) {
     if (!has_class(working[i], kNameChar)) {
       report_at(about_record(record),
                 refusal("WARNING: Illegale character in EPICS channel name %s.\n"), working);

@@ -11,15 +11,26 @@ namespace gvl2db {
 
 // Derives NAME (slot 0) from the PLC variable name (OPC, slot 3) when NAME
 // is empty: leading '_' dropped, ':' after two characters, the third
-// character after it '-' when it was '_', upper case. Gives whether it did.
-bool derive_channel_name(FieldTable& record);
+// character after it '-' when it was '_', upper case; or, with a `prefix`
+// (not a null view: --name-prefix), the prefix and the variable name as
+// declared (cut to 100 characters). Gives whether it did.
+bool derive_channel_name(FieldTable& record, std::string_view prefix = {});
 
-// Checks the channel name against the naming convention: a site prefix
-// (a warning only), and the variable name (without its leading '_' when
-// `derived` says NAME came from it) no longer than 28 characters and, past
-// the prefix, of letters, digits and '_'. Gives false when the record
-// is refused.
-bool check_naming_convention(const FieldTable& record, bool derived);
+// How check_naming_convention judges a record.
+struct NamingRules {
+  bool derived = false;     // NAME came from the variable name
+  bool length_rule = true;  // the variable name may have at most 28 characters
+  bool prefixed = false;    // NAME is a --name-prefix and the variable name as declared
+};
+
+// Checks the channel name against the naming convention: a site prefix (a
+// warning only; a NAME that begins with a macro reference passes), and the
+// variable name (without its leading '_' when NAME was derived) no longer
+// than 28 characters (where the rules keep the length rule) and, past the
+// prefix, of letters, digits and '_'. A prefixed name has no site prefix to
+// judge and no length rule, and all of the variable name is judged for its
+// characters. Gives false when the record is refused.
+bool check_naming_convention(const FieldTable& record, const NamingRules& rules);
 
 // Refuses, each with its own error, a channel name that is empty, holds a
 // character the loader refuses, or is longer than 60 characters.

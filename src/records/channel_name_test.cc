@@ -44,16 +44,81 @@ TEST(DeriveChannelName, Table) {
       {"X1ABC-PUMP", "", "X1:ABC-PUMP", "", 1},
       {"X1ABC_PU-MP", "", "X1:ABC-PU-MP",
        "WARNING: Illegale character in EPICS channel name X1ABC_PU-MP.\n", 0},
+      // A NAME that begins with a macro reference has its prefix in the macro.
+      {"K2VAC_PUMP", "$(P)DIAG-CYCLES", "$(P)DIAG-CYCLES", "", 1},
+      {"K2VAC_PUMP", "${P}PUMP", "${P}PUMP", "", 1},
+      {"K2VAC_PUMP", "$(P=K2:)PUMP", "$(P=K2:)PUMP", "", 1},
+      {"K2VAC_PUMP", "$PUMP", "$PUMP", kPrefix + "K2VAC_PUMP.\n", 1},
+      {"K2VAC_PUMP", "X$(P)PUMP", "X$(P)PUMP", kPrefix + "K2VAC_PUMP.\n", 1},
   };
   for (const Case& c : cases) {
     CapturedMessages m;
     TableRef t;
     init_record_template(t, "BOOL", c.variable);
     set_slot_value(*t, kSlotName, c.name_before);
-    EXPECT_EQ(check_naming_convention(*t, derive_channel_name(*t)), c.result) << c.variable;
+    EXPECT_EQ(check_naming_convention(*t, {.derived = derive_channel_name(*t)}), c.result)
+        << c.variable;
     EXPECT_EQ(t->fields[kSlotName].value, c.name_after) << c.variable;
     EXPECT_EQ(m.text, c.messages) << c.variable;
   }
+}
+
+// --name-prefix, and runs whose record definitions judge the lengths.
+TEST(DeriveChannelName, PrefixAndLengthRules) {
+  const std::string illegal = "WARNING: Illegale character in EPICS channel name ";
+  const std::string long_name = "nCounterOfTheVeryLongMachineCycles";  // 34 characters
+  struct Case {
+    const char* variable;
+    const char* name_before;
+    const char* prefix;  // none: the site convention
+    bool length_rule;
+    std::string name_after;
+    std::string messages;
+    bool result;
+  } cases[] = {
+      {"bStart", "", "K1:PLC1:", true, "K1:PLC1:bStart", "", 1},
+      {"fTimestamp", "", "K1:PLC1:", true, "K1:PLC1:fTimestamp", "", 1},
+      {"__bStart", "", "K1:", true, "K1:__bStart", "", 1},
+      {"bStart", "", "$(P)", true, "$(P)bStart", "", 1},
+      {"bStart", "", "", true, "bStart", "", 1},
+      // No 28-character rule for a prefixed name, with or without the length rule.
+      {long_name.c_str(), "", "K1:PLC1:", true, "K1:PLC1:" + long_name, "", 1},
+      // Every character of the variable name is judged, the first six too.
+      {"b.Dot", "", "K1:", true, "K1:b.Dot", illegal + "b.Dot.\n", 0},
+      {"K1VAC_A.B", "", "K1:", true, "K1:K1VAC_A.B", illegal + "K1VAC_A.B.\n", 0},
+      // A NAME pair wins, and is judged as in the site convention.
+      {"bStart", "K1:VAC-START", "K1:PLC1:", true, "K1:VAC-START", "", 1},
+      {"bStart", "Start", "K1:PLC1:", true, "Start", kPrefix + "bStart.\n", 1},
+      {long_name.c_str(), "K1:VAC-CYCLES", "K1:PLC1:", true, "K1:VAC-CYCLES",
+       "WARNING: EPICS channel name (" + long_name + ") too long by 6.\n", 0},
+      // Without the length rule (a run with record definitions).
+      {long_name.c_str(), "K1:VAC-CYCLES", nullptr, false, "K1:VAC-CYCLES", "", 1},
+      {"K1VAC_TurboBearingTemperature", "", nullptr, false, "K1:VAC-TURBOBEARINGTEMPERATURE", "",
+       1},
+      {"K1VAC_TurboBearingTemperature", "", nullptr, true, "K1:VAC-TURBOBEARINGTEMPERATURE",
+       "WARNING: EPICS channel name (K1VAC_TurboBearingTemperature) too long by 1.\n", 0},
+      {"K1VAC_Turbo.Bearing", "", nullptr, false, "K1:VAC-TURBO.BEARING",
+       illegal + "K1VAC_Turbo.Bearing.\n", 0},
+  };
+  for (const Case& c : cases) {
+    CapturedMessages m;
+    TableRef t;
+    init_record_template(t, "BOOL", c.variable);
+    set_slot_value(*t, kSlotName, c.name_before);
+    const std::string_view prefix = c.prefix != nullptr ? c.prefix : std::string_view();
+    const bool derived = derive_channel_name(*t, prefix);
+    const NamingRules rules{.derived = derived,
+                            .length_rule = c.length_rule,
+                            .prefixed = derived && c.prefix != nullptr};
+    EXPECT_EQ(check_naming_convention(*t, rules), c.result) << c.variable << " " << c.name_before;
+    EXPECT_EQ(t->fields[kSlotName].value, c.name_after) << c.variable;
+    EXPECT_EQ(m.text, c.messages) << c.variable << " " << c.name_before;
+  }
+  // A prefixed name is cut to 100 characters.
+  TableRef t;
+  init_record_template(t, "BOOL", std::string(90, 'v'));
+  derive_channel_name(*t, std::string(20, 'p'));
+  EXPECT_EQ(t->fields[kSlotName].value, std::string(20, 'p') + std::string(80, 'v'));
 }
 
 TEST(DeriveChannelName, LongNames) {
@@ -61,7 +126,7 @@ TEST(DeriveChannelName, LongNames) {
   std::string variable = "X1ABC_" + std::string(94, 'a');  // 100 characters
   TableRef t;
   init_record_template(t, "BOOL", variable);
-  EXPECT_FALSE(check_naming_convention(*t, derive_channel_name(*t)));
+  EXPECT_FALSE(check_naming_convention(*t, {.derived = derive_channel_name(*t)}));
   EXPECT_EQ(t->fields[kSlotName].value, "X1:ABC-" + std::string(93, 'A'));
   EXPECT_EQ(m.take(), "WARNING: EPICS channel name (" + variable + ") too long by 72.\n");
 }

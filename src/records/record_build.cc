@@ -6,9 +6,10 @@
 
 namespace gvl2db {
 
-BuiltRecord complete_record(FieldTable& instance, Device device) {
+BuiltRecord complete_record(FieldTable& instance, Device device, std::string_view name_prefix) {
   BuiltRecord built;
-  built.name_derived = derive_channel_name(instance);
+  built.name_derived = derive_channel_name(instance, name_prefix);
+  built.name_prefixed = built.name_derived && name_prefix.data() != nullptr;
   built.type = direct_record_type(instance, device);
   return built;
 }

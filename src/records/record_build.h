@@ -10,7 +10,8 @@ namespace gvl2db {
 
 // What the completion did, for the checks that judge its result.
 struct BuiltRecord {
-  bool name_derived = false;  // NAME was empty and comes from the variable name
+  bool name_derived = false;   // NAME was empty and comes from the variable name
+  bool name_prefixed = false;  // that way: the --name-prefix and the variable name as declared
   // The naming convention was judged already, on the variable's own name (a
   // member record of a structured variable: the checks judge the full name).
   bool name_judged = false;
@@ -18,12 +19,18 @@ struct BuiltRecord {
   // is none of those of the device support.
   int type = -1;
   bool type_known() const { return type >= 0; }
+  // The run has record definitions, which judge the lengths of the texts
+  // (record_fit.h): neither the 28 characters of the variable name nor the
+  // generator's own limits of DESC and EGU apply.
+  bool limits_from_definitions = false;
 };
 
 // Completes the instance in place: derives NAME (slot 0) from the variable
-// name (OPC, slot 3) when NAME is empty, and directs TYPE (slot 1) as the
-// first character of READONLY (slot 2) asks (direct_record_type, for the
-// record types of `device`). Writes no message.
-BuiltRecord complete_record(FieldTable& instance, Device device = Device::kOpc);
+// name (OPC, slot 3) when NAME is empty (after `name_prefix` when that is no
+// null view), and directs TYPE (slot 1) as the first character of READONLY
+// (slot 2) asks (direct_record_type, for the record types of `device`).
+// Writes no message.
+BuiltRecord complete_record(FieldTable& instance, Device device = Device::kOpc,
+                            std::string_view name_prefix = {});
 
 }  // namespace gvl2db

@@ -39,7 +39,10 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
                   Device device) {
   if (instance == nullptr || instance->count <= kSlotDtyp) return false;
   const FieldTable& t = *instance;
-  if (!built.name_judged && !check_naming_convention(t, built.name_derived)) return false;
+  const NamingRules naming{.derived = built.name_derived,
+                           .length_rule = !built.limits_from_definitions,
+                           .prefixed = built.name_prefixed};
+  if (!built.name_judged && !check_naming_convention(t, naming)) return false;
   if (!check_channel_name(t)) return false;
   const std::string_view name = t.fields[kSlotName].value;
   if (!built.type_known()) {
@@ -58,13 +61,14 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
               refusal("ERROR: Unknown opc access type (DTYP) %s in %s.\n"), dtyp, name);
     return false;
   }
-  if (const Field* desc = too_long(t, kDesc, kMaxDesc)) {
+  const bool own_limits = !built.limits_from_definitions;
+  if (const Field* desc = own_limits ? too_long(t, kDesc, kMaxDesc) : nullptr) {
     report_at(about_field(t, *desc),
               refusal("ERROR: EPICS record description in %s too long (%s) by %i.\n"), name,
               desc->value, static_cast<int>(desc->value.size() - kMaxDesc));
     return false;
   }
-  if (const Field* egu = too_long(t, kEgu, kMaxEgu)) {
+  if (const Field* egu = own_limits ? too_long(t, kEgu, kMaxEgu) : nullptr) {
     report_at(about_field(t, *egu),
               refusal("ERROR: EPICS record unit string in %s too long (%s) by %i.\n"), name,
               egu->value, static_cast<int>(egu->value.size() - kMaxEgu));

@@ -11,8 +11,9 @@ namespace gvl2db {
 
 // Judges the instance, as complete_record left it (`built`), in this order:
 // the channel name (the naming convention, then what EPICS can create), the
-// record type, DTYP, the lengths of DESC and EGU, a name already written
-// with another record type; then the numeric warnings. Gives whether it may
+// record type, DTYP, the lengths of DESC and EGU (unless the run's record
+// definitions judge them), a name already written with another record type;
+// then the numeric warnings. Gives whether it may
 // be written. `names` may be null (no check against the names written).
 // `device` decides the DTYP taken: opc or opcRaw for the OPC device
 // support, OPCUA for the OPC UA one.

@@ -227,7 +227,7 @@ TEST(CheckRecord, RefusalsAndWarnings) {
        "bo",
        {{"NAME", "$(P)ABC-A${Q=X1:}B"}},
        1,
-       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name X1ABC_Pump.\n"},
+       ""},  // the prefix is the macro's
       {"macro without brackets",
        "X1ABC_Pump",
        "bo",
@@ -247,16 +247,14 @@ TEST(CheckRecord, RefusalsAndWarnings) {
        "bo",
        {{"NAME", "${P=X1.}ABC-E"}},
        0,
-       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name X1ABC_Pump.\n"
        "ERROR: Character '.' is not allowed in EPICS channel name ${P=X1.}ABC-E.\n"},
       {"macro name read as written",
        "X1ABC_Pump",
        "bo",
        {{"NAME", long_macro_name.c_str()}},
        0,
-       "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name X1ABC_Pump.\n"
-       "ERROR: EPICS channel name $(P)" +
-           std::string(57, 'N') + " is longer than 60 characters.\n"},
+       "ERROR: EPICS channel name $(P)" + std::string(57, 'N') +
+           " is longer than 60 characters.\n"},
       {"first bad character wins",
        "X1ABC_Pump",
        "bo",

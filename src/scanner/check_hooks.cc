@@ -2,6 +2,7 @@
 // checks of --strict alone.
 #include "scanner/check_hooks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/ascii.h"
@@ -43,10 +44,10 @@ const char* passed_end(PassedTexts& s, const char* p) {
   return s.next != s.last && s.next->start <= p ? s.next->end : nullptr;
 }
 
-// The words of [begin, end) joined by one blank, what the scan passed over
+// Calls `take` with each word of [begin, end), what the scan passed over
 // left out.
-void join_words(PassedTexts s, const char* begin, const char* end, BoundedText& out) {
-  clear_text(out);
+template <typename Take>
+void for_each_word(PassedTexts s, const char* begin, const char* end, Take take) {
   for (const char* p = begin; p < end;) {
     if (has_class(*p, kDelimiter)) {
       ++p;
@@ -58,9 +59,18 @@ void join_words(PassedTexts s, const char* begin, const char* end, BoundedText& 
     }
     const char* word = p;
     while (p < end && !has_class(*p, kDelimiter) && !passed_end(s, p)) ++p;
-    if (!out.empty()) append_text(out, " ");
-    append_text(out, std::string_view(word, static_cast<size_t>(p - word)));
+    take(std::string_view(word, static_cast<size_t>(p - word)));
   }
+}
+
+// The words of [begin, end) joined by one blank, what the scan passed over
+// left out.
+void join_words(PassedTexts s, const char* begin, const char* end, BoundedText& out) {
+  clear_text(out);
+  for_each_word(s, begin, end, [&out](std::string_view word) {
+    if (!out.empty()) append_text(out, " ");
+    append_text(out, word);
+  });
 }
 
 // Where the names of a declaration begin: the variable name, or the first of
@@ -87,6 +97,20 @@ const char* names_start(PassedTexts s, const char* from, const HeldText& variabl
     }
   }
   return chain != nullptr && (comma || *variable.start == ',') ? chain : variable.start;
+}
+
+// The names of a declaration of several, from `begin` (names_start) to
+// `end` (past the variable name): the texts between the commas, and the
+// words they stand in.
+void split_names(PassedTexts s, const char* begin, const char* end, CheckNotes& notes) {
+  for_each_word(s, begin, end, [&notes](std::string_view word) {
+    ++notes.name_words;
+    for (size_t from = 0; from <= word.size();) {
+      const size_t comma = std::min(word.find(',', from), word.size());
+      if (comma != from) notes.names.push_back(word.substr(from, comma - from));
+      from = comma + 1;
+    }
+  });
 }
 
 }  // namespace
@@ -119,8 +143,11 @@ void note_declaration(RecordBuilder& b, const DeclarationText& d) {
       passed_texts(b.notes), b.notes.since != nullptr ? b.notes.since : variable.start, variable);
   const std::string_view name = variable.view();
   clear_text(b.notes.several_names);
+  b.notes.names.clear();
+  b.notes.name_words = 0;
   if (names != variable.start || name.find(',') != name.npos) {
     join_words(passed_texts(b.notes), names, variable.end, b.notes.several_names);
+    split_names(passed_texts(b.notes), names, variable.end, b.notes);
   }
   // What the scan passed over so far all lies before the next declaration.
   b.notes.since = d.semicolon + 1;

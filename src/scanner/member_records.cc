@@ -140,6 +140,8 @@ void write_member(RecordBuilder& b, const FieldTable& variable, std::string_view
   }
   BuiltRecord built = complete_record(t, device);
   built.name_judged = true;
+  built.limits_from_definitions = b.options != nullptr && b.options->checks != nullptr;
+  if (built.type_known()) fit_instance(b, t, built.type, built.limits_from_definitions, item);
   const EpicsDeclaration declaration{
       .variable = item,
       .iec_type = leaf.declared,
@@ -168,7 +170,7 @@ void note_typed_declaration(RecordBuilder& b) {
   if (is_structured(*b.types, spec)) {
     b.structured = true;
     b.structured_type = std::move(spec);
-    std::string_view publish = b.pragmas.before_word.publish;
+    std::string_view publish = declaration_pragmas(b.pragmas).publish;
     while (publish.starts_with(' ')) publish.remove_prefix(1);
     while (publish.ends_with(' ')) publish.remove_suffix(1);
     if (b.opcua && publish == "2") {
@@ -203,8 +205,14 @@ void write_member_records(RecordBuilder& b) {
   TableRef& judged = b.member_record;
   if (!copy_field_table(&judged, &variable)) return;
   const Device device = b.opcua ? Device::kOpcua : Device::kOpc;
-  const BuiltRecord built = complete_record(*judged, device);
-  if (!check_naming_convention(*judged, built.name_derived)) {
+  const std::string_view prefix =
+      b.options != nullptr ? b.options->name_prefix : std::string_view();
+  const BuiltRecord built = complete_record(*judged, device, prefix);
+  const bool limits_from_definitions = b.options != nullptr && b.options->checks != nullptr;
+  const NamingRules naming{.derived = built.name_derived,
+                           .length_rule = !limits_from_definitions,
+                           .prefixed = built.name_prefixed};
+  if (!check_naming_convention(*judged, naming)) {
     report_unwritten(b, judged.get(), b.record_name);
     return;
   }
@@ -219,7 +227,8 @@ void write_member_records(RecordBuilder& b) {
   }
   const WalkOptions options{
       .scalar_arrays = !b.opcua,
-      .struct_arrays = !b.opcua || (b.options != nullptr && b.options->opcua_array_elements)};
+      .struct_arrays = !b.opcua || (b.options != nullptr && b.options->opcua_array_elements),
+      .names_as_declared = prefix.data() != nullptr};
   walk_members(
       *b.types, b.structured_type, b.record_name, {.at = b.record_place}, options,
       [&](const MemberLeaf& leaf) { write_member(b, variable, base_name, leaf, b.member_record); });

@@ -1,7 +1,7 @@
 // What the groups of an OPC attribute comment set: the access right (property
 // 5) READONLY and PINI, properties 100 to 107 their fields, in the record
-// template of the last complete declaration; OPC itself sets nothing, and
-// any other command warns.
+// template of the last complete declaration; OPC itself publishes, or with 0
+// leaves the variable out, and any other command warns.
 #include "scanner/opc_group.h"
 
 #include "base/ascii.h"
@@ -69,8 +69,10 @@ void apply_access_right(RecordBuilder& b, std::string_view value, const char* at
 void set_opc_property(RecordBuilder& b, int number, std::string_view value, Texts texts,
                       const char* at) {
   const FieldNameClass& property = kProperties[number - 100];
-  if (set_known_field(b.record_template.get(), property, value, texts, at) == nullptr &&
-      b.record_name_held) {
+  Field* f = set_known_field(b.record_template.get(), property, value, texts, at);
+  if (f != nullptr) {
+    f->property = static_cast<uint8_t>(number);
+  } else if (b.record_name_held) {
     report_at({.at = at}, "ERROR: Unable to add %s:%s for %s.\n", property.listed, value,
               b.record_name);
   }
@@ -138,7 +140,12 @@ void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
   const bool named = b.record_name_held;
   const MessageSource group{.at = at, .kind = WarningKind::kOpc};
   const OpcCommand read = read_opc_command(command);
-  if (read.kind == OpcCommand::kPublish) return;
+  if (read.kind == OpcCommand::kPublish) {
+    // The OPC value is read as the access right is: 0 locks the variable in
+    // TwinCAT's OPC server, and it is left out.
+    if (read_int(value) == 0) b.opc_locked = true;
+    return;
+  }
   if (read.kind == OpcCommand::kUnknown) {
     if (named) {
       report_at(group, check_warning("WARNING: Unrecognized OPC command %s for %s.\n"),

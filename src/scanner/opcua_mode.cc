@@ -94,6 +94,12 @@ void set_number(FieldTable* t, const FieldNameClass& field, uint32_t n) {
   set_known_field(t, field, std::string_view(text, static_cast<size_t>(end - text)));
 }
 
+// Whether any of the attributes is given.
+bool given(const OpcuaAttributes& a) {
+  return a.publish.data() != nullptr || a.access.data() != nullptr ||
+         a.description.data() != nullptr;
+}
+
 }  // namespace
 
 void read_opcua_pragma(RecordBuilder& b, const char* begin, const char* end) {
@@ -121,17 +127,37 @@ void read_opcua_pragma(RecordBuilder& b, const char* begin, const char* end) {
 }
 
 void note_opcua_word(RecordBuilder& b) {
-  if (b.pragmas.named) return;
-  b.pragmas.before_word = b.pragmas.since_word;
-  b.pragmas.since_word = OpcuaAttributes{};
+  OpcuaPragmas& p = b.pragmas;
+  if (p.named) return;
+  if (given(p.since_word)) {
+    p.before_word = p.since_word;
+    p.since_word = OpcuaAttributes{};
+    p.words = 1;
+  } else {
+    ++p.words;
+  }
+}
+
+OpcuaAttributes declaration_pragmas(const OpcuaPragmas& pragmas) {
+  return pragmas.words == 1 ? pragmas.before_word : OpcuaAttributes{};
 }
 
 void note_opcua_name(RecordBuilder& b) {
   b.pragmas.named = true;
 }
 
+bool opcua_publishes_each_name(RecordBuilder& b) {
+  OpcuaPragmas& p = b.pragmas;
+  if (b.notes.names.size() < 2 || p.words != b.notes.name_words ||
+      p.before_word.publish.data() == nullptr) {
+    return false;
+  }
+  p.words = 1;  // each name's declaration takes them
+  return true;
+}
+
 void end_opcua_declaration(RecordBuilder& b) {
-  const OpcuaAttributes pragmas = b.pragmas.before_word;
+  const OpcuaAttributes pragmas = declaration_pragmas(b.pragmas);
   b.pragmas = OpcuaPragmas{};
   b.write_only = false;
   b.opcua_blocked = false;
@@ -150,7 +176,9 @@ void end_opcua_declaration(RecordBuilder& b) {
   std::string_view publish = pragmas.publish;
   skip_space(publish);
   while (!publish.empty() && has_class(publish.back(), kSpace)) publish.remove_suffix(1);
-  if (publish == "1") {
+  // '2' publishes too: for a structure it changes only how its members
+  // appear.
+  if (publish == "1" || publish == "2") {
     b.stage = RecordStage::kPending;
   } else if (publish == "0") {
     b.opcua_blocked = true;

@@ -17,16 +17,27 @@ namespace gvl2db {
 // note_opcua_word (record_builder.h), for a piece outside comments that no
 // rule takes (a variable name, VAR_GLOBAL), and note_opcua_name, for the
 // variable's name taken (its ":" or AT): the pragmas count for a declaration
-// only before its name, with nothing but its name after them
-// (OpcuaPragmas); those between its name and its ";" count for none.
+// only before its name, with nothing but its name, or the names of a
+// declaration of several, after them (OpcuaPragmas); those between its name
+// and its ";" count for none.
 void note_opcua_name(RecordBuilder& b);
+
+// At a declaration's ";", before its template is made: forgets the pragmas
+// that other words came between, and gives whether an OPC.UA.DA pragma
+// stands before a declaration of several names, each of which it then
+// publishes with what the pragmas say.
+bool opcua_publishes_each_name(RecordBuilder& b);
+
+// The pragmas that count for the declaration being ended: those that only
+// its name followed (none when other words came between).
+OpcuaAttributes declaration_pragmas(const OpcuaPragmas& pragmas);
 
 // At a declaration's ";": a complete declaration's template gets DTYP, the
 // fields its mapped type needs (EGU of TIME and LTIME, SIZV, NELM, FTVL) and
 // what the pragmas before it say (the access right and DESC, as OPC_PROP[0005]
 // and [0101] do), where the OPC properties and record attribute comments
-// after it may change them; OPC.UA.DA '1' publishes it, '0' keeps it from
-// being published. The pragmas are then forgotten.
+// after it may change them; OPC.UA.DA '1' or '2' publishes it, '0' keeps it
+// from being published. The pragmas are then forgotten.
 void end_opcua_declaration(RecordBuilder& b);
 
 // The fields the mapped type `m` needs (EGU of TIME and LTIME, SIZV, NELM,

@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/messages.h"
 #include "dbwriter/db_writer.h"
+#include "epics/record_fit.h"
 #include "records/record_build.h"
 #include "records/record_type.h"
 #include "scanner/alias_info_pairs.h"
@@ -50,6 +51,7 @@ void prepare_record_instance(RecordBuilder& b) {
 
 void emit_record(RecordBuilder& b) {
   if (b.opcua && b.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
+  if (b.opc_locked) return;                // (OPC : 0 : ...)
   if (b.structured) {
     if (b.instance_held) write_member_records(b);
     return;
@@ -62,9 +64,16 @@ void emit_record(RecordBuilder& b) {
               b.record_name);
     return;
   }
-  const BuiltRecord built =
-      b.instance_held ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc)
-                      : BuiltRecord{};
+  const std::string_view prefix =
+      b.options != nullptr ? b.options->name_prefix : std::string_view();
+  BuiltRecord built =
+      b.instance_held
+          ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc, prefix)
+          : BuiltRecord{};
+  built.limits_from_definitions = b.options != nullptr && b.options->checks != nullptr;
+  if (b.instance_held && built.type_known()) {
+    fit_instance(b, *b.instance, built.type, built.limits_from_definitions, b.record_name);
+  }
   const EpicsDeclaration declaration{.variable = b.notes.variable,
                                      .iec_type = b.notes.declared_type.view(),
                                      .iec_mapped_type = b.notes.mapped_type};
@@ -100,12 +109,9 @@ void hold_record_name(RecordBuilder& b, std::string_view variable, std::string_v
   b.record_place = variable.data();
 }
 
-}  // namespace
-
-void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
-  if (b.notes.wanted) note_declaration(b, d);
-  const std::string_view type = d.type.view();
-  hold_record_name(b, d.variable.view(), type);
+// The template of a declaration's variable `variable`, its type text `type`.
+void start_record_template(RecordBuilder& b, std::string_view variable, std::string_view type) {
+  hold_record_name(b, variable, type);
   // The record name lasts until the next complete declaration, as the
   // template does; the type text is copied only when raising changes it.
   init_record_template(b.record_template, type, b.record_name, Texts::kLasting, b.record_place);
@@ -120,8 +126,43 @@ void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
     set_slot_value(*b.record_template, kSlotType, std::string_view(upper, written.size()));
   }
   b.stage = RecordStage::kDeclared;
+  b.opc_locked = false;
   b.instance_held = false;  // its slices pointed into the template just rebuilt
   if (b.types != nullptr) note_typed_declaration(b);
+}
+
+}  // namespace
+
+void fit_instance(RecordBuilder& b, FieldTable& t, int type, bool cut_texts,
+                  std::string_view variable) {
+  if (b.definitions == nullptr) return;
+  if (b.fit_cache == nullptr) {
+    b.fit_cache = std::make_unique<RecordFitCache>();
+    b.fit_cache->definitions = b.definitions;
+  }
+  fit_record(t, *b.fit_cache, type, variable, cut_texts);
+}
+
+void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
+  if (b.notes.wanted) note_declaration(b, d);
+  const std::string_view type = d.type.view();
+  std::string_view variable = d.variable.view();
+  if (b.opcua && opcua_publishes_each_name(b)) {
+    // A pragma before "a, b : INT;" publishes each name; the comments after
+    // the declaration are the last name's.
+    const OpcuaPragmas pragmas = b.pragmas;
+    const std::vector<std::string_view> names = b.notes.names;
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+      b.notes.variable = names[i];
+      start_record_template(b, names[i], type);
+      end_opcua_declaration(b);
+      if (b.stage == RecordStage::kPending) write_pending_record(b);
+      b.pragmas = pragmas;
+    }
+    variable = names.back();
+    b.notes.variable = variable;
+  }
+  start_record_template(b, variable, type);
   if (b.opcua) end_opcua_declaration(b);
 }
 

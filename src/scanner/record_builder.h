@@ -26,6 +26,8 @@
 
 #include "base/bounded_text.h"
 #include "dbwriter/db_output.h"
+#include "epics/dbd_reader.h"
+#include "epics/record_fit.h"
 #include "fields/field_table.h"
 #include "records/channel_names.h"
 #include "records/opcua_type.h"
@@ -64,6 +66,10 @@ struct CheckNotes {
   int fields = 0;                // and those that were not
   const char* since = nullptr;   // where the text of the next declaration may begin
   BoundedText several_names;     // the names of the last declaration of several, as written
+  // Of such a declaration: each of its names (the texts between its commas),
+  // and the words they were written in.
+  std::vector<std::string_view> names;
+  int name_words = 0;
   // When wanted: what the scan passed over since `since`, in text order (one
   // entry for each comment and TwinCAT 3 text there).
   std::vector<PassedText> passed;
@@ -78,15 +84,17 @@ struct OpcuaAttributes {
   std::string_view description;  // OPC.UA.DA.Description
 };
 
-// The pragmas before a declaration count for it when nothing but its name
-// stands between them and it: `since_word` holds those read since the last
-// piece outside comments that no rule takes (a word), `before_word` those
-// with one word after them, which are the declaration's when that word is
-// its name. Once the name is taken, words no longer move them: what the
-// pragmas from the name to the ";" say counts for no declaration.
+// The pragmas before a declaration count for it when nothing but its name,
+// or the names of a declaration of several, stands between them and it:
+// `since_word` holds those read since the last piece outside comments that
+// no rule takes (a word), `before_word` the last of them that words
+// followed, and `words` how many did. Once the name is taken, words no
+// longer move them: what the pragmas from the name to the ";" say counts
+// for no declaration.
 struct OpcuaPragmas {
   OpcuaAttributes since_word;
   OpcuaAttributes before_word;
+  int words = 0;       // the words after before_word, up to the name
   bool named = false;  // the declaration's name is taken
 };
 
@@ -117,6 +125,10 @@ struct RecordBuilder {
   DbOutput* output = nullptr;
   ChannelNames* channel_names = nullptr;  // the names written so far in the run
   WriteOptions* options = nullptr;        // none in a run without options
+  // The record definitions that decide which fields a record type has: the
+  // run's, or the embedded ones in a run without.
+  const DbdDefinitions* definitions = nullptr;
+  std::unique_ptr<RecordFitCache> fit_cache;  // made at the first record fitted
   CheckNotes notes;
   // The OPC UA mode: the last complete declaration's mapped type, whether
   // its access right is write only and whether a pragma keeps it from being
@@ -138,6 +150,9 @@ struct RecordBuilder {
   const TypeSpec* subrange = nullptr;
   TableRef member_record;  // the room member records are made in, one after another
   std::unique_ptr<RecordBuilder> member_builder;  // what applies a member's attributes
+  // (OPC : 0) after the last complete declaration: TwinCAT's OPC server
+  // does not serve the variable, so none of its records is written.
+  bool opc_locked = false;
 };
 
 // A complete declaration as the reader saw it: its name and type text, and
@@ -194,6 +209,14 @@ void record_comment_suppressed(RecordBuilder& b, const char* at);
 // A piece outside comments that opens none, and the end of the text: a
 // pending record is written.
 void write_pending_record(RecordBuilder& b);
+
+// A completed record of type index `type` fitted to that type's definition
+// (the run's, or EPICS 7's): a field an OPC property set that the type lacks
+// left out, with its warning naming `variable` (the variable, or a member
+// as VARIABLE.member), and (`cut_texts`, a run with definitions) its texts
+// cut to their fields.
+void fit_instance(RecordBuilder& b, FieldTable& t, int type, bool cut_texts,
+                  std::string_view variable);
 inline void piece_outside_comments(RecordBuilder& b) {
   if (b.stage == RecordStage::kPending) write_pending_record(b);
 }

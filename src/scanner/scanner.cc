@@ -6,6 +6,7 @@
 
 #include "base/byte_order_mark.h"
 #include "dbwriter/db_writer.h"
+#include "epics/embedded_dbd.h"
 #include "scanner/opc_comment.h"
 #include "scanner/reader.h"
 #include "scanner/record_builder.h"
@@ -221,6 +222,14 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   b.options = options;
   b.opcua = options != nullptr && options->device == Device::kOpcua;
   b.types = options != nullptr ? options->types : nullptr;
+  if (options != nullptr && options->opcua_subscription.data() != nullptr) {
+    copy_text(b.settings.default_opc_server, options->opcua_subscription);
+  }
+  // Which fields a record type has: judged by the run's definitions, or by
+  // EPICS 7's own.
+  static const DbdDefinitions kEmbedded = embedded_dbd_definitions();
+  b.definitions =
+      options != nullptr && options->checks != nullptr ? options->checks->definitions : &kEmbedded;
   b.notes.wanted =
       b.opcua || b.types != nullptr ||
       (options != nullptr && (options->checks != nullptr || options->written != nullptr));

@@ -192,7 +192,13 @@ TEST(Scanner, OpcGroups) {
        decl + "(OPC_PROP[0100]:mm:a)(OPC_PROP[0101]:d:a)(OPC_PROP[0102]:10:a)"
               "(OPC_PROP[0103]:-5.5:a)(OPC_PROP[0104]:9:a)(OPC_PROP[0105]:1:a)"
               "(OPC_PROP[0106]:On:a)(OPC_PROP[0107]:Off:a) *)",
-       ao + kDefault + " EGU=mm DESC=d HOPR=10 LOPR=-5.5 DRVH=9 DRVL=1 ONAM=On ZNAM=Off\n", ""},
+       ao + kDefault + " EGU=mm DESC=d HOPR=10 LOPR=-5.5 DRVH=9 DRVL=1\n",
+       "WARNING: OPC property OPC_PROP[0106] of X1ABC_V sets ONAM, which record type ao does not "
+       "have; left out.\nWARNING: OPC property OPC_PROP[0107] of X1ABC_V sets ZNAM, which record "
+       "type ao does not have; left out.\n"},
+      {"state names of a BOOL",
+       "X1ABC_V : BOOL; (*~ (OPC_PROP[0106]:On:a)(OPC_PROP[0107]:Off:a) *)",
+       "bo X1:ABC-V DOL opc.X1ABC_V" + kDefault + " ONAM=On ZNAM=Off\n", ""},
       {"blanks folded", decl + "(OPC_PROP[0101] : Fill   level of tank : t) *)",
        ao + kDefault + " DESC=Fill level of tank\n", ""},
       // A folded value is a copy: the next group's folded value, read into
@@ -242,8 +248,8 @@ TEST(Scanner, OpcGroups) {
       {"four colons, one warning", decl + "(FOO : 5 : a : b) *)", ao + kDefault + "\n",
        "WARNING: Unrecognized OPC command FOO for X1ABC_V.\n"},
       {"two values of several words",
-       decl + "(OPC_PROP[0101] : Tank temperature : t) (OPC_PROP[0106] : Pump on : t) *)",
-       ao + kDefault + " DESC=Tank temperature ONAM=Pump on\n", ""},
+       decl + "(OPC_PROP[0101] : Tank temperature : t) (OPC_PROP[0100] : deg C : t) *)",
+       ao + kDefault + " DESC=Tank temperature EGU=deg C\n", ""},
       {"value read once", decl + "(OPC_PROP[0101] : a;b 5*3 (x : t) *)",
        ao + kDefault + " DESC=a;b 5*3 (x\n", ""},
       {"a ')' in a value closes the group", decl + "(OPC_PROP[0101] : Temp (C) : t) *)",
@@ -260,6 +266,39 @@ TEST(Scanner, OpcGroups) {
       {"access right first, then a value",
        decl + "(OPC_PROP[0005] : 1 : r) (OPC_PROP[0102] : x : r) *)", ai + kReadonly + " HOPR=x\n",
        "WARNING: EPICS field HOPR in X1:ABC-V should be numerical (x).\n"},
+      // OPC's value read as the access right is: 0 locks the variable in
+      // TwinCAT's OPC server, whatever else its comments say.
+      {"OPC 0 leaves the variable out", decl + "(OPC : 0 : not available) *) X1ABC_W : INT;", "",
+       ""},
+      {"OPC 0 after OPC 1", decl + "(OPC : 1 : p) (OPC_PROP[0100] : mm : u) (OPC : 0 : n) *)", "",
+       ""},
+      {"OPC 0 in a second comment", decl + "(OPC : 1 : p) *) (*~ (OPC : 0 : n) *)", "", ""},
+      {"OPC 0 and record attribute comments",
+       decl +
+           "(OPC : 0 : n) *) (*& DESC:a *) (*& NAME:X1:ABC-W *) (*& _DEFOPC:PLC2 **)"
+           " X1ABC_W : REAL;" +
+           kOpc,
+       "ao X1:ABC-W DOL PLC2.X1ABC_W" + kDefault + "\n", ""},
+      {"OPC abc reads as 0", decl + "(OPC : abc : x) *)", "", ""},
+      {"OPC 2 publishes", decl + "(OPC : 2 : x) *)", ao + kDefault + "\n", ""},
+      // A field a record attribute comment sets is the comment's, also where
+      // a property set it first; the property's stays left out.
+      {"a unit set again by a record attribute comment",
+       "X1ABC_V : BOOL; (*~ (OPC_PROP[0100] : V : u) *) (*& EGU:mA *)",
+       "bo X1:ABC-V DOL opc.X1ABC_V" + kDefault + " EGU=mA\n", ""},
+      {"a unit of a property beside a record attribute comment",
+       "X1ABC_V : BOOL; (*~ (OPC_PROP[0100] : V : u) *) (*& DESC:d *)",
+       "bo X1:ABC-V DOL opc.X1ABC_V" + kDefault + " DESC=d\n",
+       "WARNING: OPC property OPC_PROP[0100] of X1ABC_V sets EGU, which record type bo does not "
+       "have; left out.\n"},
+      {"the property's field set by the next declaration's comment",
+       "X1ABC_V : BOOL; (*~ (OPC_PROP[0100] : V : u) *) X1ABC_W : BOOL; (*~ *) (*& EGU:mA *)",
+       "bo X1:ABC-V DOL opc.X1ABC_V" + kDefault + "\nbo X1:ABC-W DOL opc.X1ABC_W" + kDefault +
+           " EGU=mA\n",
+       "WARNING: OPC property OPC_PROP[0100] of X1ABC_V sets EGU, which record type bo does not "
+       "have; left out.\n"},
+      {"OPC 0 is the last declaration's only", decl + "(OPC : 0 : n) *) X1ABC_W : REAL;" + kOpc,
+       "ao X1:ABC-W DOL opc.X1ABC_W" + kDefault + "\n", ""},
   });
 }
 
@@ -606,10 +645,11 @@ std::string upper(std::string s) {
 const std::string kFar(40, 'r');  // puts the token's end far behind a stop
 
 TEST(Scanner, OpcValueStopsAtEveryOffset) {
-  const std::string decl = "X1ABC_V : REAL; (*~ ";
+  // A bo has both ONAM and ZNAM.
+  const std::string decl = "X1ABC_V : BOOL; (*~ ";
   const std::string next = " (*&_DEFOPC:NEXT*)";  // the record written when the comment closes
-  const std::string rec = "ao X1:ABC-V DOL NEXT.X1ABC_V" + kDefault;
-  const std::string leak = "ao X1:ABC-V DOL LEAK.X1ABC_V" + kDefault + "\n";
+  const std::string rec = "bo X1:ABC-V DOL NEXT.X1ABC_V" + kDefault;
+  const std::string leak = "bo X1:ABC-V DOL LEAK.X1ABC_V" + kDefault + "\n";
   const std::string zero = " (OPC_PROP[0107]:z:t) *)" + next;
   std::vector<Case> cases;
   for (size_t k = 0; k <= 40; ++k) {
@@ -636,9 +676,9 @@ TEST(Scanner, OpcValueStopsAtEveryOffset) {
 }
 
 TEST(Scanner, OpcCommandStopsAtEveryOffset) {
-  const std::string decl = "X1ABC_V : REAL; (*~ ";
+  const std::string decl = "X1ABC_V : BOOL; (*~ ";
   const std::string next = " (*&_DEFOPC:NEXT*)";
-  const std::string rec = "ao X1:ABC-V DOL NEXT.X1ABC_V" + kDefault + "\n";
+  const std::string rec = "bo X1:ABC-V DOL NEXT.X1ABC_V" + kDefault + "\n";
   auto unknown = [](const std::string& command) {
     return "WARNING: Unrecognized OPC command " + command + " for X1ABC_V.\n";
   };
@@ -655,7 +695,7 @@ TEST(Scanner, OpcCommandStopsAtEveryOffset) {
                          rec.substr(0, rec.size() - 1) + " ZNAM=z\n", ""});
       }
       cases.push_back({"'*)'", g + "*)(*&_DEFOPC:LEAK*)",
-                       "ao X1:ABC-V DOL LEAK.X1ABC_V" + kDefault + "\n", ""});
+                       "bo X1:ABC-V DOL LEAK.X1ABC_V" + kDefault + "\n", ""});
       cases.push_back({"text end", g, "", ""});
     }
   }

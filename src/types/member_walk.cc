@@ -125,7 +125,9 @@ void walk_type_members(Walk& w, const TypeDef& type) {
     const size_t name_size = w.at.name_suffix.size();
     const size_t item_size = w.at.item_suffix.size();
     w.at.name_suffix += ':';
-    w.at.name_suffix += m.name_part.empty() ? member_name_part(m) : m.name_part;
+    bool given = m.name_given;
+    const std::string part = m.name_part.empty() ? member_name_part(m, given) : m.name_part;
+    w.at.name_suffix += w.options.names_as_declared && !given ? m.name : part;
     w.at.item_suffix += '.';
     w.at.item_suffix += m.name;
     w.at.path.push_back(&m);
@@ -305,11 +307,14 @@ void link_types(TypeTable& table) {
   }
 }
 
-std::string member_name_part(const TypeMember& member) {
+std::string member_name_part(const TypeMember& member, bool& given) {
   std::string part = upper(member.name);
+  given = false;
   for (const std::string& comment : member.record_comments) {
     for (const AttributeText& pair : read_record_pairs(comment)) {
-      if (same_text_ignoring_case(pair.name, "NAME")) part = pair.value;
+      if (!same_text_ignoring_case(pair.name, "NAME")) continue;
+      part = pair.value;
+      given = true;
     }
   }
   return part;

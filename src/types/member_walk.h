@@ -40,6 +40,9 @@ struct WalkOptions {
   bool scalar_arrays = true;  // an array of scalars gives a record per element
   bool struct_arrays = true;  // an array of structures may be walked (else an error)
   bool quiet = false;         // no messages (counting for --list-types)
+  // A member's part of the names is its name as declared, not upper-cased
+  // (--name-prefix), unless a NAME gives it.
+  bool names_as_declared = false;
 };
 
 struct WalkResult {
@@ -68,7 +71,7 @@ bool is_structured(const TypeTable& table, const TypeSpec& spec);
 const TypeSpec* scalar_alias(const TypeTable& table, std::string_view name);
 
 // The member's part of a channel name: the NAME of its record attribute
-// comments, else its name upper-cased.
-std::string member_name_part(const TypeMember& member);
+// comments (`given` then true), else its name upper-cased.
+std::string member_name_part(const TypeMember& member, bool& given);
 
 }  // namespace gvl2db

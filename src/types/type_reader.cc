@@ -337,7 +337,7 @@ std::vector<TypeMember> read_declaration(Reader& r, ArrayBound* init) {
     for (const std::string& comment : record) {
       for (AttributeText& p : read_record_pairs(comment)) m.record_pairs.push_back(std::move(p));
     }
-    m.name_part = member_name_part(m);
+    m.name_part = member_name_part(m, m.name_given);
   }
   return names;
 }

@@ -86,6 +86,7 @@ struct TypeMember {
   std::vector<AttributeText> opc_groups;
   std::vector<AttributeText> record_pairs;
   std::string name_part;
+  bool name_given = false;  // name_part is a NAME of its record attribute comments
 };
 
 enum class TypeKind { kStruct, kUnion, kAlias, kEnum, kFunctionBlock };
