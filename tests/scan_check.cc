@@ -8,8 +8,8 @@
 #include "dbwriter/db_output.h"
 #include "dbwriter/db_writer.h"
 #include "driver/twincat_xml.h"
-#include "output_checker.h"
 #include "epics/embedded_dbd.h"
+#include "output_checker.h"
 #include "scanner/scanner.h"
 
 namespace gvl2db {
@@ -49,21 +49,51 @@ bool cut_text(const std::string& name) {
 
 }  // namespace
 
-bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined) {
+std::set<std::string> names_already_used(const std::string& messages) {
+  static const std::string kStart = "ERROR: EPICS channel name ";
+  static const std::string kUsed = " is already used by a";
+  std::set<std::string> names;
+  for (size_t from = 0, end; from < messages.size(); from = end + 1) {
+    end = std::min(messages.find('\n', from), messages.size());
+    const std::string line = messages.substr(from, end - from);
+    const size_t used = line.find(kUsed);
+    if (line.starts_with(kStart) && used != std::string::npos) {
+      names.insert(line.substr(kStart.size(), used - kStart.size()));
+    }
+  }
+  return names;
+}
+
+namespace {
+
+// Whether the record of the run with definitions `d` is the plain run's `p`:
+// alike but for OUT in place of DOL and the state names it cuts.
+bool same_record(const ParsedRecord& p, const ParsedRecord& d) {
+  if (d.type != p.type || d.link != p.link || d.input != p.input ||
+      d.fields.size() != p.fields.size() || d.aliases != p.aliases) {
+    return false;
+  }
+  for (size_t i = 0; i < p.fields.size(); ++i) {
+    const ParsedField& a = p.fields[i];
+    const ParsedField& b = d.fields[i];
+    if (a.name != b.name || !a.value.starts_with(b.value)) return false;
+    if (a.value != b.value && !cut_text(a.name)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined,
+                  const std::set<std::string>& displaced) {
   size_t at = 0;
   for (const ParsedRecord& p : plain.records) {
-    while (at < defined.records.size() && defined.records[at].name != p.name) ++at;
-    if (at == defined.records.size()) return false;
-    const ParsedRecord& d = defined.records[at++];
-    if (d.type != p.type || d.link != p.link || d.input != p.input ||
-        d.fields.size() != p.fields.size() || d.aliases != p.aliases) {
-      return false;
-    }
-    for (size_t i = 0; i < p.fields.size(); ++i) {
-      const ParsedField& a = p.fields[i];
-      const ParsedField& b = d.fields[i];
-      if (a.name != b.name || !a.value.starts_with(b.value)) return false;
-      if (a.value != b.value && !cut_text(a.name)) return false;
+    size_t found = at;
+    while (found < defined.records.size() && defined.records[found].name != p.name) ++found;
+    if (found < defined.records.size() && same_record(p, defined.records[found])) {
+      at = found + 1;
+    } else if (displaced.count(p.name) == 0) {
+      return false;  // else refused there, its name taken by a record before it
     }
   }
   return true;
@@ -112,7 +142,8 @@ std::string scan_and_check(const std::string& bytes) {
   fault = check_scan(strict, kDefinedDescLength);
   if (!fault.empty()) return "with --strict --out-links: " + fault;
   if (!records_kept(check_database(plain.database),
-                    check_database(strict.database, kDefinedDescLength))) {
+                    check_database(strict.database, kDefinedDescLength),
+                    names_already_used(strict.messages))) {
     return "--strict --out-links wrote other records than the plain run";
   }
   // A --strict run for the OPC UA device support: well formed too.
