@@ -88,9 +88,14 @@ bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined,
                   const std::set<std::string>& displaced) {
   size_t at = 0;
   for (const ParsedRecord& p : plain.records) {
+    // A record of the same name before it is one that run kept where the
+    // plain run refused it (EPICS merges the two).
     size_t found = at;
-    while (found < defined.records.size() && defined.records[found].name != p.name) ++found;
-    if (found < defined.records.size() && same_record(p, defined.records[found])) {
+    while (found < defined.records.size() &&
+           (defined.records[found].name != p.name || !same_record(p, defined.records[found]))) {
+      ++found;
+    }
+    if (found < defined.records.size()) {
       at = found + 1;
     } else if (displaced.count(p.name) == 0) {
       return false;  // else refused there, its name taken by a record before it
