@@ -146,9 +146,9 @@ std::string scan_and_check(const std::string& bytes) {
   const InMemoryScan strict = scan_in_memory(bytes, &options);
   fault = check_scan(strict, kDefinedDescLength);
   if (!fault.empty()) return "with --strict --out-links: " + fault;
+  const std::set<std::string> displaced = names_already_used(strict.messages);
   if (!records_kept(check_database(plain.database),
-                    check_database(strict.database, kDefinedDescLength),
-                    names_already_used(strict.messages))) {
+                    check_database(strict.database, kDefinedDescLength), displaced)) {
     return "--strict --out-links wrote other records than the plain run";
   }
   // A --strict run for the OPC UA device support: well formed too.
@@ -170,6 +170,12 @@ std::string scan_and_check(const std::string& bytes) {
     const std::string line = plain.messages.substr(from, end + 1 - from);
     if (line.starts_with("WARNING: Unusual EPICS database field ")) continue;
     if (refusal_by_own_limits(line)) continue;
+    // A name both runs refused as used already, by records of other types
+    // where the definitions let another record take it first.
+    if (const std::set<std::string> one = names_already_used(line);
+        !one.empty() && displaced.count(*one.begin()) != 0) {
+      continue;
+    }
     at = strict.messages.find(line, at);
     if (at == std::string::npos) {
       return "--strict lost the message " + plain.messages.substr(from, end - from);
