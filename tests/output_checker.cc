@@ -172,7 +172,15 @@ bool read_record(Reader& r, ParsedRecord& rec) {
     if (f.name == "DESC" && f.value.size() > r.longest_desc) {
       return r.fail("DESC over " + std::to_string(r.longest_desc) + " characters");
     }
-    if (f.name == "EGU" && f.value.size() > 15) return r.fail("EGU over 15 characters");
+    // A run with record definitions judges EGU by its field, where the
+    // record type has one (a record attribute comment may set it on one that
+    // has none: that run warns of the field, whatever its length).
+    static const std::set<std::string> kWithEgu = {"aao",      "ai",     "ao",      "int64in",
+                                                   "int64out", "longin", "longout", "waveform"};
+    const bool egu_judged = r.longest_desc != kDefinedDescLength || kWithEgu.count(rec.type) != 0;
+    if (f.name == "EGU" && egu_judged && f.value.size() > 15) {
+      return r.fail("EGU over 15 characters");
+    }
     rec.fields.push_back(std::move(f));
     if (rec.fields.size() > 96) return r.fail("more than 96 field lines");
   }
