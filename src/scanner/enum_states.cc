@@ -62,7 +62,8 @@ EnumRecord set_enum_states(FieldTable& record, const TypeDef& e, bool opcua, int
   if (!e.values_read) return {};
   const int count = static_cast<int>(e.components.size());
   const bool wide = opcua && is_64_bit(e.alias.name);
-  const EnumRecord plain{wide ? "int64out" : "longout", wide ? e.alias.name : "DINT"};
+  const EnumRecord plain{wide ? "int64out" : "longout",
+                         wide ? std::string_view(e.alias.name) : std::string_view("DINT")};
   const std::string_view plain_pair = wide ? "int64in/int64out" : "longin/longout";
   bool fits = true;
   if (count > kMostStates) {

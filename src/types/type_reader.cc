@@ -414,8 +414,11 @@ bool end_of_definition(Reader& r) {
 // `text`) when it is anything else.
 bool read_component_value(Reader& r, long long& value, std::string& text) {
   std::vector<Token> tokens;
-  while (!at_end(r) && !is_punct(r.token, ",") && !is_punct(r.token, ")") &&
-         !is_punct(r.token, ";")) {
+  int depth = 0;  // of parentheses: "(1 + 2)" is read whole
+  while (!at_end(r) && !is_punct(r.token, ";") &&
+         !(depth == 0 && (is_punct(r.token, ",") || is_punct(r.token, ")")))) {
+    if (is_punct(r.token, "(")) ++depth;
+    if (is_punct(r.token, ")")) --depth;
     append_word(text, r.token.text);
     tokens.push_back(r.token);
     next(r);

@@ -267,6 +267,9 @@ TEST(TypeReader, EnumerationValueThatIsNoLiteral) {
       {"TYPE E_X : (A := 16#8000000000000000); END_TYPE",
        "ERROR: Value 16#8000000000000000 of A in enumeration E_X is no integer literal: the "
        "enumeration gives no states.\n"},
+      {"TYPE E_X : (A := (1), B := 2); END_TYPE",
+       "ERROR: Value (1) of A in enumeration E_X is no integer literal: the enumeration gives no "
+       "states.\n"},
       {"TYPE E_X : (A := - -1); END_TYPE",
        "ERROR: Value - - 1 of A in enumeration E_X is no integer literal: the enumeration gives "
        "no states.\n"},
