@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "scan_check.h"
 #include "epics/dbd_reader.h"
 #include "epics/embedded_dbd.h"
+#include "output_checker.h"
 #include "records/record_type.h"
 #include "run_command.h"
 #include "temp_dir.h"
@@ -261,23 +263,46 @@ TEST(EpicsLoader, OpcuaDatabasesInitialise) {
   }
 }
 
-// The member records of structured variables (the project fixtures whose
-// lists publish structures, function blocks and arrays of them), in both
-// modes, load and initialise as they stand.
-TEST(EpicsLoader, MemberRecordsInitialise) {
-  SKIP_WITHOUT_LOADER();
+// Loads and initialises the fixture databases of the cases whose names
+// start with `prefix`, as they stand: each must pass, with every record
+// loaded. Gives what the loader printed of each, by case name.
+std::map<std::string, std::string> initialise_fixtures(const std::string& prefix) {
   TempDir tmp;
-  size_t loaded = 0;
+  std::map<std::string, std::string> printed;
   for (const fs::path& source : fixture_files("expected.db")) {
-    if (!source.parent_path().filename().string().starts_with("types-project")) continue;
+    const std::string name = source.parent_path().filename().string();
+    if (!name.starts_with(prefix)) continue;
     const fs::path db = tmp.path / "load.db";
     fs::copy_file(source, db, fs::copy_options::overwrite_existing);
     RunResult r = load(db, "");
     EXPECT_EQ(r.status, 0) << source << "\n" << r.err;
     EXPECT_EQ(loaded_names(r.out), written_names(read_file(db))) << source;
-    ++loaded;
+    printed[name] = r.out;
   }
-  EXPECT_GE(loaded, 2u);
+  return printed;
+}
+
+// The member records of structured variables (the project fixtures whose
+// lists publish structures, function blocks and arrays of them), in both
+// modes, load and initialise as they stand.
+TEST(EpicsLoader, MemberRecordsInitialise) {
+  SKIP_WITHOUT_LOADER();
+  EXPECT_GE(initialise_fixtures("types-project").size(), 2u);
+}
+
+// The records of enumerations, in both modes, load and initialise as they
+// stand, with the states as written: a negative value, written as its 32-bit
+// two's complement, loads as the bits the PLC's value has (-1: 0xffffffff).
+TEST(EpicsLoader, EnumerationRecordsInitialise) {
+  SKIP_WITHOUT_LOADER();
+  const std::map<std::string, std::string> printed = initialise_fixtures("enum-");
+  EXPECT_GE(printed.size(), 2u);
+  const auto records = printed.find("enum-records");
+  ASSERT_NE(records, printed.end());
+  EXPECT_NE(records->second.find("\"FRVL\": \"0xffffffff\", \"ZRST\": \"Off\", \"ONST\": "
+                                 "\"Automatic\""),
+            std::string::npos)
+      << records->second;
 }
 
 // Every fixture database with aliases or info tags loads without an error or
@@ -532,7 +557,8 @@ TEST(EpicsLoader, DbdOptionWarnsAsTheEmbeddedDefinitions) {
 TEST(EpicsLoader, DolWarningsNameTheRecordsIocInitRefuses) {
   SKIP_WITHOUT_LOADER();
   const fs::path& full = kDefinitions;
-  if (!fs::exists(full)) GTEST_SKIP() << full.string() << " is absent: the DOL warnings not compared";
+  if (!fs::exists(full))
+    GTEST_SKIP() << full.string() << " is absent: the DOL warnings not compared";
   TempDir tmp;
   const std::string plant = shell_quote((kSource / "examples" / "plant.gvl").string());
   RunResult r =

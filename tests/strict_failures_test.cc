@@ -47,6 +47,13 @@ const std::string kSiteDbd =
     "}\n"
     "device(bo, INST_IO, devBoOpc, \"opc\")\n";
 
+// A list defining the enumeration `type` ("E_X : (...)") and publishing one
+// variable of it, K1VAC_E.
+std::string enumeration(const std::string& type) {
+  return "TYPE " + type + "; END_TYPE\n" +
+         declarations("    K1VAC_E : E_X; (*~ (OPC : 1 : x) *)\n");
+}
+
 struct StrictCase {
   const char* what;
   std::string input;
@@ -230,6 +237,34 @@ const StrictCase kCases[] = {
      "WARNING: EPICS field DTYP in K1:VAC-F: no device() line of the EPICS database definitions "
      "provides it for record type bo (opcRaw).\n",
      0, 1, "--strict --out-links", "in.gvl", true},
+    // The enumerations of the run's types.
+    {"enumeration value no literal", enumeration("E_X : (A := 1, B := A + 1)"),
+     "ERROR: Value A + 1 of B in enumeration E_X is no integer literal: the enumeration gives no "
+     "states.\n",
+     0, 1},
+    {"enumeration of 17 states", enumeration("E_X : (" + many("A", 16, ",") + "A16)"),
+     "WARNING: Enumeration E_X has 17 components, more than the 16 states of an mbbi or mbbo "
+     "record: K1VAC_E is written as longin/longout, without states.\n",
+     0, 1},
+    {"enumeration value beyond 32 bits", enumeration("E_X : (A := -1, B := 16#1_0000_0000) LINT"),
+     "WARNING: Value 4294967296 of B in enumeration E_X is outside the 32 bits of a state value: "
+     "K1VAC_E is written as longin/longout, without states.\n",
+     0, 1},
+    {"enumeration value below 32 bits", enumeration("E_X : (A := -2147483649) LINT"),
+     "WARNING: Value -2147483649 of A in enumeration E_X is outside the 32 bits of a state value: "
+     "K1VAC_E is written as int64in/int64out, without states.\n",
+     0, 1, "--strict --device opcua"},
+    {"enumeration name cut", enumeration("E_X : (Off, " + std::string(30, 'N') + ")"),
+     "WARNING: Component " + std::string(30, 'N') +
+         " of enumeration E_X is longer than the 25 bytes of a state field: cut to " +
+         std::string(25, 'N') + " for K1VAC_E.\n",
+     0, 1},
+    {"enumeration names equal when cut",
+     enumeration("E_X : (" + std::string(25, 'S') + ", " + std::string(25, 'S') + "B)"),
+     "WARNING: Components " + std::string(25, 'S') + " and " + std::string(25, 'S') +
+         "B of enumeration E_X are the same state " + std::string(25, 'S') +
+         " when cut to 25 bytes: K1VAC_E cannot tell them apart.\n",
+     0, 2},
     // No variables file at all: the run fails on a count no line says.
     {"project listing no list", "<Project></Project>\n",
      "WARNING: PLC project in.plcproj lists no global variable list.\n", 0, 1,

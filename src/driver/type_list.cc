@@ -24,6 +24,17 @@ int print_type_list(const TypeTable& types) {
     out += std::to_string(type->place.fixed.line);
     out += '\t';
     out += std::to_string(counted.records);
+    if (type->kind == TypeKind::kEnum && type->values_read) {
+      // The components and their values: "Off=0 Auto=1".
+      char separator = '\t';
+      for (const EnumComponent& c : type->components) {
+        out += separator;
+        out += c.name;
+        out += '=';
+        out += std::to_string(c.value);
+        separator = ' ';
+      }
+    }
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), stdout);

@@ -11,6 +11,7 @@
 #include "records/opcua_type.h"
 #include "records/record_build.h"
 #include "records/record_type.h"
+#include "scanner/enum_states.h"
 #include "scanner/opc_group.h"
 #include "scanner/opcua_mode.h"
 #include "types/attribute_text.h"
@@ -86,7 +87,16 @@ bool apply_member_attributes(RecordBuilder& b, TableRef& record, const MemberLea
 }
 
 // The record type and the fields it needs, from the member's type.
-void set_member_type(RecordBuilder& b, FieldTable& t, const MemberLeaf& leaf) {
+void set_member_type(RecordBuilder& b, FieldTable& t, const MemberLeaf& leaf,
+                     std::string_view item) {
+  if (leaf.enumeration != nullptr) {
+    const EnumRecord e = set_enum_states(
+        t, *leaf.enumeration, b.opcua, state_field_bytes(b.options), item, {.at = b.record_place});
+    if (!e.record.empty()) {
+      set_slot_value(t, kSlotType, e.record, Texts::kLasting);
+      return;
+    }
+  }
   if (!b.opcua) {
     set_slot_value(t, kSlotType, select_record_type(leaf.type).type, Texts::kLasting);
     return;
@@ -112,7 +122,7 @@ void write_member(RecordBuilder& b, const FieldTable& variable, std::string_view
   const std::string name = std::string(base_name) + leaf.name_suffix;
   set_slot_value(*record, kSlotName, name, Texts::kCopy);
   set_slot_value(*record, kSlotOpc, item, Texts::kCopy);
-  set_member_type(b, *record, leaf);
+  set_member_type(b, *record, leaf, item);
   if (leaf.has_range) {
     set_field(record.get(), "LOPR", number_text(leaf.range_low), Texts::kCopy);
     set_field(record.get(), "HOPR", number_text(leaf.range_high), Texts::kCopy);
@@ -165,6 +175,7 @@ void set_drive_limits(FieldTable& record, long long low, long long high) {
 void note_typed_declaration(RecordBuilder& b) {
   b.structured = false;
   b.subrange = nullptr;
+  b.enum_record = {};
   if (b.record_template == nullptr) return;
   TypeSpec spec = read_type_text(b.notes.declared_type.view());
   if (is_structured(*b.types, spec)) {
@@ -184,6 +195,16 @@ void note_typed_declaration(RecordBuilder& b) {
     return;
   }
   if (!spec.dimensions.empty() || spec.pointer) return;
+  if (const TypeDef* e = enumeration_named(*b.types, spec.name); e != nullptr) {
+    const EnumRecord r =
+        set_enum_states(*b.record_template, *e, b.opcua, state_field_bytes(b.options),
+                        b.record_name, {.at = b.record_place});
+    if (!r.record.empty()) {
+      b.enum_record = r.record;
+      if (b.opcua) copy_text(b.notes.declared_type, r.opcua_type);
+      return;
+    }
+  }
   const TypeSpec* scalar = scalar_alias(*b.types, spec.name);
   if (scalar == nullptr) return;
   // The alias stands for its type, and a subrange gives the display limits.

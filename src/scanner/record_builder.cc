@@ -46,6 +46,7 @@ void prepare_record_instance(RecordBuilder& b) {
       set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
                      Texts::kLasting);
     }
+    if (!b.enum_record.empty()) set_slot_value(t, kSlotType, b.enum_record, Texts::kLasting);
   }
 }
 

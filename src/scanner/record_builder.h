@@ -148,6 +148,9 @@ struct RecordBuilder {
   // A variable of a subrange type of the run: its bounds, which an output
   // record takes as DRVL and DRVH too.
   const TypeSpec* subrange = nullptr;
+  // A variable of an enumeration type: the record type it gives (mbbo,
+  // longout, int64out: enum_states.h), else empty.
+  std::string_view enum_record;
   TableRef member_record;  // the room member records are made in, one after another
   std::unique_ptr<RecordBuilder> member_builder;  // what applies a member's attributes
   // (OPC : 0) after the last complete declaration: TwinCAT's OPC server

@@ -150,7 +150,10 @@ void walk_named(Walk& w, const TypeSpec& spec) {
       if (h == type) return;  // an alias of itself serves nothing
     }
     w.holding.push_back(type);
+    const TypeDef* enumeration = w.at.enumeration;
+    if (type->kind == TypeKind::kEnum) w.at.enumeration = type;
     walk_spec(w, type->alias, 0);
+    w.at.enumeration = enumeration;
     w.holding.pop_back();
     return;
   }

@@ -31,6 +31,7 @@ struct MemberLeaf {
   bool has_range = false;   // a subrange: its bounds
   long long range_low = 0;
   long long range_high = 0;
+  const TypeDef* enumeration = nullptr;  // an enumeration's member: its type
   // The members from the variable's type down to this one, each of whose
   // declarations may carry attributes for it (outer ones first).
   std::vector<const TypeMember*> path;

@@ -3,6 +3,8 @@
 #include "types/type_reader.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/ascii.h"
 #include "base/char_class.h"
@@ -13,7 +15,8 @@
 namespace gvl2db {
 namespace {
 
-constexpr long long kLargestLiteral = 1000000000000LL;  // bounds beyond are no array's
+constexpr long long kLargestLiteral = 1000000000000LL;         // bounds beyond are no array's
+constexpr long long kLargestEnumValue = 0x7FFFFFFFFFFFFFFFLL;  // a 64-bit value's
 
 // The attributes a member's pragmas give it.
 struct MemberPragmas {
@@ -82,8 +85,9 @@ void append_word(std::string& text, std::string_view word) {
   text.append(word);
 }
 
-// A literal: decimal, or BASE#DIGITS, '_' between digits passed over.
-bool literal_value(std::string_view text, long long& value) {
+// A literal: decimal, or BASE#DIGITS, '_' between digits passed over; none
+// above `largest`.
+bool literal_value(std::string_view text, long long& value, long long largest = kLargestLiteral) {
   int base = 10;
   const size_t hash = text.find('#');
   if (hash != text.npos) {
@@ -98,9 +102,8 @@ bool literal_value(std::string_view text, long long& value) {
     if (c == '_') continue;
     const char u = ascii_upper(c);
     const int d = has_class(c, kDigit) ? c - '0' : (u >= 'A' && u <= 'F') ? u - 'A' + 10 : 99;
-    if (d >= base) return false;
+    if (d >= base || v > (largest - d) / base) return false;
     v = v * base + d;
-    if (v > kLargestLiteral) return false;
     any = true;
   }
   value = v;
@@ -406,6 +409,55 @@ bool end_of_definition(Reader& r) {
   return true;
 }
 
+// A component's value after ":=", up to the "," or ")" that ends it: an
+// integer literal with an optional sign. Gives false (the text read in
+// `text`) when it is anything else.
+bool read_component_value(Reader& r, long long& value, std::string& text) {
+  std::vector<Token> tokens;
+  int depth = 0;  // of parentheses: "(1 + 2)" is read whole
+  while (!at_end(r) && !is_punct(r.token, ";") &&
+         !(depth == 0 && (is_punct(r.token, ",") || is_punct(r.token, ")")))) {
+    if (is_punct(r.token, "(")) ++depth;
+    if (is_punct(r.token, ")")) --depth;
+    append_word(text, r.token.text);
+    tokens.push_back(r.token);
+    next(r);
+  }
+  const bool sign = tokens.size() == 2 && (is_punct(tokens[0], "-") || is_punct(tokens[0], "+"));
+  if (tokens.size() != (sign ? 2u : 1u) || tokens.back().kind != TokenKind::kNumber) return false;
+  if (!literal_value(tokens.back().text, value, kLargestEnumValue)) return false;
+  if (sign && is_punct(tokens[0], "-")) value = -value;
+  return true;
+}
+
+// After an enumeration's "(": its components "A := 0, B, C := 16#10", up to
+// the ")" (not taken). A value that is no integer literal is an error.
+void read_components(Reader& r, TypeDef& type) {
+  long long next_value = 0;
+  while (!at_end(r) && !is_punct(r.token, ")") && !is_punct(r.token, ";")) {
+    if (r.token.kind != TokenKind::kWord) {
+      next(r);
+      continue;
+    }
+    EnumComponent c{
+        .name = std::string(r.token.text), .value = next_value, .place = place_of(r, r.token)};
+    next(r);
+    if (is_punct(r.token, ":=")) {
+      next(r);
+      std::string text;
+      if (!read_component_value(r, c.value, text) && type.values_read) {
+        type.values_read = false;
+        report_at({.in_file = &c.place.fixed},
+                  check_error("ERROR: Value %s of %s in enumeration %s is no integer literal: "
+                              "the enumeration gives no states.\n"),
+                  std::string_view(text), std::string_view(c.name), std::string_view(type.name));
+      }
+    }
+    next_value = c.value + (c.value < kLargestEnumValue ? 1 : 0);
+    type.components.push_back(std::move(c));
+  }
+}
+
 // One definition "NAME [EXTENDS BASE] : ...", whole; none when the text is
 // no such definition.
 std::unique_ptr<TypeDef> read_definition(Reader& r) {
@@ -422,9 +474,10 @@ std::unique_ptr<TypeDef> read_definition(Reader& r) {
     return type;
   }
   if (is_punct(r.token, "(")) {
-    // An enumeration: its values, then an optional base type.
+    // An enumeration: its components, then an optional base type.
     type->kind = TypeKind::kEnum;
-    while (!at_end(r) && !is_punct(r.token, ")") && !is_punct(r.token, ";")) next(r);
+    next(r);
+    read_components(r, *type);
     if (!is_punct(r.token, ")")) return nullptr;
     next(r);
     type->alias = read_type_spec(r);

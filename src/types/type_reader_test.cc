@@ -204,6 +204,88 @@ TEST(TypeReader, MayDefineTypes) {
   for (const auto& c : cases) EXPECT_EQ(may_define_types(c.text), c.may) << c.text;
 }
 
+std::string components_text(const TypeDef& t) {
+  std::string text;
+  for (const EnumComponent& c : t.components) {
+    text += c.name + "=" + std::to_string(c.value) + " ";
+  }
+  return text;
+}
+
+// Components in order, each value as given or one more than the previous
+// one's, with the pragmas, base type and initial value around them.
+TEST(TypeReader, EnumerationComponents) {
+  struct Case {
+    const char* text;
+    const char* components;
+    const char* base;
+  };
+  const Case cases[] = {
+      {"TYPE E_X : (A := 0, B, C := 16#10, D := -1) UINT := B; END_TYPE", "A=0 B=1 C=16 D=-1 ",
+       "UINT"},
+      {"{attribute 'qualified_only'}\n{attribute 'strict'}\n{attribute 'to_string'}\n"
+       "TYPE E_X :\n(\n  A,\n  B,\n  C\n);\nEND_TYPE",
+       "A=0 B=1 C=2 ", "INT"},
+      {"TYPE E_X : (A := 1_000, B, C := 8#17, D := 2#1010, E := +5, F) DINT; END_TYPE",
+       "A=1000 B=1001 C=15 D=10 E=5 F=6 ", "DINT"},
+      {"TYPE E_X : (A := -3, B, C, D := 16#FFFF_FFFF, E) LINT; END_TYPE",
+       "A=-3 B=-2 C=-1 D=4294967295 E=4294967296 ", "LINT"},
+      {"TYPE E_X : (A := 16#7FFFFFFFFFFFFFFF, B) LINT; END_TYPE",
+       "A=9223372036854775807 B=9223372036854775807 ", "LINT"},
+  };
+  for (const Case& c : cases) {
+    TypeTable table;
+    CapturedMessages messages;
+    read_types(c.text, "x", table);
+    const TypeDef* e = find_type(table, "E_X");
+    ASSERT_NE(e, nullptr) << c.text;
+    EXPECT_EQ(e->kind, TypeKind::kEnum);
+    EXPECT_TRUE(e->values_read);
+    EXPECT_EQ(components_text(*e), c.components) << c.text;
+    EXPECT_EQ(e->alias.name, c.base) << c.text;
+    EXPECT_EQ(messages.take(), "");
+  }
+}
+
+// A value that is no integer literal is an error naming it (counted for
+// --strict); the type is kept, without states.
+TEST(TypeReader, EnumerationValueThatIsNoLiteral) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"TYPE E_X : (A := 1, B := A + 1); END_TYPE",
+       "ERROR: Value A + 1 of B in enumeration E_X is no integer literal: the enumeration gives no "
+       "states.\n"},
+      {"TYPE E_X : (A, B := A); END_TYPE",
+       "ERROR: Value A of B in enumeration E_X is no integer literal: the enumeration gives no "
+       "states.\n"},
+      {"TYPE E_X : (A := 2 * 3, B := A); END_TYPE",
+       "ERROR: Value 2 * 3 of A in enumeration E_X is no integer literal: the enumeration gives "
+       "no states.\n"},
+      {"TYPE E_X : (A := 16#8000000000000000); END_TYPE",
+       "ERROR: Value 16#8000000000000000 of A in enumeration E_X is no integer literal: the "
+       "enumeration gives no states.\n"},
+      {"TYPE E_X : (A := (1), B := 2); END_TYPE",
+       "ERROR: Value (1) of A in enumeration E_X is no integer literal: the enumeration gives no "
+       "states.\n"},
+      {"TYPE E_X : (A := - -1); END_TYPE",
+       "ERROR: Value - - 1 of A in enumeration E_X is no integer literal: the enumeration gives "
+       "no states.\n"},
+  };
+  for (const Case& c : cases) {
+    TypeTable table;
+    CapturedMessages messages;
+    read_types(c.text, "x", table);
+    const TypeDef* e = find_type(table, "E_X");
+    ASSERT_NE(e, nullptr) << c.text;
+    EXPECT_FALSE(e->values_read) << c.text;
+    EXPECT_EQ(messages.take(), c.message);
+    EXPECT_EQ(messages.counted().check_warnings, 1) << c.text;
+  }
+}
+
 // Text that only holds the word TYPE (a log, prose) defines nothing: a
 // definition must be whole, from its name and colon to its end.
 TEST(TypeReader, TheWordTypeAloneDefinesNothing) {

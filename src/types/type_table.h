@@ -91,6 +91,14 @@ struct TypeMember {
 
 enum class TypeKind { kStruct, kUnion, kAlias, kEnum, kFunctionBlock };
 
+// One component of an enumeration: its name as declared and its value (as
+// given, else one more than the previous one's, the first 0).
+struct EnumComponent {
+  std::string name;
+  long long value = 0;
+  TypePlace place;
+};
+
 struct TypeDef {
   std::string name;  // as declared
   TypeKind kind = TypeKind::kStruct;
@@ -98,6 +106,10 @@ struct TypeDef {
   std::string base;                 // EXTENDS: the base type's name, or empty
   TypeSpec alias;                   // kAlias: the type it stands for; kEnum: its base integer type
   std::vector<TypeMember> members;  // in declaration order, the base's not included
+  // kEnum: the components in declaration order; `values_read` false when a
+  // value is no integer literal (an ERROR said so: the type gives no states).
+  std::vector<EnumComponent> components;
+  bool values_read = true;
 };
 
 struct TypeConstant {
