@@ -2,6 +2,8 @@
 #include "scan_check.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <set>
 
 #include "base/messages.h"
@@ -60,6 +62,14 @@ std::set<std::string> names_already_used(const std::string& messages) {
     if (line.starts_with(kStart) && used != std::string::npos) {
       names.insert(line.substr(kStart.size(), used - kStart.size()));
     }
+    // An alias refused as used already: its record lacks it.
+    static const std::string kAlias = "ERROR: Alias ";
+    static const std::string kOf = " of EPICS record ";
+    const size_t of = line.find(kOf);
+    if (line.starts_with(kAlias) && of != std::string::npos && used != std::string::npos &&
+        of < used) {
+      names.insert(line.substr(of + kOf.size(), used - of - kOf.size()));
+    }
   }
   return names;
 }
@@ -108,6 +118,23 @@ namespace {
 
 // Messages of the plain run that the record definitions' limits do away
 // with: a record they refused is written.
+// Whether `line` names one of `channels`, as a whole name (the bytes on
+// either side of it are none of a channel name's).
+bool names_a_channel_of(const std::string& line, const std::set<std::string>& channels) {
+  const auto name_byte = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_-:.[]<>;$", c) != nullptr;
+  };
+  for (const std::string& name : channels) {
+    for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
+      const size_t end = at + name.size();
+      if ((at == 0 || !name_byte(line[at - 1])) && (end == line.size() || !name_byte(line[end]))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 bool refusal_by_own_limits(const std::string& line) {
   return line.starts_with("WARNING: EPICS channel name (") ||
          line.starts_with("ERROR: EPICS record description in ") ||
@@ -170,12 +197,9 @@ std::string scan_and_check(const std::string& bytes) {
     const std::string line = plain.messages.substr(from, end + 1 - from);
     if (line.starts_with("WARNING: Unusual EPICS database field ")) continue;
     if (refusal_by_own_limits(line)) continue;
-    // A name both runs refused as used already, by records of other types
-    // where the definitions let another record take it first.
-    if (const std::set<std::string> one = names_already_used(line);
-        !one.empty() && displaced.count(*one.begin()) != 0) {
-      continue;
-    }
+    // The messages about a record that run refused because a record the
+    // definitions let through took its name first.
+    if (names_a_channel_of(line, displaced)) continue;
     at = strict.messages.find(line, at);
     if (at == std::string::npos) {
       return "--strict lost the message " + plain.messages.substr(from, end - from);

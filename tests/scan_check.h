@@ -37,7 +37,8 @@ InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options = nu
 bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined,
                   const std::set<std::string>& displaced = {});
 
-// The channels a run's messages refused as already used by another record.
+// The channels a run's messages refused as already used by another record,
+// and the records whose aliases they refused so.
 std::set<std::string> names_already_used(const std::string& messages);
 
 // Scans `bytes` in memory; gives "" when the property holds, else what broke.
