@@ -62,13 +62,15 @@ std::set<std::string> names_already_used(const std::string& messages) {
     if (line.starts_with(kStart) && used != std::string::npos) {
       names.insert(line.substr(kStart.size(), used - kStart.size()));
     }
-    // An alias refused as used already: its record lacks it.
+    // An alias refused as used already: its record lacks it, and the name
+    // is another record's.
     static const std::string kAlias = "ERROR: Alias ";
     static const std::string kOf = " of EPICS record ";
     const size_t of = line.find(kOf);
     if (line.starts_with(kAlias) && of != std::string::npos && used != std::string::npos &&
         of < used) {
       names.insert(line.substr(of + kOf.size(), used - of - kOf.size()));
+      names.insert(line.substr(kAlias.size(), of - kAlias.size()));
     }
   }
   return names;

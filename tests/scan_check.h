@@ -38,7 +38,7 @@ bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined,
                   const std::set<std::string>& displaced = {});
 
 // The channels a run's messages refused as already used by another record,
-// and the records whose aliases they refused so.
+// and the records whose aliases they refused so, with those aliases.
 std::set<std::string> names_already_used(const std::string& messages);
 
 // Scans `bytes` in memory; gives "" when the property holds, else what broke.
