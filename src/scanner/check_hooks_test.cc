@@ -106,7 +106,7 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
     std::string first_message;  // the first line of what the scan says
   } cases[] = {
       {"K1VAC_A, K1VAC_B : REAL;" + opc, several("K1VAC_A, K1VAC_B", "K1VAC_B")},
-      {"VAR_GLOBAL\n  K1VAC_A,\n  K1VAC_B ,K1VAC_C AT %I* : REAL;" + opc,
+      {"VAR_GLOBAL\n  K1VAC_A,\n  K1VAC_B ,K1VAC_C AT %Q* : REAL;" + opc,
        several("K1VAC_A, K1VAC_B ,K1VAC_C", ",K1VAC_C")},
       {"K1VAC_A, (* the second *) K1VAC_B : REAL;" + opc + "(*~ (OPC : 1 : again) *)",
        several("K1VAC_A, K1VAC_B", "K1VAC_B")},

@@ -61,6 +61,7 @@ bool apply_member_attributes(RecordBuilder& b, TableRef& record, const MemberLea
   if (b.member_builder == nullptr) b.member_builder = std::make_unique<RecordBuilder>();
   RecordBuilder& member = *b.member_builder;
   member.write_only = false;
+  member.constant = b.constant;  // a constant's members are inputs too
   member.record_template = std::move(record);
   member.record_name_held = true;
   member.record_name = item;

@@ -38,6 +38,11 @@ struct Reader {
   // nothing to end. Every text opened is a new last piece (hold_piece).
   bool texts_open = false;
 
+  // The words after VAR_GLOBAL or VAR are its qualifiers until the first
+  // other word; the word after AT is the variable's location.
+  bool section_head = false;
+  bool location_next = false;
+
   CommentKind comment_kind = CommentKind::kNone;
   const char* comment_start = nullptr;  // the "(*" of the comment opened last
   UnclosedQuotes unclosed_quotes;       // of the pragmas passed over so far

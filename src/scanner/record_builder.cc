@@ -48,8 +48,25 @@ void prepare_record_instance(RecordBuilder& b) {
   }
 }
 
+// A variable in the input image that gets an output record because no
+// access right was given (the default READONLY 0, set by nothing): a
+// warning of --strict.
+void check_input_image(RecordBuilder& b, const FieldTable& t) {
+  const Field& readonly = t.fields[kSlotReadonly];
+  if (readonly.value.starts_with('1') || readonly.place != nullptr) return;
+  report_at(
+      {.at = b.record_place, .kind = WarningKind::kOpc},
+      check_warning("WARNING: %s is located in the input image (%%I) but gets an output "
+                    "record, as no access right was given: give %s for an input.\n"),
+      b.record_name,
+      std::string_view(b.opcua ? "{attribute 'OPC.UA.DA.Access' := '1'}" : "OPC_PROP[0005] 1"));
+}
+
 void emit_record(RecordBuilder& b) {
   if (b.opcua && b.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
+  if (b.at_input && b.instance_held && b.options != nullptr && b.options->strict) {
+    check_input_image(b, *b.instance);
+  }
   if (b.structured) {
     if (b.instance_held) write_member_records(b);
     return;
@@ -121,6 +138,10 @@ void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
   }
   b.stage = RecordStage::kDeclared;
   b.instance_held = false;  // its slices pointed into the template just rebuilt
+  b.at_input = b.location_input;
+  b.location_input = false;
+  b.constant = b.constant_section;
+  if (b.constant) set_constant_input(b);
   if (b.types != nullptr) note_typed_declaration(b);
   if (b.opcua) end_opcua_declaration(b);
 }
@@ -128,17 +149,27 @@ void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
 void declaration_dropped(RecordBuilder& b) {
   b.stage = RecordStage::kNone;
   b.record_name_held = false;
+  b.location_input = false;
   if (b.opcua) end_opcua_declaration(b);
 }
 
 void name_taken(RecordBuilder& b) {
   b.stage = RecordStage::kNone;
   b.record_name_held = false;
+  b.location_input = false;
   if (b.opcua) note_opcua_name(b);
 }
 
 void initial_value_started(RecordBuilder& b) {
   b.stage = RecordStage::kNone;
+}
+
+void section_read(RecordBuilder& b, bool constant) {
+  b.constant_section = constant;
+}
+
+void input_location_read(RecordBuilder& b) {
+  b.location_input = true;
 }
 
 void note_passed_text(RecordBuilder& b, const char* start, const char* end) {

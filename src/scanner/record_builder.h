@@ -126,6 +126,14 @@ struct RecordBuilder {
   bool opcua_blocked = false;
   OpcuaPragmas pragmas;
   TseText tse;
+  // The section being read is a CONSTANT one, and the last complete
+  // declaration is of one: its records are inputs whatever its access right.
+  bool constant_section = false;
+  bool constant = false;
+  // The declaration being read, and the last complete one, is located in
+  // the input image (AT %I...).
+  bool location_input = false;
+  bool at_input = false;
   // The data types the run defines (none when it defines none), and whether
   // the last complete declaration is of a structured type: its records are
   // then one per member (member_records.h), of the type read from its
@@ -156,6 +164,10 @@ void declaration_dropped(RecordBuilder& b);
 void name_taken(RecordBuilder& b);
 // ":=" after a type text: no record until the next complete declaration.
 void initial_value_started(RecordBuilder& b);
+// VAR_GLOBAL or VAR (`constant` false), CONSTANT after it (true), END_VAR
+// (false); and a location after AT in the input image (%I).
+void section_read(RecordBuilder& b, bool constant);
+void input_location_read(RecordBuilder& b);
 
 // A pragma outside comments, from its "{" to `end`, and a piece outside
 // comments that no rule takes: what the OPC UA mode reads before a

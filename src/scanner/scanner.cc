@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/byte_order_mark.h"
 #include "dbwriter/db_writer.h"
 #include "scanner/opc_comment.h"
@@ -59,6 +60,7 @@ void take_name(Reader& r, RecordBuilder& b) {
 void take_location(Reader& r, RecordBuilder& b) {
   r.variable_name = r.last_piece;
   name_taken(b);
+  r.location_next = true;
   hold_piece(r, r.cursor);
   take_chars(r, 2);
 }
@@ -113,9 +115,51 @@ void open_comment(Reader& r, RecordBuilder& b) {
   }
 }
 
+// The word at the cursor is `upper` in any letter case, no name character
+// after it.
+template <size_t N>
+bool word_is(const Reader& r, const char (&upper)[N]) {
+  constexpr size_t n = N - 1;
+  if (static_cast<size_t>(r.text_end - r.cursor) < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (ascii_upper(r.cursor[i]) != upper[i]) return false;
+  }
+  return r.cursor + n == r.text_end || !has_class(r.cursor[n], kNameChar);
+}
+
+// The words the sections and locations are read by: VAR_GLOBAL or VAR opens
+// a section, CONSTANT among the qualifiers after it makes its variables
+// constants, END_VAR closes it; a location after AT that begins with %I is
+// in the input image.
+void read_keyword(Reader& r, RecordBuilder& b) {
+  if (r.location_next) {
+    r.location_next = false;
+    if (r.cursor[0] == '%' && r.text_end - r.cursor > 1 && ascii_upper(r.cursor[1]) == 'I') {
+      input_location_read(b);
+    }
+    return;
+  }
+  if (r.section_head) {
+    if (word_is(r, "CONSTANT")) {
+      section_read(b, true);
+      return;
+    }
+    if (word_is(r, "RETAIN") || word_is(r, "PERSISTENT") || word_is(r, "NON_RETAIN")) return;
+    r.section_head = false;
+  }
+  const char first = ascii_upper(r.cursor[0]);
+  if (first == 'V' && (word_is(r, "VAR_GLOBAL") || word_is(r, "VAR"))) {
+    r.section_head = true;
+    section_read(b, false);
+  } else if (first == 'E' && word_is(r, "END_VAR")) {
+    section_read(b, false);
+  }
+}
+
 // A piece outside comments that no rule takes: a word, up to the cut.
 void read_word(Reader& r, RecordBuilder& b) {
   piece_outside_comments(b);
+  read_keyword(r, b);
   word_read(b);
   cut_piece_in<CommentKind::kNone>(r);
 }

@@ -140,6 +140,37 @@ TEST(Scanner, Declarations) {
   });
 }
 
+// A CONSTANT section's variables cannot be written: input records whatever
+// the access right, a warning where it asked for writing. The section's head
+// is read by its words, in any letter case; END_VAR ends it.
+TEST(Scanner, ConstantSections) {
+  const std::string a = "X1ABC_A : INT := 1;";
+  const std::string in = "longin X1:ABC-A INP opc.X1ABC_A" + kReadonly + "\n";
+  const std::string out = "longout X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n";
+  const auto constant_warning = [](const std::string& right) {
+    return "WARNING: X1ABC_A is a constant: it cannot be written, and gets an input record "
+           "whatever its OPC access right (" +
+           right + ").\n";
+  };
+  run_cases({
+      {"VAR_GLOBAL CONSTANT", "VAR_GLOBAL CONSTANT\n" + a + kOpc, in, ""},
+      {"VAR CONSTANT, lower case", "var constant\n" + a + kOpc, in, ""},
+      {"a comment in the head", "VAR_GLOBAL (* c *) {attribute 'x'} CONSTANT " + a + kOpc, in, ""},
+      {"after another qualifier", "VAR_GLOBAL RETAIN CONSTANT " + a + kOpc, in, ""},
+      {"read only", "VAR_GLOBAL CONSTANT " + a + " (*~ (OPC:1:x) (OPC_PROP[0005]:1:r) *)", in, ""},
+      {"read write", "VAR_GLOBAL CONSTANT " + a + " (*~ (OPC:1:x) (OPC_PROP[0005]:3:rw) *)", in,
+       constant_warning("3")},
+      {"write only", "VAR_GLOBAL CONSTANT " + a + " (*~ (OPC:1:x) (OPC_PROP[0005]:2:w) *)", in,
+       constant_warning("2")},
+      {"a plain section", "VAR_GLOBAL\n" + a + kOpc, out, ""},
+      {"END_VAR ends it", "VAR_GLOBAL CONSTANT END_VAR VAR_GLOBAL " + a + kOpc, out, ""},
+      {"CONSTANT after the head is no qualifier", "VAR_GLOBAL X1ABC_B : INT; CONSTANT " + a + kOpc,
+       out, ""},
+      {"a longer word is no keyword", "VAR_GLOBALS CONSTANT " + a + kOpc, out, ""},
+      {"nor is a longer qualifier", "VAR_GLOBAL CONSTANTS " + a + kOpc, out, ""},
+  });
+}
+
 TEST(Scanner, Comments) {
   run_cases({
       {"plain comment skipped", "(* X1ABC_A : BOOL; *) X1ABC_B : BOOL;" + kOpc,
