@@ -155,6 +155,11 @@ const StrictCase kCases[] = {
     {"access right",
      declarations("    K1VAC_W : BOOL; (*~ (OPC : 1 : x) (OPC_PROP[0005] : 7 : a) *)\n"),
      "WARNING: Unrecognized OPC access right 7 (K1VAC_W). Use R/W instead.\n", 0, 1},
+    {"a string cut at 39 characters",
+     declarations("    K1VAC_S : STRING(40); (*~ (OPC : 1 : x) *)\n"),
+     "WARNING: K1VAC_S is a STRING(40): its stringin/stringout records cut its values at 39 "
+     "characters.\n",
+     0, 1},
     {"a constant asked to be written",
      "VAR_GLOBAL CONSTANT\n    K1VAC_C : INT := 1; (*~ (OPC : 1 : x) (OPC_PROP[0005] : 3 : rw) "
      "*)\nEND_VAR\n" +
@@ -211,8 +216,8 @@ const StrictCase kCases[] = {
      "WARNING: EPICS field ASG in K1:VAC-F: longer than the 28 characters it holds (" +
          std::string(29, 'g') + ").\n",
      0, 1},
-    {"no counterpart", declarations("    K1VAC_F : STRING(80); (*~ (OPC : 1 : x) *)\n"),
-     "WARNING: EPICS record K1:VAC-F: IEC type STRING(80) of K1VAC_F has no EPICS counterpart, "
+    {"no counterpart", declarations("    K1VAC_F : TIME; (*~ (OPC : 1 : x) *)\n"),
+     "WARNING: EPICS record K1:VAC-F: IEC type TIME of K1VAC_F has no EPICS counterpart, "
      "written as ao.\n",
      0, 1},
     {"written again",

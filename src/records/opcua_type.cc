@@ -72,10 +72,12 @@ bool read_number(std::string_view text, T& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// STRING(n) or WSTRING(n): the length n, or 0 when `t` is no such text.
+// STRING(n) or WSTRING(n), or the same with brackets: the length n, or 0
+// when `t` is no such text.
 uint32_t string_length(std::string_view t, std::string_view keyword) {
   if (!t.starts_with(keyword) || t.size() < keyword.size() + 3) return 0;
-  if (t[keyword.size()] != '(' || !t.ends_with(')')) return 0;
+  const char open = t[keyword.size()];
+  if (!(open == '(' && t.ends_with(')')) && !(open == '[' && t.ends_with(']'))) return 0;
   uint32_t n = 0;
   const std::string_view digits = t.substr(keyword.size() + 1, t.size() - keyword.size() - 2);
   return read_number(digits, n) ? n : 0;

@@ -52,7 +52,8 @@ TEST(CheckHooks, DeclaredTypesAsWritten) {
     std::string text;
     std::string messages;
   } cases[] = {
-      {"K1VAC_A : STRING(80);" + opc, no_counterpart("K1:VAC-A", "STRING(80)", "K1VAC_A", "ao")},
+      {"K1VAC_A : DATE_AND_TIME;" + opc,
+       no_counterpart("K1:VAC-A", "DATE_AND_TIME", "K1VAC_A", "ao")},
       {"K1VAC_A AT %I* : ARRAY [1..4] OF LREAL;" + opc,
        no_counterpart("K1:VAC-A", "ARRAY [1..4] OF LREAL", "K1VAC_A", "ao")},
       {"K1VAC_A AT %Q*:ARRAY[0..9] OF INT := [10(0)];" + opc,

@@ -42,8 +42,15 @@ void prepare_record_instance(RecordBuilder& b) {
     if (b.opcua) {
       prepare_opcua_instance(b, t);
     } else {
-      set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
-                     Texts::kLasting);
+      const RecordTypeChoice choice = select_record_type(t.fields[kSlotType].value);
+      if (choice.string_length > kStringRecordChars && !b.string_cut_reported) {
+        b.string_cut_reported = true;
+        report_at({.at = b.record_place},
+                  check_warning("WARNING: %s is a %s: its stringin/stringout records cut its "
+                                "values at 39 characters.\n"),
+                  b.record_name, t.fields[kSlotType].value);
+      }
+      set_slot_value(t, kSlotType, choice.type, Texts::kLasting);
     }
   }
 }
@@ -140,6 +147,7 @@ void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
   b.instance_held = false;  // its slices pointed into the template just rebuilt
   b.at_input = b.location_input;
   b.location_input = false;
+  b.string_cut_reported = false;
   b.constant = b.constant_section;
   if (b.constant) set_constant_input(b);
   if (b.types != nullptr) note_typed_declaration(b);

@@ -134,6 +134,9 @@ struct RecordBuilder {
   // the input image (AT %I...).
   bool location_input = false;
   bool at_input = false;
+  // The last complete declaration's string of more than 39 characters has
+  // been warned of.
+  bool string_cut_reported = false;
   // The data types the run defines (none when it defines none), and whether
   // the last complete declaration is of a structured type: its records are
   // then one per member (member_records.h), of the type read from its

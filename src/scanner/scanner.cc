@@ -161,6 +161,14 @@ void read_word(Reader& r, RecordBuilder& b) {
   piece_outside_comments(b);
   read_keyword(r, b);
   word_read(b);
+  // A "(" glued to the type's name, the piece still open (STRING(80),
+  // INT(0..9)), goes on in that piece: the type text is the whole type.
+  if (*r.cursor == '(' && r.variable_name.held() && r.last_piece.end == nullptr) {
+    const char* type = r.last_piece.start;
+    cut_piece_in<CommentKind::kNone>(r);
+    r.last_piece.start = type;
+    return;
+  }
   cut_piece_in<CommentKind::kNone>(r);
 }
 

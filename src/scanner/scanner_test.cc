@@ -140,6 +140,37 @@ TEST(Scanner, Declarations) {
   });
 }
 
+// The string types give string records; a length above 39 warns once for
+// the declaration, however many records it gives. A "(" glued to the type's
+// name belongs to the type text.
+TEST(Scanner, StringTypes) {
+  const auto string_out = [](const char* name) {
+    return std::string("stringout X1:ABC-") + name + " DOL opc.X1ABC_" + name + kDefault + "\n";
+  };
+  const auto cut = [](const std::string& type) {
+    return "WARNING: X1ABC_S is a " + type +
+           ": its stringin/stringout records cut its values at 39 characters.\n";
+  };
+  run_cases({
+      {"39 characters", "X1ABC_S : STRING(39);" + kOpc, string_out("S"), ""},
+      {"40 characters", "X1ABC_S : STRING(40);" + kOpc, string_out("S"), cut("STRING(40)")},
+      {"brackets and an initial value", "X1ABC_S : string[40] := 'x';" + kOpc, string_out("S"),
+       cut("STRING[40]")},
+      {"a wide string", "X1ABC_S : WSTRING;" + kOpc, string_out("S"), ""},
+      {"one warning for two records",
+       "X1ABC_S : WSTRING(80);" + kOpc + " (*& DESC:a *) (*& NAME:X1:ABC-T *)",
+       "stringout X1:ABC-S DOL opc.X1ABC_S" + kDefault + " DESC=a\n" +
+           "stringout X1:ABC-T DOL opc.X1ABC_S" + kDefault + "\n",
+       cut("WSTRING(80)")},
+      {"a subrange is no string", "X1ABC_R : INT(0..10);" + kOpc,
+       "ao X1:ABC-R DOL opc.X1ABC_R" + kDefault + "\n", ""},
+      // The type text is the last piece: a blank before the length leaves
+      // only the length.
+      {"a blank before the length", "X1ABC_S : STRING (80);" + kOpc,
+       "ao X1:ABC-S DOL opc.X1ABC_S" + kDefault + "\n", ""},
+  });
+}
+
 // A CONSTANT section's variables cannot be written: input records whatever
 // the access right, a warning where it asked for writing. The section's head
 // is read by its words, in any letter case; END_VAR ends it.
