@@ -160,6 +160,11 @@ const StrictCase kCases[] = {
      "WARNING: K1VAC_S is a STRING(40): its stringin/stringout records cut its values at 39 "
      "characters.\n",
      0, 1},
+    {"an array of more than 1000 elements",
+     declarations("    K1VAC_A : ARRAY[1..1001] OF REAL; (*~ (OPC : 1 : x) *)\n"),
+     "ERROR: Array K1VAC_A has 1001 elements: at most 1000 get records of their own; --device "
+     "opcua writes it as one array record.\n",
+     1, 0},
     {"a constant asked to be written",
      "VAR_GLOBAL CONSTANT\n    K1VAC_C : INT := 1; (*~ (OPC : 1 : x) (OPC_PROP[0005] : 3 : rw) "
      "*)\nEND_VAR\n" +

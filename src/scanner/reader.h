@@ -42,6 +42,8 @@ struct Reader {
   // other word; the word after AT is the variable's location.
   bool section_head = false;
   bool location_next = false;
+  // The ARRAY that begins the type text of the declaration being read.
+  const char* array_type = nullptr;
 
   CommentKind comment_kind = CommentKind::kNone;
   const char* comment_start = nullptr;  // the "(*" of the comment opened last

@@ -150,7 +150,10 @@ void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
   b.string_cut_reported = false;
   b.constant = b.constant_section;
   if (b.constant) set_constant_input(b);
+  b.structured = false;
+  b.array_refused = false;
   if (b.types != nullptr) note_typed_declaration(b);
+  if (!d.array.empty() && !b.opcua) note_scalar_array(b, d.array);
   if (b.opcua) end_opcua_declaration(b);
 }
 

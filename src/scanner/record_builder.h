@@ -143,6 +143,7 @@ struct RecordBuilder {
   // declared type.
   const TypeTable* types = nullptr;
   bool structured = false;
+  bool array_refused = false;  // an array of scalars too large for records per element
   TypeSpec structured_type;
   // A variable of a subrange type of the run: its bounds, which an output
   // record takes as DRVL and DRVH too.
@@ -157,6 +158,7 @@ struct DeclarationText {
   HeldText variable;
   HeldText type;
   const char* semicolon = nullptr;
+  std::string_view array;  // the whole type text of an array, from its ARRAY
 };
 
 // ";" after a variable name and a type text: a fresh record template.

@@ -26,13 +26,21 @@ void end_declaration(Reader& r, RecordBuilder& b) {
     end_texts_at(r, r.cursor);
     const HeldText type = r.init_type.held() ? r.init_type : r.last_piece;
     if (type.held()) {
-      declaration_ended(b, {.variable = r.variable_name, .type = type, .semicolon = r.cursor});
+      // The whole type text from its ARRAY, for an array.
+      const char* type_end = r.init_type.held() ? r.init_type.end : r.cursor;
+      const std::string_view array =
+          r.array_type != nullptr && r.array_type < type_end
+              ? std::string_view(r.array_type, static_cast<size_t>(type_end - r.array_type))
+              : std::string_view();
+      declaration_ended(
+          b, {.variable = r.variable_name, .type = type, .semicolon = r.cursor, .array = array});
     } else {
       declaration_dropped(b);
     }
     r.variable_name = {};
     r.init_type = {};
   }
+  r.array_type = nullptr;
   hold_piece(r, r.cursor + 1);
   take_chars(r, 1);
 }
@@ -50,6 +58,7 @@ void start_initial_value(Reader& r, RecordBuilder& b) {
 // ":" after a variable name: the name ends here, the type follows.
 void take_name(Reader& r, RecordBuilder& b) {
   end_texts_at(r, r.cursor);
+  r.array_type = nullptr;
   r.variable_name = r.last_piece;
   name_taken(b);
   hold_piece(r, r.cursor + 1);
@@ -137,6 +146,11 @@ void read_keyword(Reader& r, RecordBuilder& b) {
     if (r.cursor[0] == '%' && r.text_end - r.cursor > 1 && ascii_upper(r.cursor[1]) == 'I') {
       input_location_read(b);
     }
+    return;
+  }
+  if (r.variable_name.held() && !r.init_type.held() && r.array_type == nullptr &&
+      ascii_upper(r.cursor[0]) == 'A' && word_is(r, "ARRAY")) {
+    r.array_type = r.cursor;
     return;
   }
   if (r.section_head) {

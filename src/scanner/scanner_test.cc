@@ -79,8 +79,9 @@ TEST(Scanner, Declarations) {
        "bo X1:ABC-D DOL opc.X1ABC_D" + kDefault + "\n", ""},
       {"location glued", "X1ABC_E AT%IX0.0 : BOOL;" + kOpc,
        "bo X1:ABC-E DOL opc.X1ABC_E" + kDefault + "\n", ""},
-      {"array takes the last piece", "X1ABC_F : ARRAY[1..10] OF INT;" + kOpc,
-       "longout X1:ABC-F DOL opc.X1ABC_F" + kDefault + "\n", ""},
+      {"an array of an unmapped type takes the last piece",
+       "X1ABC_F : ARRAY[1..10] OF TIME;" + kOpc, "ao X1:ABC-F DOL opc.X1ABC_F" + kDefault + "\n",
+       ""},
       {"lower-case type", "X1ABC_G : bool;" + kOpc, "bo X1:ABC-G DOL opc.X1ABC_G" + kDefault + "\n",
        ""},
       {"string type", "X1ABC_S : STRING;" + kOpc,
@@ -168,6 +169,42 @@ TEST(Scanner, StringTypes) {
       // only the length.
       {"a blank before the length", "X1ABC_S : STRING (80);" + kOpc,
        "ao X1:ABC-S DOL opc.X1ABC_S" + kDefault + "\n", ""},
+  });
+}
+
+// An array of a type with a record type gives a record per element, named
+// and linked as the elements of an array of structures, at most 1000.
+TEST(Scanner, ArraysOfScalars) {
+  std::string thousand;
+  for (int i = 1; i <= 1000; ++i) {
+    const std::string n = (i < 10     ? "000"
+                           : i < 100  ? "00"
+                           : i < 1000 ? "0"
+                                      : "") +
+                          std::to_string(i);
+    thousand +=
+        "ao X1:ABC-A:" + n + " DOL opc.X1ABC_A[" + std::to_string(i) + "]" + kDefault + "\n";
+  }
+  run_cases({
+      {"read only", "X1ABC_V : ARRAY[0..2] OF INT; (*~ (OPC:1:x) (OPC_PROP[0005]:1:r) *)",
+       "longin X1:ABC-V:0 INP opc.X1ABC_V[0]" + kReadonly +
+           "\nlongin X1:ABC-V:1 INP opc.X1ABC_V[1]" + kReadonly +
+           "\nlongin X1:ABC-V:2 INP opc.X1ABC_V[2]" + kReadonly + "\n",
+       ""},
+      {"two dimensions, blanks, an initial value",
+       "X1ABC_G : ARRAY [1..2, 9..10] OF bool := [4(FALSE)];" + kOpc,
+       "bo X1:ABC-G:1:09 DOL opc.X1ABC_G[1,9]" + kDefault +
+           "\nbo X1:ABC-G:1:10 DOL opc.X1ABC_G[1,10]" + kDefault +
+           "\nbo X1:ABC-G:2:09 DOL opc.X1ABC_G[2,9]" + kDefault +
+           "\nbo X1:ABC-G:2:10 DOL opc.X1ABC_G[2,10]" + kDefault + "\n",
+       ""},
+      {"1000 elements", "X1ABC_A : ARRAY[1..1000] OF REAL;" + kOpc, thousand, ""},
+      {"1001 elements", "X1ABC_A : ARRAY[0..1000] OF REAL;" + kOpc + " X1ABC_B : INT;" + kOpc,
+       "longout X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n",
+       "ERROR: Array X1ABC_A has 1001 elements: at most 1000 get records of their own; --device "
+       "opcua writes it as one array record.\n"},
+      {"ARRAY in an initial value is no type", "X1ABC_B : INT := ARRAY;" + kOpc,
+       "longout X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
   });
 }
 
@@ -854,7 +891,9 @@ TEST(Scanner, TwinCat3Text) {
        "ERROR: Unable to write EPICS dB record for (X1ABC_A/B).\n"},
       {"the semicolon in a literal ends nothing", "X1ABC_A : STRING := 'a;b';" + kOpc,
        "stringout X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
-      {"a literal glued inside a piece", "X1ABC_A : ARRAY[1..2] OF BOOL := ['a;b','c'];" + kOpc, a,
+      {"a literal glued inside a piece", "X1ABC_A : ARRAY[1..2] OF BOOL := ['a;b','c'];" + kOpc,
+       "bo X1:ABC-A:1 DOL opc.X1ABC_A[1]" + kDefault + "\nbo X1:ABC-A:2 DOL opc.X1ABC_A[2]" +
+           kDefault + "\n",
        ""},
       {"$' and $\" hide the quote", "X1ABC_A : BOOL := '$';' \"$\";\";" + kOpc, a, ""},
       {"$$ escapes the dollar, not the quote", "X1ABC_A : BOOL := '$$';" + kOpc, a, ""},
