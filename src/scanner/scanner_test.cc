@@ -232,6 +232,7 @@ TEST(Scanner, ConstantSections) {
        constant_warning("2")},
       {"a plain section", "VAR_GLOBAL\n" + a + kOpc, out, ""},
       {"END_VAR ends it", "VAR_GLOBAL CONSTANT END_VAR VAR_GLOBAL " + a + kOpc, out, ""},
+      {"END_VAR alone ends it", "VAR_GLOBAL CONSTANT END_VAR\n" + a + kOpc, out, ""},
       {"CONSTANT after the head is no qualifier", "VAR_GLOBAL X1ABC_B : INT; CONSTANT " + a + kOpc,
        out, ""},
       {"a longer word is no keyword", "VAR_GLOBALS CONSTANT " + a + kOpc, out, ""},
