@@ -158,7 +158,7 @@ NumberedRecords numbered_records(int count) {
     char n[16];
     std::snprintf(n, sizeof n, "%06d", i);
     r.input += std::string("  X1ABC_P") + n +
-               " AT %I* : REAL; (*~ (OPC : 1 : published) (OPC_PROP[0100] : mbar : unit) *)\n"
+               " AT %Q* : REAL; (*~ (OPC : 1 : published) (OPC_PROP[0100] : mbar : unit) *)\n"
                "    (*& DESC:\"Pump " +
                n + "\" PREC:3 *)\n";
     r.database += std::string("record(ao,\"X1:ABC-P") + n +

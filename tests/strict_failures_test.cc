@@ -172,6 +172,33 @@ const StrictCase kCases[] = {
     {"access right",
      declarations("    K1VAC_W : BOOL; (*~ (OPC : 1 : x) (OPC_PROP[0005] : 7 : a) *)\n"),
      "WARNING: Unrecognized OPC access right 7 (K1VAC_W). Use R/W instead.\n", 0, 1},
+    {"a string cut at 39 characters",
+     declarations("    K1VAC_S : STRING(40); (*~ (OPC : 1 : x) *)\n"),
+     "WARNING: K1VAC_S is a STRING(40): its stringin/stringout records cut its values at 39 "
+     "characters.\n",
+     0, 1},
+    {"an array of more than 1000 elements",
+     declarations("    K1VAC_A : ARRAY[1..1001] OF REAL; (*~ (OPC : 1 : x) *)\n"),
+     "ERROR: Array K1VAC_A has 1001 elements: at most 1000 get records of their own; --device "
+     "opcua writes it as one array record.\n",
+     1, 0},
+    {"a constant asked to be written",
+     "VAR_GLOBAL CONSTANT\n    K1VAC_C : INT := 1; (*~ (OPC : 1 : x) (OPC_PROP[0005] : 3 : rw) "
+     "*)\nEND_VAR\n" +
+         declarations(""),
+     "WARNING: K1VAC_C is a constant: it cannot be written, and gets an input record whatever its "
+     "OPC access right (3).\n",
+     0, 1},
+    {"an input image variable with an output record",
+     declarations("    K1VAC_I AT %IX0.0 : BOOL; (*~ (OPC : 1 : x) *)\n"),
+     "WARNING: K1VAC_I is located in the input image (%I) but gets an output record, as no access "
+     "right was given: give OPC_PROP[0005] 1 for an input.\n",
+     0, 1},
+    {"the same in the OPC UA mode",
+     declarations("    {attribute 'OPC.UA.DA' := '1'}\n    K1VAC_I AT %IX0.0 : BOOL;\n"),
+     "WARNING: K1VAC_I is located in the input image (%I) but gets an output record, as no access "
+     "right was given: give {attribute 'OPC.UA.DA.Access' := '1'} for an input.\n",
+     0, 1, "--strict --device opcua"},
     {"OPC command",
      declarations("    K1VAC_W : BOOL; (*~ (OPC : 1 : x) (OPC_PORP[0101] : P : d) *)\n"),
      "WARNING: Unrecognized OPC command OPC_PORP[0101] for K1VAC_W.\n", 0, 1},
@@ -211,8 +238,8 @@ const StrictCase kCases[] = {
      "WARNING: EPICS field ASG in K1:VAC-F: longer than the 28 characters it holds (" +
          std::string(29, 'g') + ").\n",
      0, 1},
-    {"no counterpart", declarations("    K1VAC_F : STRING(80); (*~ (OPC : 1 : x) *)\n"),
-     "WARNING: EPICS record K1:VAC-F: IEC type STRING(80) of K1VAC_F has no EPICS counterpart, "
+    {"no counterpart", declarations("    K1VAC_F : TIME; (*~ (OPC : 1 : x) *)\n"),
+     "WARNING: EPICS record K1:VAC-F: IEC type TIME of K1VAC_F has no EPICS counterpart, "
      "written as ao.\n",
      0, 1},
     {"written again",

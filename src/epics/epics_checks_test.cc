@@ -372,8 +372,8 @@ TEST(CheckEpicsRecord, HintsForTheFix) {
 TEST(CheckEpicsRecord, RecordWarnings) {
   int count = 0;
   // An IEC type without a counterpart, written with the type the mapping gave.
-  EXPECT_EQ(warnings_for({"ai", {}, "STRING(80)", "ao"}, embedded(), &count),
-            "WARNING: EPICS record X1:ABC-PUMP: IEC type STRING(80) of X1ABC_Pump has no EPICS "
+  EXPECT_EQ(warnings_for({"ai", {}, "TIME", "ao"}, embedded(), &count),
+            "WARNING: EPICS record X1:ABC-PUMP: IEC type TIME of X1ABC_Pump has no EPICS "
             "counterpart, written as ai.\n");
   EXPECT_EQ(count, 1);
   EXPECT_EQ(warnings_for({"longin", {}, "ARRAY [1..4] OF INT", "longout"}, embedded()),

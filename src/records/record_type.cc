@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "base/ascii.h"
+#include "base/char_class.h"
 #include "base/messages.h"
 
 namespace gvl2db {
@@ -170,7 +171,36 @@ std::string_view record_type_name(int index) {
 RecordTypeChoice select_record_type(std::string_view iec_type) {
   const int i = iec_type_ignoring_case(iec_type);
   if (i >= 0) return {kIecTypes[i].record, true};
+  if (const long long n = string_type_length(iec_type); n >= 0) return {"stringout", true, n};
   return {"ao", false};
+}
+
+long long string_type_length(std::string_view type) {
+  std::string_view t = type;
+  const auto skip_blanks = [&t] {
+    while (!t.empty() && has_class(t.front(), kSpace)) t.remove_prefix(1);
+    while (!t.empty() && has_class(t.back(), kSpace)) t.remove_suffix(1);
+  };
+  skip_blanks();
+  if (starts_with_ignoring_case(t, "WSTRING")) {
+    t.remove_prefix(7);
+  } else if (starts_with_ignoring_case(t, "STRING")) {
+    t.remove_prefix(6);
+  } else {
+    return -1;
+  }
+  skip_blanks();
+  if (t.empty()) return 0;
+  const char close = t.front() == '(' ? ')' : t.front() == '[' ? ']' : '\0';
+  if (close == '\0' || t.size() < 2 || t.back() != close) return -1;
+  t = t.substr(1, t.size() - 2);
+  skip_blanks();
+  long long n = 0;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return 0;  // a constant's name: a string all the same
+    n = n < 1000000000 ? 10 * n + (c - '0') : n;
+  }
+  return n;
 }
 
 namespace {

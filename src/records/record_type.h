@@ -14,12 +14,24 @@ namespace gvl2db {
 enum class Device { kOpc, kOpcua };
 
 struct RecordTypeChoice {
-  std::string_view type;    // an output record type, "ao" when not recognised
-  bool recognised = false;  // the IEC type is in the list
+  std::string_view type;        // an output record type, "ao" when not recognised
+  bool recognised = false;      // the IEC type is in the list
+  long long string_length = 0;  // the n of STRING(n), STRING[n] or WSTRING(n), or 0
 };
 
-// The output record type that suits `iec_type` (any letter case).
+// The characters a stringin or stringout record holds (its VAL has 40
+// bytes, one for the ending zero byte).
+constexpr long long kStringRecordChars = 39;
+
+// The output record type that suits `iec_type` (any letter case): STRING
+// and WSTRING, with or without a length in parentheses or brackets, give
+// stringout.
 RecordTypeChoice select_record_type(std::string_view iec_type);
+
+// `type` is STRING or WSTRING (any letter case, blanks anywhere), bare or
+// with a length in parentheses or brackets: the length as written (0 when
+// none, or no number), or -1 when `type` is no string type.
+long long string_type_length(std::string_view type);
 
 // The input (or output) member of the record type pair that `type` (any
 // letter case) belongs to, or empty when it is none of the twelve.

@@ -18,19 +18,34 @@ TEST(SelectRecordType, IecTypes) {
     const char* record;
     bool result;
   } cases[] = {
-      {"BOOL", "bo", true},        {"bool", "bo", true},       {"Bool", "bo", true},
-      {"SINT", "longout", true},   {"INT", "longout", true},   {"DINT", "longout", true},
-      {"LINT", "longout", true},   {"USINT", "longout", true}, {"UINT", "longout", true},
-      {"udint", "longout", true},  {"ULINT", "longout", true}, {"BYTE", "longout", true},
-      {"WORD", "longout", true},   {"DWORD", "longout", true}, {"LWORD", "longout", true},
-      {"REAL", "ao", true},        {"lreal", "ao", true},      {"STRING", "stringout", true},
-      {"STRING(80)", "ao", false}, {"TIME", "ao", false},      {"ARRAY", "ao", false},
-      {"", "ao", false},           {" BOOL", "ao", false},     {"BOOL ", "ao", false},
+      {"BOOL", "bo", true},       {"bool", "bo", true},       {"Bool", "bo", true},
+      {"SINT", "longout", true},  {"INT", "longout", true},   {"DINT", "longout", true},
+      {"LINT", "longout", true},  {"USINT", "longout", true}, {"UINT", "longout", true},
+      {"udint", "longout", true}, {"ULINT", "longout", true}, {"BYTE", "longout", true},
+      {"WORD", "longout", true},  {"DWORD", "longout", true}, {"LWORD", "longout", true},
+      {"REAL", "ao", true},       {"lreal", "ao", true},      {"STRING", "stringout", true},
+      {"TIME", "ao", false},      {"ARRAY", "ao", false},     {"STRINGS", "ao", false},
+      {"", "ao", false},          {" BOOL", "ao", false},     {"BOOL ", "ao", false},
   };
   for (const Case& c : cases) {
     RecordTypeChoice choice = select_record_type(c.iec);
     EXPECT_EQ(choice.recognised, c.result) << c.iec;
     EXPECT_EQ(choice.type, c.record) << c.iec;
+  }
+  // The string types, with their lengths as written.
+  struct StringCase {
+    const char* iec;
+    long long length;  // -1: no string type
+  } strings[] = {
+      {"STRING(80)", 80},  {"string[40]", 40}, {"WSTRING", 0},       {"wstring(255)", 255},
+      {"STRING (39)", 39}, {"STRING( 5 )", 5}, {"STRING(N_MAX)", 0}, {"STRING(80", -1},
+      {"STRING(80]", -1},  {"STRING80", -1},   {"WSTRINGS", -1},     {"T_STRING", -1},
+  };
+  for (const StringCase& c : strings) {
+    EXPECT_EQ(string_type_length(c.iec), c.length) << c.iec;
+    const RecordTypeChoice choice = select_record_type(c.iec);
+    EXPECT_EQ(choice.type, c.length >= 0 ? "stringout" : "ao") << c.iec;
+    EXPECT_EQ(choice.string_length, c.length > 0 ? c.length : 0) << c.iec;
   }
   // A type text of 100 characters that starts like a known one is not it.
   std::string long_type = "BOOL" + std::string(96, 'X');

@@ -52,11 +52,12 @@ TEST(CheckHooks, DeclaredTypesAsWritten) {
     std::string text;
     std::string messages;
   } cases[] = {
-      {"K1VAC_A : STRING(80);" + opc, no_counterpart("K1:VAC-A", "STRING(80)", "K1VAC_A", "ao")},
-      {"K1VAC_A AT %I* : ARRAY [1..4] OF LREAL;" + opc,
-       no_counterpart("K1:VAC-A", "ARRAY [1..4] OF LREAL", "K1VAC_A", "ao")},
-      {"K1VAC_A AT %Q*:ARRAY[0..9] OF INT := [10(0)];" + opc,
-       no_counterpart("K1:VAC-A", "ARRAY[0..9] OF INT", "K1VAC_A", "longout")},
+      {"K1VAC_A : DATE_AND_TIME;" + opc,
+       no_counterpart("K1:VAC-A", "DATE_AND_TIME", "K1VAC_A", "ao")},
+      {"K1VAC_A AT %I* : ARRAY [1..4] OF TIME;" + opc,
+       no_counterpart("K1:VAC-A", "ARRAY [1..4] OF TIME", "K1VAC_A", "ao")},
+      {"K1VAC_A AT %Q*:ARRAY[0..9] OF LTIME := [10(0)];" + opc,
+       no_counterpart("K1:VAC-A", "ARRAY[0..9] OF LTIME", "K1VAC_A", "ao")},
       {"K1VAC_A:\n  POINTER\tTO  BOOL;" + opc,
        no_counterpart("K1:VAC-A", "POINTER TO BOOL", "K1VAC_A", "bo")},
       {"K1VAC_A : ST_Motor;" + opc, no_counterpart("K1:VAC-A", "ST_Motor", "K1VAC_A", "ao")},
@@ -106,7 +107,7 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
     std::string first_message;  // the first line of what the scan says
   } cases[] = {
       {"K1VAC_A, K1VAC_B : REAL;" + opc, several("K1VAC_A, K1VAC_B", "K1VAC_B")},
-      {"VAR_GLOBAL\n  K1VAC_A,\n  K1VAC_B ,K1VAC_C AT %I* : REAL;" + opc,
+      {"VAR_GLOBAL\n  K1VAC_A,\n  K1VAC_B ,K1VAC_C AT %Q* : REAL;" + opc,
        several("K1VAC_A, K1VAC_B ,K1VAC_C", ",K1VAC_C")},
       {"K1VAC_A, (* the second *) K1VAC_B : REAL;" + opc + "(*~ (OPC : 1 : again) *)",
        several("K1VAC_A, K1VAC_B", "K1VAC_B")},
@@ -118,8 +119,8 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
       // One name: commas in comments, in initial values, in an earlier
       // declaration that is not published.
       {"K1VAC_X : INT; (*~ (OPC_PROP[0101] : a, b : d) *) K1VAC_A : REAL;" + opc, ""},
-      {"K1VAC_A : ARRAY[1..2] OF INT := [1, 2];" + opc + "K1VAC_B : INT;" + opc,
-       no_counterpart("K1:VAC-A", "ARRAY[1..2] OF INT", "K1VAC_A", "longout")},
+      {"K1VAC_A : ARRAY[1..2] OF TIME := [1, 2];" + opc + "K1VAC_B : INT;" + opc,
+       no_counterpart("K1:VAC-A", "ARRAY[1..2] OF TIME", "K1VAC_A", "ao")},
       {"K1VAC_A, K1VAC_B : REAL; K1VAC_C : REAL;" + opc, ""},
       {"K1VAC_A, K1VAC_B : REAL; (*& DESC:x *)", ""},
       // What the scan passes over between the names, where the scan ends

@@ -62,6 +62,7 @@ bool apply_member_attributes(RecordBuilder& b, TableRef& record, const MemberLea
   if (b.member_builder == nullptr) b.member_builder = std::make_unique<RecordBuilder>();
   RecordBuilder& member = *b.member_builder;
   member.write_only = false;
+  member.constant = b.constant;  // a constant's members are inputs too
   member.record_template = std::move(record);
   member.record_name_held = true;
   member.record_name = item;
@@ -164,7 +165,38 @@ void write_member(RecordBuilder& b, const FieldTable& variable, std::string_view
   }
 }
 
+// The run's types, or none.
+const TypeTable& types_of(const RecordBuilder& b) {
+  static const TypeTable none;
+  return b.types != nullptr ? *b.types : none;
+}
+
 }  // namespace
+
+void note_scalar_array(RecordBuilder& b, std::string_view type) {
+  if (b.structured || b.record_template == nullptr) return;
+  TypeSpec spec = read_type_text(type);
+  if (spec.dimensions.empty() || spec.pointer) return;
+  // Of a type with a record type, or an alias of one: others keep the one
+  // record of the last piece's type.
+  if (!select_record_type(spec.name).recognised &&
+      (b.types == nullptr || scalar_alias(*b.types, spec.name) == nullptr)) {
+    return;
+  }
+  // Counted first: a larger array gets no records.
+  const MessageSource about{.at = b.record_place};
+  const WalkResult counted = walk_members(types_of(b), spec, b.record_name, about, {.quiet = true},
+                                          [](const MemberLeaf&) {});
+  if (counted.errors == 0 && counted.records > kMostArrayElementRecords) {
+    report_at(about,
+              refusal("ERROR: Array %s has %d elements: at most 1000 get records of their own; "
+                      "--device opcua writes it as one array record.\n"),
+              b.record_name, counted.records);
+    b.array_refused = true;
+  }
+  b.structured = true;
+  b.structured_type = std::move(spec);
+}
 
 void set_drive_limits(FieldTable& record, long long low, long long high) {
   if (!is_output(record)) return;
@@ -219,6 +251,7 @@ void note_typed_declaration(RecordBuilder& b) {
 }
 
 void write_member_records(RecordBuilder& b) {
+  if (b.array_refused) return;
   const FieldTable& variable = *b.instance;
   // The variable's own name, judged as a scalar's is; it is the base of the
   // member records' names.
@@ -251,7 +284,7 @@ void write_member_records(RecordBuilder& b) {
       .struct_arrays = !b.opcua || (b.options != nullptr && b.options->opcua_array_elements),
       .names_as_declared = prefix.data() != nullptr};
   walk_members(
-      *b.types, b.structured_type, b.record_name, {.at = b.record_place}, options,
+      types_of(b), b.structured_type, b.record_name, {.at = b.record_place}, options,
       [&](const MemberLeaf& leaf) { write_member(b, variable, base_name, leaf, b.member_record); });
 }
 

@@ -32,6 +32,12 @@ namespace gvl2db {
 // type stands for that type.
 [[gnu::cold]] void note_typed_declaration(RecordBuilder& b);
 
+// The default mode: a variable of an array of scalars, `type` its whole type
+// text from ARRAY, gets one record per element as an array of structures
+// does, at most kMostArrayElementRecords of them (more: an error, and none).
+inline constexpr int kMostArrayElementRecords = 1000;
+[[gnu::cold]] void note_scalar_array(RecordBuilder& b, std::string_view type);
+
 // DRVL and DRVH of an output record, from a subrange's bounds.
 [[gnu::cold]] void set_drive_limits(FieldTable& record, long long low, long long high);
 

@@ -30,13 +30,29 @@ Texts texts_of(const BoundedText& t) {
 
 }  // namespace
 
+void set_constant_input(RecordBuilder& b) {
+  if (b.record_template == nullptr) return;
+  set_fixed_slot(*b.record_template, kSlotReadonly, "1", nullptr);
+  set_fixed_slot(*b.record_template, kSlotPini, b.opcua ? "0" : "1", nullptr);
+}
+
 void apply_access_right(RecordBuilder& b, std::string_view value, const char* at) {
   FieldTable* t = b.record_template.get();
-  const int n = read_int(value);
-  const std::string_view flag = n == 1 ? "1" : "0";
+  int n = read_int(value);
   const bool named = b.record_name_held;
   const std::string_view name = b.record_name;
   const MessageSource group{.at = at, .kind = WarningKind::kOpc};
+  // A constant cannot be written: its record is an input whatever the right.
+  if (b.constant && (n == 2 || n == 3)) {
+    if (named) {
+      report_at(group,
+                check_warning("WARNING: %s is a constant: it cannot be written, and gets an input "
+                              "record whatever its OPC access right (%s).\n"),
+                name, value);
+    }
+    n = 1;
+  }
+  const std::string_view flag = n == 1 || b.constant ? "1" : "0";
   // EPICS's OPC UA device support reads every node, inputs on change and
   // outputs back: PINI would only process a record before its first value
   // came (an output then writes its unread value), and a write-only node is

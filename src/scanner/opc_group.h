@@ -32,6 +32,9 @@ void apply_opc_group(RecordBuilder& b, const BoundedText& command, const Bounded
 
 // Property 5, the access right `value`: READONLY and PINI of the template.
 void apply_access_right(RecordBuilder& b, std::string_view value, const char* at);
+// The template of a constant's declaration: READONLY 1 and PINI as access
+// right 1 sets them, set by no group.
+void set_constant_input(RecordBuilder& b);
 
 // Property `number`, 100 to 107 (EGU, DESC, HOPR, LOPR, DRVH, DRVL, ONAM,
 // ZNAM), set on the template to `value`.

@@ -38,6 +38,13 @@ struct Reader {
   // nothing to end. Every text opened is a new last piece (hold_piece).
   bool texts_open = false;
 
+  // The words after VAR_GLOBAL or VAR are its qualifiers until the first
+  // other word; the word after AT is the variable's location.
+  bool section_head = false;
+  bool location_next = false;
+  // The ARRAY that begins the type text of the declaration being read.
+  const char* array_type = nullptr;
+
   CommentKind comment_kind = CommentKind::kNone;
   const char* comment_start = nullptr;  // the "(*" of the comment opened last
   UnclosedQuotes unclosed_quotes;       // of the pragmas passed over so far

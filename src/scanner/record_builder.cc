@@ -43,16 +43,40 @@ void prepare_record_instance(RecordBuilder& b) {
     if (b.opcua) {
       prepare_opcua_instance(b, t);
     } else {
-      set_slot_value(t, kSlotType, select_record_type(t.fields[kSlotType].value).type,
-                     Texts::kLasting);
+      const RecordTypeChoice choice = select_record_type(t.fields[kSlotType].value);
+      if (choice.string_length > kStringRecordChars && !b.string_cut_reported) {
+        b.string_cut_reported = true;
+        report_at({.at = b.record_place},
+                  check_warning("WARNING: %s is a %s: its stringin/stringout records cut its "
+                                "values at 39 characters.\n"),
+                  b.record_name, t.fields[kSlotType].value);
+      }
+      set_slot_value(t, kSlotType, choice.type, Texts::kLasting);
     }
     if (!b.enum_record.empty()) set_slot_value(t, kSlotType, b.enum_record, Texts::kLasting);
   }
 }
 
+// A variable in the input image that gets an output record because no
+// access right was given (the default READONLY 0, set by nothing): a
+// warning of --strict.
+void check_input_image(RecordBuilder& b, const FieldTable& t) {
+  const Field& readonly = t.fields[kSlotReadonly];
+  if (readonly.value.starts_with('1') || readonly.place != nullptr) return;
+  report_at(
+      {.at = b.record_place, .kind = WarningKind::kOpc},
+      check_warning("WARNING: %s is located in the input image (%%I) but gets an output "
+                    "record, as no access right was given: give %s for an input.\n"),
+      b.record_name,
+      std::string_view(b.opcua ? "{attribute 'OPC.UA.DA.Access' := '1'}" : "OPC_PROP[0005] 1"));
+}
+
 void emit_record(RecordBuilder& b) {
   if (b.opcua && b.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
   if (b.opc_locked) return;                // (OPC : 0 : ...)
+  if (b.at_input && b.instance_held && b.options != nullptr && b.options->strict) {
+    check_input_image(b, *b.instance);
+  }
   if (b.structured) {
     if (b.instance_held) write_member_records(b);
     return;
@@ -129,6 +153,13 @@ void start_record_template(RecordBuilder& b, std::string_view variable, std::str
   b.stage = RecordStage::kDeclared;
   b.opc_locked = false;
   b.instance_held = false;  // its slices pointed into the template just rebuilt
+  b.at_input = b.location_input;
+  b.location_input = false;
+  b.string_cut_reported = false;
+  b.constant = b.constant_section;
+  if (b.constant) set_constant_input(b);
+  b.structured = false;
+  b.array_refused = false;
   if (b.types != nullptr) note_typed_declaration(b);
 }
 
@@ -164,23 +195,34 @@ void declaration_ended(RecordBuilder& b, const DeclarationText& d) {
     b.notes.variable = variable;
   }
   start_record_template(b, variable, type);
+  if (!d.array.empty() && !b.opcua) note_scalar_array(b, d.array);
   if (b.opcua) end_opcua_declaration(b);
 }
 
 void declaration_dropped(RecordBuilder& b) {
   b.stage = RecordStage::kNone;
   b.record_name_held = false;
+  b.location_input = false;
   if (b.opcua) end_opcua_declaration(b);
 }
 
 void name_taken(RecordBuilder& b) {
   b.stage = RecordStage::kNone;
   b.record_name_held = false;
+  b.location_input = false;
   if (b.opcua) note_opcua_name(b);
 }
 
 void initial_value_started(RecordBuilder& b) {
   b.stage = RecordStage::kNone;
+}
+
+void section_read(RecordBuilder& b, bool constant) {
+  b.constant_section = constant;
+}
+
+void input_location_read(RecordBuilder& b) {
+  b.location_input = true;
 }
 
 void note_passed_text(RecordBuilder& b, const char* start, const char* end) {

@@ -138,12 +138,24 @@ struct RecordBuilder {
   bool opcua_blocked = false;
   OpcuaPragmas pragmas;
   TseText tse;
+  // The section being read is a CONSTANT one, and the last complete
+  // declaration is of one: its records are inputs whatever its access right.
+  bool constant_section = false;
+  bool constant = false;
+  // The declaration being read, and the last complete one, is located in
+  // the input image (AT %I...).
+  bool location_input = false;
+  bool at_input = false;
+  // The last complete declaration's string of more than 39 characters has
+  // been warned of.
+  bool string_cut_reported = false;
   // The data types the run defines (none when it defines none), and whether
   // the last complete declaration is of a structured type: its records are
   // then one per member (member_records.h), of the type read from its
   // declared type.
   const TypeTable* types = nullptr;
   bool structured = false;
+  bool array_refused = false;  // an array of scalars too large for records per element
   TypeSpec structured_type;
   // A variable of a subrange type of the run: its bounds, which an output
   // record takes as DRVL and DRVH too.
@@ -164,6 +176,7 @@ struct DeclarationText {
   HeldText variable;
   HeldText type;
   const char* semicolon = nullptr;
+  std::string_view array;  // the whole type text of an array, from its ARRAY
 };
 
 // ";" after a variable name and a type text: a fresh record template.
@@ -174,6 +187,10 @@ void declaration_dropped(RecordBuilder& b);
 void name_taken(RecordBuilder& b);
 // ":=" after a type text: no record until the next complete declaration.
 void initial_value_started(RecordBuilder& b);
+// VAR_GLOBAL or VAR (`constant` false), CONSTANT after it (true), END_VAR
+// (false); and a location after AT in the input image (%I).
+void section_read(RecordBuilder& b, bool constant);
+void input_location_read(RecordBuilder& b);
 
 // A pragma outside comments, from its "{" to `end`, and a piece outside
 // comments that no rule takes: what the OPC UA mode reads before a

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/byte_order_mark.h"
 #include "dbwriter/db_writer.h"
 #include "epics/embedded_dbd.h"
@@ -26,13 +27,21 @@ void end_declaration(Reader& r, RecordBuilder& b) {
     end_texts_at(r, r.cursor);
     const HeldText type = r.init_type.held() ? r.init_type : r.last_piece;
     if (type.held()) {
-      declaration_ended(b, {.variable = r.variable_name, .type = type, .semicolon = r.cursor});
+      // The whole type text from its ARRAY, for an array.
+      const char* type_end = r.init_type.held() ? r.init_type.end : r.cursor;
+      const std::string_view array =
+          r.array_type != nullptr && r.array_type < type_end
+              ? std::string_view(r.array_type, static_cast<size_t>(type_end - r.array_type))
+              : std::string_view();
+      declaration_ended(
+          b, {.variable = r.variable_name, .type = type, .semicolon = r.cursor, .array = array});
     } else {
       declaration_dropped(b);
     }
     r.variable_name = {};
     r.init_type = {};
   }
+  r.array_type = nullptr;
   hold_piece(r, r.cursor + 1);
   take_chars(r, 1);
 }
@@ -50,6 +59,7 @@ void start_initial_value(Reader& r, RecordBuilder& b) {
 // ":" after a variable name: the name ends here, the type follows.
 void take_name(Reader& r, RecordBuilder& b) {
   end_texts_at(r, r.cursor);
+  r.array_type = nullptr;
   r.variable_name = r.last_piece;
   name_taken(b);
   hold_piece(r, r.cursor + 1);
@@ -60,6 +70,7 @@ void take_name(Reader& r, RecordBuilder& b) {
 void take_location(Reader& r, RecordBuilder& b) {
   r.variable_name = r.last_piece;
   name_taken(b);
+  r.location_next = true;
   hold_piece(r, r.cursor);
   take_chars(r, 2);
 }
@@ -114,10 +125,65 @@ void open_comment(Reader& r, RecordBuilder& b) {
   }
 }
 
+// The word at the cursor is `upper` in any letter case, no name character
+// after it.
+template <size_t N>
+bool word_is(const Reader& r, const char (&upper)[N]) {
+  constexpr size_t n = N - 1;
+  if (static_cast<size_t>(r.text_end - r.cursor) < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (ascii_upper(r.cursor[i]) != upper[i]) return false;
+  }
+  return r.cursor + n == r.text_end || !has_class(r.cursor[n], kNameChar);
+}
+
+// The words the sections and locations are read by: VAR_GLOBAL or VAR opens
+// a section, CONSTANT among the qualifiers after it makes its variables
+// constants, END_VAR closes it; a location after AT that begins with %I is
+// in the input image.
+void read_keyword(Reader& r, RecordBuilder& b) {
+  if (r.location_next) {
+    r.location_next = false;
+    if (r.cursor[0] == '%' && r.text_end - r.cursor > 1 && ascii_upper(r.cursor[1]) == 'I') {
+      input_location_read(b);
+    }
+    return;
+  }
+  if (r.variable_name.held() && !r.init_type.held() && r.array_type == nullptr &&
+      ascii_upper(r.cursor[0]) == 'A' && word_is(r, "ARRAY")) {
+    r.array_type = r.cursor;
+    return;
+  }
+  if (r.section_head) {
+    if (word_is(r, "CONSTANT")) {
+      section_read(b, true);
+      return;
+    }
+    if (word_is(r, "RETAIN") || word_is(r, "PERSISTENT") || word_is(r, "NON_RETAIN")) return;
+    r.section_head = false;
+  }
+  const char first = ascii_upper(r.cursor[0]);
+  if (first == 'V' && (word_is(r, "VAR_GLOBAL") || word_is(r, "VAR"))) {
+    r.section_head = true;
+    section_read(b, false);
+  } else if (first == 'E' && word_is(r, "END_VAR")) {
+    section_read(b, false);
+  }
+}
+
 // A piece outside comments that no rule takes: a word, up to the cut.
 void read_word(Reader& r, RecordBuilder& b) {
   piece_outside_comments(b);
+  read_keyword(r, b);
   word_read(b);
+  // A "(" glued to the type's name, the piece still open (STRING(80),
+  // INT(0..9)), goes on in that piece: the type text is the whole type.
+  if (*r.cursor == '(' && r.variable_name.held() && r.last_piece.end == nullptr) {
+    const char* type = r.last_piece.start;
+    cut_piece_in<CommentKind::kNone>(r);
+    r.last_piece.start = type;
+    return;
+  }
   cut_piece_in<CommentKind::kNone>(r);
 }
 

@@ -79,8 +79,9 @@ TEST(Scanner, Declarations) {
        "bo X1:ABC-D DOL opc.X1ABC_D" + kDefault + "\n", ""},
       {"location glued", "X1ABC_E AT%IX0.0 : BOOL;" + kOpc,
        "bo X1:ABC-E DOL opc.X1ABC_E" + kDefault + "\n", ""},
-      {"array takes the last piece", "X1ABC_F : ARRAY[1..10] OF INT;" + kOpc,
-       "longout X1:ABC-F DOL opc.X1ABC_F" + kDefault + "\n", ""},
+      {"an array of an unmapped type takes the last piece",
+       "X1ABC_F : ARRAY[1..10] OF TIME;" + kOpc, "ao X1:ABC-F DOL opc.X1ABC_F" + kDefault + "\n",
+       ""},
       {"lower-case type", "X1ABC_G : bool;" + kOpc, "bo X1:ABC-G DOL opc.X1ABC_G" + kDefault + "\n",
        ""},
       {"string type", "X1ABC_S : STRING;" + kOpc,
@@ -137,6 +138,105 @@ TEST(Scanner, Declarations) {
        prefix_warning("ATX1ABC_A(*~(OPC") +
            "WARNING: Illegale character in EPICS channel name ATX1ABC_A(*~(OPC.\n"
            "ERROR: Unable to write EPICS dB record for (ATX1ABC_A(*~(OPC).\n"},
+  });
+}
+
+// The string types give string records; a length above 39 warns once for
+// the declaration, however many records it gives. A "(" glued to the type's
+// name belongs to the type text.
+TEST(Scanner, StringTypes) {
+  const auto string_out = [](const char* name) {
+    return std::string("stringout X1:ABC-") + name + " DOL opc.X1ABC_" + name + kDefault + "\n";
+  };
+  const auto cut = [](const std::string& type) {
+    return "WARNING: X1ABC_S is a " + type +
+           ": its stringin/stringout records cut its values at 39 characters.\n";
+  };
+  run_cases({
+      {"39 characters", "X1ABC_S : STRING(39);" + kOpc, string_out("S"), ""},
+      {"40 characters", "X1ABC_S : STRING(40);" + kOpc, string_out("S"), cut("STRING(40)")},
+      {"brackets and an initial value", "X1ABC_S : string[40] := 'x';" + kOpc, string_out("S"),
+       cut("STRING[40]")},
+      {"a wide string", "X1ABC_S : WSTRING;" + kOpc, string_out("S"), ""},
+      {"one warning for two records",
+       "X1ABC_S : WSTRING(80);" + kOpc + " (*& DESC:a *) (*& NAME:X1:ABC-T *)",
+       "stringout X1:ABC-S DOL opc.X1ABC_S" + kDefault + " DESC=a\n" +
+           "stringout X1:ABC-T DOL opc.X1ABC_S" + kDefault + "\n",
+       cut("WSTRING(80)")},
+      {"a subrange is no string", "X1ABC_R : INT(0..10);" + kOpc,
+       "ao X1:ABC-R DOL opc.X1ABC_R" + kDefault + "\n", ""},
+      // The type text is the last piece: a blank before the length leaves
+      // only the length.
+      {"a blank before the length", "X1ABC_S : STRING (80);" + kOpc,
+       "ao X1:ABC-S DOL opc.X1ABC_S" + kDefault + "\n", ""},
+  });
+}
+
+// An array of a type with a record type gives a record per element, named
+// and linked as the elements of an array of structures, at most 1000.
+TEST(Scanner, ArraysOfScalars) {
+  std::string thousand;
+  for (int i = 1; i <= 1000; ++i) {
+    const std::string n = (i < 10     ? "000"
+                           : i < 100  ? "00"
+                           : i < 1000 ? "0"
+                                      : "") +
+                          std::to_string(i);
+    thousand +=
+        "ao X1:ABC-A:" + n + " DOL opc.X1ABC_A[" + std::to_string(i) + "]" + kDefault + "\n";
+  }
+  run_cases({
+      {"read only", "X1ABC_V : ARRAY[0..2] OF INT; (*~ (OPC:1:x) (OPC_PROP[0005]:1:r) *)",
+       "longin X1:ABC-V:0 INP opc.X1ABC_V[0]" + kReadonly +
+           "\nlongin X1:ABC-V:1 INP opc.X1ABC_V[1]" + kReadonly +
+           "\nlongin X1:ABC-V:2 INP opc.X1ABC_V[2]" + kReadonly + "\n",
+       ""},
+      {"two dimensions, blanks, an initial value",
+       "X1ABC_G : ARRAY [1..2, 9..10] OF bool := [4(FALSE)];" + kOpc,
+       "bo X1:ABC-G:1:09 DOL opc.X1ABC_G[1,9]" + kDefault +
+           "\nbo X1:ABC-G:1:10 DOL opc.X1ABC_G[1,10]" + kDefault +
+           "\nbo X1:ABC-G:2:09 DOL opc.X1ABC_G[2,9]" + kDefault +
+           "\nbo X1:ABC-G:2:10 DOL opc.X1ABC_G[2,10]" + kDefault + "\n",
+       ""},
+      {"1000 elements", "X1ABC_A : ARRAY[1..1000] OF REAL;" + kOpc, thousand, ""},
+      {"1001 elements", "X1ABC_A : ARRAY[0..1000] OF REAL;" + kOpc + " X1ABC_B : INT;" + kOpc,
+       "longout X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n",
+       "ERROR: Array X1ABC_A has 1001 elements: at most 1000 get records of their own; --device "
+       "opcua writes it as one array record.\n"},
+      {"ARRAY in an initial value is no type", "X1ABC_B : INT := ARRAY;" + kOpc,
+       "longout X1:ABC-B DOL opc.X1ABC_B" + kDefault + "\n", ""},
+  });
+}
+
+// A CONSTANT section's variables cannot be written: input records whatever
+// the access right, a warning where it asked for writing. The section's head
+// is read by its words, in any letter case; END_VAR ends it.
+TEST(Scanner, ConstantSections) {
+  const std::string a = "X1ABC_A : INT := 1;";
+  const std::string in = "longin X1:ABC-A INP opc.X1ABC_A" + kReadonly + "\n";
+  const std::string out = "longout X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n";
+  const auto constant_warning = [](const std::string& right) {
+    return "WARNING: X1ABC_A is a constant: it cannot be written, and gets an input record "
+           "whatever its OPC access right (" +
+           right + ").\n";
+  };
+  run_cases({
+      {"VAR_GLOBAL CONSTANT", "VAR_GLOBAL CONSTANT\n" + a + kOpc, in, ""},
+      {"VAR CONSTANT, lower case", "var constant\n" + a + kOpc, in, ""},
+      {"a comment in the head", "VAR_GLOBAL (* c *) {attribute 'x'} CONSTANT " + a + kOpc, in, ""},
+      {"after another qualifier", "VAR_GLOBAL RETAIN CONSTANT " + a + kOpc, in, ""},
+      {"read only", "VAR_GLOBAL CONSTANT " + a + " (*~ (OPC:1:x) (OPC_PROP[0005]:1:r) *)", in, ""},
+      {"read write", "VAR_GLOBAL CONSTANT " + a + " (*~ (OPC:1:x) (OPC_PROP[0005]:3:rw) *)", in,
+       constant_warning("3")},
+      {"write only", "VAR_GLOBAL CONSTANT " + a + " (*~ (OPC:1:x) (OPC_PROP[0005]:2:w) *)", in,
+       constant_warning("2")},
+      {"a plain section", "VAR_GLOBAL\n" + a + kOpc, out, ""},
+      {"END_VAR ends it", "VAR_GLOBAL CONSTANT END_VAR VAR_GLOBAL " + a + kOpc, out, ""},
+      {"END_VAR alone ends it", "VAR_GLOBAL CONSTANT END_VAR\n" + a + kOpc, out, ""},
+      {"CONSTANT after the head is no qualifier", "VAR_GLOBAL X1ABC_B : INT; CONSTANT " + a + kOpc,
+       out, ""},
+      {"a longer word is no keyword", "VAR_GLOBALS CONSTANT " + a + kOpc, out, ""},
+      {"nor is a longer qualifier", "VAR_GLOBAL CONSTANTS " + a + kOpc, out, ""},
   });
 }
 
@@ -832,7 +932,9 @@ TEST(Scanner, TwinCat3Text) {
        "ERROR: Unable to write EPICS dB record for (X1ABC_A/B).\n"},
       {"the semicolon in a literal ends nothing", "X1ABC_A : STRING := 'a;b';" + kOpc,
        "stringout X1:ABC-A DOL opc.X1ABC_A" + kDefault + "\n", ""},
-      {"a literal glued inside a piece", "X1ABC_A : ARRAY[1..2] OF BOOL := ['a;b','c'];" + kOpc, a,
+      {"a literal glued inside a piece", "X1ABC_A : ARRAY[1..2] OF BOOL := ['a;b','c'];" + kOpc,
+       "bo X1:ABC-A:1 DOL opc.X1ABC_A[1]" + kDefault + "\nbo X1:ABC-A:2 DOL opc.X1ABC_A[2]" +
+           kDefault + "\n",
        ""},
       {"$' and $\" hide the quote", "X1ABC_A : BOOL := '$';' \"$\";\";" + kOpc, a, ""},
       {"$$ escapes the dollar, not the quote", "X1ABC_A : BOOL := '$$';" + kOpc, a, ""},
