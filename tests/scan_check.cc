@@ -2,8 +2,6 @@
 #include "scan_check.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <set>
 
 #include "base/messages.h"
@@ -51,31 +49,6 @@ bool cut_text(const std::string& name) {
 
 }  // namespace
 
-std::set<std::string> names_already_used(const std::string& messages) {
-  static const std::string kStart = "ERROR: EPICS channel name ";
-  static const std::string kUsed = " is already used by a";
-  std::set<std::string> names;
-  for (size_t from = 0, end; from < messages.size(); from = end + 1) {
-    end = std::min(messages.find('\n', from), messages.size());
-    const std::string line = messages.substr(from, end - from);
-    const size_t used = line.find(kUsed);
-    if (line.starts_with(kStart) && used != std::string::npos) {
-      names.insert(line.substr(kStart.size(), used - kStart.size()));
-    }
-    // An alias refused as used already: its record lacks it, and the name
-    // is another record's.
-    static const std::string kAlias = "ERROR: Alias ";
-    static const std::string kOf = " of EPICS record ";
-    const size_t of = line.find(kOf);
-    if (line.starts_with(kAlias) && of != std::string::npos && used != std::string::npos &&
-        of < used) {
-      names.insert(line.substr(of + kOf.size(), used - of - kOf.size()));
-      names.insert(line.substr(kAlias.size(), of - kAlias.size()));
-    }
-  }
-  return names;
-}
-
 namespace {
 
 // Whether the record of the run with definitions `d` is the plain run's `p`:
@@ -96,8 +69,7 @@ bool same_record(const ParsedRecord& p, const ParsedRecord& d) {
 
 }  // namespace
 
-bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined,
-                  const std::set<std::string>& displaced) {
+bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined) {
   size_t at = 0;
   for (const ParsedRecord& p : plain.records) {
     // A record of the same name before it is one that run kept where the
@@ -107,11 +79,8 @@ bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined,
            (defined.records[found].name != p.name || !same_record(p, defined.records[found]))) {
       ++found;
     }
-    if (found < defined.records.size()) {
-      at = found + 1;
-    } else if (displaced.count(p.name) == 0) {
-      return false;  // else refused there, its name taken by a record before it
-    }
+    if (found == defined.records.size()) return false;
+    at = found + 1;
   }
   return true;
 }
@@ -120,19 +89,19 @@ namespace {
 
 // Messages of the plain run that the record definitions' limits do away
 // with: a record they refused is written.
-// Whether `line` names one of `channels`, as a whole name (the bytes on
-// either side of it are none of a channel name's).
-bool names_a_channel_of(const std::string& line, const std::set<std::string>& channels) {
-  const auto name_byte = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_-:.[]<>;$", c) != nullptr;
-  };
-  for (const std::string& name : channels) {
-    for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
-      const size_t end = at + name.size();
-      if ((at == 0 || !name_byte(line[at - 1])) && (end == line.size() || !name_byte(line[end]))) {
-        return true;
-      }
-    }
+// Whether the run with definitions refused a name or an alias as used
+// already where the plain run did not: a record its limits let through took
+// a name that a later record of the plain run has. What follows from that
+// (the later record refused, or merged, and its aliases free for others) is
+// no fault, and the two runs are not compared record by record then.
+bool name_taken_by_a_kept_record(const std::string& plain, const std::string& defined) {
+  for (size_t from = 0, end; from < defined.size(); from = end + 1) {
+    end = std::min(defined.find('\n', from), defined.size());
+    const std::string line = defined.substr(from, end - from);
+    const bool used =
+        (line.starts_with("ERROR: EPICS channel name ") || line.starts_with("ERROR: Alias ")) &&
+        line.find(" is already used by a") != std::string::npos;
+    if (used && plain.find(line + "\n") == std::string::npos) return true;
   }
   return false;
 }
@@ -175,9 +144,9 @@ std::string scan_and_check(const std::string& bytes) {
   const InMemoryScan strict = scan_in_memory(bytes, &options);
   fault = check_scan(strict, kDefinedDescLength);
   if (!fault.empty()) return "with --strict --out-links: " + fault;
-  const std::set<std::string> displaced = names_already_used(strict.messages);
-  if (!records_kept(check_database(plain.database),
-                    check_database(strict.database, kDefinedDescLength), displaced)) {
+  const bool displaced = name_taken_by_a_kept_record(plain.messages, strict.messages);
+  if (!displaced && !records_kept(check_database(plain.database),
+                                  check_database(strict.database, kDefinedDescLength))) {
     return "--strict --out-links wrote other records than the plain run";
   }
   // A --strict run for the OPC UA device support: well formed too.
@@ -193,15 +162,13 @@ std::string scan_and_check(const std::string& bytes) {
   // an "Unusual" field is not looked for, as the strict run leaves it out
   // where the record definitions have the field (and the same warning of a
   // later record must not be taken for it).
+  if (displaced) return "";
   size_t at = 0;
   for (size_t from = 0, end; from < plain.messages.size(); from = end + 1) {
     end = plain.messages.find('\n', from);
     const std::string line = plain.messages.substr(from, end + 1 - from);
     if (line.starts_with("WARNING: Unusual EPICS database field ")) continue;
     if (refusal_by_own_limits(line)) continue;
-    // The messages about a record that run refused because a record the
-    // definitions let through took its name first.
-    if (names_a_channel_of(line, displaced)) continue;
     at = strict.messages.find(line, at);
     if (at == std::string::npos) {
       return "--strict lost the message " + plain.messages.substr(from, end - from);

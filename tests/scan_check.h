@@ -7,7 +7,6 @@
 // and a --strict run for the OPC UA device support is well formed too.
 #pragma once
 
-#include <set>
 #include <string>
 
 #include "output_checker.h"
@@ -31,15 +30,9 @@ InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options = nu
 // the run with record definitions `defined`, alike but for OUT in place of
 // DOL and the state names that run cuts to their fields (a beginning of the
 // plain value); the definitions' limits let that run write more records.
-// A record the definitions' limits let through may take the name of a later
-// one, which that run then refuses as a name already used: `displaced`
-// names such channels, whose plain record that run need not hold.
-bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined,
-                  const std::set<std::string>& displaced = {});
-
-// The channels a run's messages refused as already used by another record,
-// and the records whose aliases they refused so, with those aliases.
-std::set<std::string> names_already_used(const std::string& messages);
+// A record the definitions' limits let through may stand before the plain
+// run's record of its name (EPICS merges the two).
+bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined);
 
 // Scans `bytes` in memory; gives "" when the property holds, else what broke.
 std::string scan_and_check(const std::string& bytes);
