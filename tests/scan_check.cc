@@ -2,6 +2,7 @@
 #include "scan_check.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "base/messages.h"
@@ -89,19 +90,33 @@ namespace {
 
 // Messages of the plain run that the record definitions' limits do away
 // with: a record they refused is written.
-// Whether the run with definitions refused a name or an alias as used
-// already where the plain run did not: a record its limits let through took
-// a name that a later record of the plain run has. What follows from that
+// Whether the run with definitions met a name again (refused a name or an
+// alias as used already, or wrote a record again) more often than the plain
+// run: a record its limits let through took a name that a later record of
+// the plain run has. What follows from that
 // (the later record refused, or merged, and its aliases free for others) is
 // no fault, and the two runs are not compared record by record then.
 bool name_taken_by_a_kept_record(const std::string& plain, const std::string& defined) {
-  for (size_t from = 0, end; from < defined.size(); from = end + 1) {
-    end = std::min(defined.find('\n', from), defined.size());
-    const std::string line = defined.substr(from, end - from);
-    const bool used =
-        (line.starts_with("ERROR: EPICS channel name ") || line.starts_with("ERROR: Alias ")) &&
-        line.find(" is already used by a") != std::string::npos;
-    if (used && plain.find(line + "\n") == std::string::npos) return true;
+  // The lines that tell of a name met again: a name or alias refused as used
+  // already, a record written again (EPICS merges the two); counted.
+  const auto met_again = [](const std::string& messages) {
+    std::map<std::string, int> lines;
+    for (size_t from = 0, end; from < messages.size(); from = end + 1) {
+      end = std::min(messages.find('\n', from), messages.size());
+      const std::string line = messages.substr(from, end - from);
+      const bool used =
+          (line.starts_with("ERROR: EPICS channel name ") || line.starts_with("ERROR: Alias ")) &&
+          line.find(" is already used by a") != std::string::npos;
+      const bool again = line.starts_with("WARNING: EPICS record ") &&
+                         line.find(": written again with record type ") != std::string::npos;
+      if (used || again) ++lines[line];
+    }
+    return lines;
+  };
+  const std::map<std::string, int> before = met_again(plain);
+  for (const auto& [line, count] : met_again(defined)) {
+    const auto found = before.find(line);
+    if (found == before.end() || found->second < count) return true;
   }
   return false;
 }
