@@ -151,7 +151,7 @@ void write_member(RecordBuilder& b, const FieldTable& variable, std::string_view
   }
   BuiltRecord built = complete_record(t, device);
   built.name_judged = true;
-  built.limits_from_definitions = b.options != nullptr && b.options->checks != nullptr;
+  built.limits_from_definitions = run_limits_from_definitions(b);
   if (built.type_known()) fit_instance(b, t, built.type, built.limits_from_definitions, item);
   const EpicsDeclaration declaration{
       .variable = item,
@@ -259,12 +259,10 @@ void write_member_records(RecordBuilder& b) {
   TableRef& judged = b.member_record;
   if (!copy_field_table(&judged, &variable)) return;
   const Device device = b.opcua ? Device::kOpcua : Device::kOpc;
-  const std::string_view prefix =
-      b.options != nullptr ? b.options->name_prefix : std::string_view();
+  const std::string_view prefix = run_name_prefix(b);
   const BuiltRecord built = complete_record(*judged, device, prefix);
-  const bool limits_from_definitions = b.options != nullptr && b.options->checks != nullptr;
   const NamingRules naming{.derived = built.name_derived,
-                           .length_rule = !limits_from_definitions,
+                           .length_rule = !run_limits_from_definitions(b),
                            .prefixed = built.name_prefixed};
   if (!check_naming_convention(*judged, naming)) {
     report_unwritten(b, judged.get(), b.record_name);

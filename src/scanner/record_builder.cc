@@ -89,13 +89,11 @@ void emit_record(RecordBuilder& b) {
               b.record_name);
     return;
   }
-  const std::string_view prefix =
-      b.options != nullptr ? b.options->name_prefix : std::string_view();
-  BuiltRecord built =
-      b.instance_held
-          ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc, prefix)
-          : BuiltRecord{};
-  built.limits_from_definitions = b.options != nullptr && b.options->checks != nullptr;
+  BuiltRecord built = b.instance_held
+                          ? complete_record(*b.instance, b.opcua ? Device::kOpcua : Device::kOpc,
+                                            run_name_prefix(b))
+                          : BuiltRecord{};
+  built.limits_from_definitions = run_limits_from_definitions(b);
   if (b.instance_held && built.type_known()) {
     fit_instance(b, *b.instance, built.type, built.limits_from_definitions, b.record_name);
   }
@@ -164,6 +162,14 @@ void start_record_template(RecordBuilder& b, std::string_view variable, std::str
 }
 
 }  // namespace
+
+std::string_view run_name_prefix(const RecordBuilder& b) {
+  return b.options != nullptr ? b.options->name_prefix : std::string_view();
+}
+
+bool run_limits_from_definitions(const RecordBuilder& b) {
+  return b.options != nullptr && b.options->checks != nullptr;
+}
 
 void fit_instance(RecordBuilder& b, FieldTable& t, int type, bool cut_texts,
                   std::string_view variable) {

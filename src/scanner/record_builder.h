@@ -230,6 +230,13 @@ void record_comment_suppressed(RecordBuilder& b, const char* at);
 // pending record is written.
 void write_pending_record(RecordBuilder& b);
 
+// The run's --name-prefix (a null view: none), and whether the run judges
+// texts by record definitions (--strict, --dbd) instead of the generator's
+// own limits: what completing and fitting each record, a variable's or a
+// member's, asks of the run.
+std::string_view run_name_prefix(const RecordBuilder& b);
+bool run_limits_from_definitions(const RecordBuilder& b);
+
 // A completed record of type index `type` fitted to that type's definition
 // (the run's, or EPICS 7's): a field an OPC property set that the type lacks
 // left out, with its warning naming `variable` (the variable, or a member
