@@ -441,6 +441,253 @@ int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, Cha
   return written;
 }
 
+// What the command line names: the input paths, and the database's path
+// (null: the standard output) and name ("-" for the standard output).
+struct RunPaths {
+  std::vector<const char*> inputs;
+  const char* output = nullptr;
+  const char* database_name = "-";
+};
+
+// The run's paths from its options. false, after the message, when the run
+// must end.
+bool choose_paths(const Options& options, RunPaths& paths) {
+  // With -o every path is an input; without it, one input and at most one
+  // output.
+  paths.inputs = options.path_list;
+  paths.output = options.output_option;
+  // --list-types writes no database: every path is an input.
+  if (paths.output == nullptr && !options.list_types) {
+    if (options.paths > 2) {
+      report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths,
+             RawText{kUsage});
+      return false;
+    }
+    paths.inputs = {options.input};
+    paths.output = options.output;
+  }
+  // The earlier list of --compare is read from it too.
+  const bool compare_stdin = options.compare != nullptr && std::strcmp(options.compare, "-") == 0;
+  if (std::count_if(paths.inputs.begin(), paths.inputs.end(),
+                    [](const char* p) { return std::strcmp(p, "-") == 0; }) +
+          (compare_stdin ? 1 : 0) >
+      1) {
+    report("ERROR: The standard input (-) is given as an input more than once. Aborting.\n");
+    return false;
+  }
+  if (paths.output != nullptr) paths.database_name = paths.output;
+  return true;
+}
+
+// What the scan is told, made once from the options: the write options and
+// the record definitions and checks they point at. A run that asks for
+// nothing of them passes none (`used`).
+struct RunWriting {
+  DbdDefinitions definitions;
+  EpicsChecks checks;
+  WriteOptions write;
+  bool used = false;
+};
+
+// The write options of the run, with the record definitions of --strict or
+// --dbd loaded (and refused when they are the output). false, after the
+// message, when the run must end.
+bool set_up_writing(const Options& options, const RunPaths& paths, RunWriting& writing) {
+  WriteOptions& write = writing.write;
+  write.out_links = options.out_links;
+  write.strict = options.strict;
+  if (options.opcua) {
+    write.device = Device::kOpcua;
+    write.opcua_namespace = options.opcua_namespace;
+    write.opcua_array_elements = options.opcua_array_elements;
+    if (options.opcua_subscription != nullptr)
+      write.opcua_subscription = options.opcua_subscription;
+  }
+  if (options.name_prefix != nullptr) write.name_prefix = options.name_prefix;
+  if (options.strict || options.dbd != nullptr) {
+    if (!load_definitions(options, writing.definitions)) return false;
+    writing.checks.definitions = &writing.definitions;
+    write.checks = &writing.checks;
+  }
+  // "-": the standard output, which must not be an input either.
+  for (const std::string& dbd : writing.definitions.files) {
+    if (!same_file(dbd.c_str(), paths.database_name)) continue;
+    report(
+        "ERROR: EPICS database definition file %s and EPICS database file %s are the same file. "
+        "Aborting.\n",
+        PathText{dbd}, PathText{paths.database_name});
+    return false;
+  }
+  return true;
+}
+
+// Everything the run reads before it opens the output: the earlier list of
+// --compare, the inputs whole and the run's types.
+struct RunRead {
+  std::vector<ListedRecord> earlier;
+  std::vector<RunInput> inputs;
+  TypeTable types;
+  std::vector<std::string> read_paths;  // the inputs' paths, in their order
+};
+
+// false, after the message, when the run must end.
+bool read_run(const Options& options, const RunPaths& paths, RunRead& read) {
+  if (options.compare != nullptr && !load_channel_list(options.compare, read.earlier)) return false;
+  for (const char* path : paths.inputs) {
+    if (!read_input(path, paths.database_name, options, read.inputs, read.types)) return false;
+  }
+  if (!read_types_options(options, paths.database_name, read.types)) return false;
+  read_list_types(read.inputs, read.types);
+  link_types(read.types);
+  for (const RunInput& input : read.inputs) read.read_paths.push_back(input.path);
+  return true;
+}
+
+// The database's output: the file being written (or the standard output)
+// and the buffer before it.
+struct RunOutput {
+  OutputFile target;
+  DbOutput output;
+  std::FILE* stream = nullptr;
+  bool closed = false;  // the standard output was closed at the start
+  // A --strict run holds a database for the standard output in memory and
+  // writes it only once the run has passed.
+  bool held = false;
+};
+
+// false, after the message, when the run must end.
+bool open_database(const Options& options, const RunPaths& paths, RunOutput& out) {
+  if (paths.output == nullptr) {
+    report_at({.kind = WarningKind::kStdout},
+              "WARNING: No output file specified, writing to stdout\n");
+  }
+  // A standard output closed at the start takes no database: a path to it
+  // cannot be opened, and the database for "-" cannot be written.
+  out.closed = names_closed_standard_descriptor(paths.database_name, STDOUT_FILENO);
+  out.stream = out.closed && std::strcmp(paths.database_name, "-") != 0
+                   ? nullptr
+                   : open_output_file(paths.database_name, out.target);
+  memory_target = &out.target;
+  if (out.stream == nullptr && out.target.link_refused) {
+    report(
+        "ERROR: Output file %s is reached through another user's symbolic link in a sticky "
+        "directory. Aborting.\n",
+        PathText{paths.database_name});
+    return false;
+  }
+  if (out.stream == nullptr) {
+    report("%s %s %s", RawText{"ERROR: Output file"},
+           PathText{paths.output != nullptr ? paths.output : "(null)"},
+           RawText{"does not exist. Aborting.\n"});
+    return false;
+  }
+  out.held = options.strict && out.target.standard_output;
+  out.output.file = out.held ? nullptr : out.stream;
+  return true;
+}
+
+// Scans every input into the database, after the --header lines, and gives
+// the number of records written. The channel names span the run; each file
+// starts with the default settings.
+int write_database(const Options& options, RunRead& read, RunWriting& writing, DbOutput& output) {
+  if (options.header) {
+    std::vector<InputDigest> digests;
+    for (const RunInput& input : read.inputs) digests.push_back({input.path, input.sha256});
+    write_input_header(output, GVL2DB_VERSION, digests);
+  }
+  ChannelNames names;
+  int written = 0;
+  for (RunInput& input : read.inputs) {
+    written += scan_input(input, output, writing.used ? &writing.write : nullptr, names);
+  }
+  if (options.strict && written == 0) {
+    // A warning about a whole file points at its line 1, column 1; the
+    // texts are released by now, so an empty one stands in for each.
+    static const char kFileStart[] = "";
+    for (const RunInput& input : read.inputs) {
+      begin_message_input(std::string_view(kFileStart, 0), input.path);
+      report_at({.at = kFileStart, .kind = WarningKind::kInput},
+                check_warning(
+                    "WARNING: No EPICS record written from TwinCAT global variables file %s.\n"),
+                PathText{input.path});
+    }
+    if (read.inputs.empty()) count_unsaid(StrictCount::kCheckWarning);
+  }
+  return written;
+}
+
+// Puts the database and the channel list in place (or, for a failed
+// --strict run, leaves both as they were), and reports the summary and the
+// verdict. Gives the exit status.
+int finish_run(const Options& options, const RunPaths& paths, const RunRead& read,
+               const std::vector<WrittenRecord>& records, RunOutput& out, int written) {
+  const bool strict_failed = strict_run_failed(options);
+  if (out.held && !strict_failed && !out.output.failed) out.output.file = out.stream;
+
+  flush_output(out.output);
+  bool failed = out.output.failed || out.closed;
+  // The channel list is written before the database is put in place and put
+  // in place right after it: both are replaced, or neither.
+  OutputFile list_target;
+  memory_list_target = &list_target;
+  const bool list_wanted = options.channel_list != nullptr && !strict_failed && !failed;
+  const bool list_failed =
+      list_wanted && !prepare_channel_list(options.channel_list,
+                                           {GVL2DB_VERSION, read.read_paths, records}, list_target);
+  // A failed --strict run leaves a database file as it was, and writes
+  // nothing to the standard output; what went to a device or a pipe named as
+  // the output is written all the same.
+  const bool file_kept = strict_failed && !out.target.temp_path.empty();
+  if (failed || list_failed || file_kept) {
+    abandon_output_file(out.target);
+  } else {
+    failed = !commit_output_file(out.target);
+  }
+  if (list_failed) {
+    report("ERROR: Unable to write EPICS channel list %s.\n", PathText{options.channel_list});
+    return 1;
+  }
+  if (failed || out.output.out_of_memory) abandon_output_file(list_target);
+  if (out.output.out_of_memory) {
+    report_no_memory();
+    return 1;
+  }
+  if (failed) {
+    if (out.target.standard_output) {
+      report("ERROR: Unable to write EPICS database to the standard output.\n");
+    } else {
+      report("ERROR: Unable to write EPICS database file %s.\n", PathText{paths.output});
+    }
+    return 1;
+  }
+  if (list_wanted && !commit_output_file(list_target)) {
+    report("ERROR: Unable to write EPICS channel list %s.\n", PathText{options.channel_list});
+    return 1;
+  }
+  report_summary(written);
+  if (!strict_failed) return 0;
+  // What became of the database: a file kept as it was, or the standard
+  // output left empty; a device or pipe named as the output got it.
+  if (file_kept) {
+    report(
+        "ERROR: Strict run failed (records refused: %lld, check warnings: %lld); %s left as it "
+        "was.\n",
+        message_counts().refused, message_counts().check_warnings, PathText{paths.output});
+  } else if (out.held) {
+    report(
+        "ERROR: Strict run failed (records refused: %lld, check warnings: %lld); nothing written "
+        "to the standard output.\n",
+        message_counts().refused, message_counts().check_warnings);
+  } else {
+    report("ERROR: Strict run failed (records refused: %lld, check warnings: %lld).\n",
+           message_counts().refused, message_counts().check_warnings);
+  }
+  return 2;
+}
+
+// The run, step by step: the options, the paths, the write options, every
+// input read, the output opened, the database written, and both put in
+// place. Gives the exit status.
 int run(int argc, char** argv) {
   Options options;
   std::string error;
@@ -460,205 +707,34 @@ int run(int argc, char** argv) {
       json_list_name(options.input)) {
     return compare_list_files(options.compare, options.input);
   }
-  // With -o every path is an input; without it, one input and at most one
-  // output.
-  std::vector<const char*> input_paths = options.path_list;
-  const char* output_path = options.output_option;
-  // --list-types writes no database: every path is an input.
-  if (output_path == nullptr && !options.list_types) {
-    if (options.paths > 2) {
-      report("ERROR: Too many arguments (%d given, at most 2 allowed). %s", options.paths,
-             RawText{kUsage});
-      return 1;
-    }
-    input_paths = {options.input};
-    output_path = options.output;
-  }
-  // The earlier list of --compare is read from it too.
-  const bool compare_stdin = options.compare != nullptr && std::strcmp(options.compare, "-") == 0;
-  if (std::count_if(input_paths.begin(), input_paths.end(),
-                    [](const char* p) { return std::strcmp(p, "-") == 0; }) +
-          (compare_stdin ? 1 : 0) >
-      1) {
-    report("ERROR: The standard input (-) is given as an input more than once. Aborting.\n");
-    return 1;
-  }
-  memory_output = output_path != nullptr ? output_path : "-";
-  DbdDefinitions definitions;
-  EpicsChecks checks;
-  WriteOptions write;
-  write.out_links = options.out_links;
-  write.strict = options.strict;
-  if (options.opcua) {
-    write.device = Device::kOpcua;
-    write.opcua_namespace = options.opcua_namespace;
-    write.opcua_array_elements = options.opcua_array_elements;
-    if (options.opcua_subscription != nullptr)
-      write.opcua_subscription = options.opcua_subscription;
-  }
-  if (options.name_prefix != nullptr) write.name_prefix = options.name_prefix;
-  if (options.strict || options.dbd != nullptr) {
-    if (!load_definitions(options, definitions)) return 1;
-    checks.definitions = &definitions;
-    write.checks = &checks;
-  }
-  // "-": the standard output, which must not be an input either.
-  const char* database_name = output_path != nullptr ? output_path : "-";
-  for (const std::string& dbd : definitions.files) {
-    if (!same_file(dbd.c_str(), database_name)) continue;
-    report(
-        "ERROR: EPICS database definition file %s and EPICS database file %s are the same file. "
-        "Aborting.\n",
-        PathText{dbd}, PathText{database_name});
-    return 1;
-  }
-
-  std::vector<ListedRecord> earlier;
-  if (options.compare != nullptr && !load_channel_list(options.compare, earlier)) return 1;
-  std::vector<RunInput> inputs;
-  TypeTable types;
-  for (const char* path : input_paths) {
-    if (!read_input(path, database_name, options, inputs, types)) return 1;
-  }
-  if (!read_types_options(options, database_name, types)) return 1;
-  read_list_types(inputs, types);
-  link_types(types);
-  if (options.list_types) return print_type_list(types);
-  if (!types.types.empty()) write.types = &types;
-  std::vector<std::string> read_paths;
-  for (const RunInput& input : inputs) read_paths.push_back(input.path);
+  RunPaths paths;
+  if (!choose_paths(options, paths)) return 1;
+  memory_output = paths.database_name;
+  RunWriting writing;
+  if (!set_up_writing(options, paths, writing)) return 1;
+  RunRead read;
+  if (!read_run(options, paths, read)) return 1;
+  if (options.list_types) return print_type_list(read.types);
+  if (!read.types.types.empty()) writing.write.types = &read.types;
   if (options.channel_list != nullptr &&
-      !channel_list_apart(options.channel_list, database_name, read_paths)) {
+      !channel_list_apart(options.channel_list, paths.database_name, read.read_paths)) {
     return 1;
   }
   std::vector<WrittenRecord> records;
-  if (options.channel_list != nullptr || options.compare != nullptr) write.written = &records;
+  if (options.channel_list != nullptr || options.compare != nullptr) {
+    writing.write.written = &records;
+  }
+  const WriteOptions& write = writing.write;
+  writing.used = write.out_links || write.checks != nullptr || write.types != nullptr ||
+                 write.device != Device::kOpc || write.written != nullptr ||
+                 write.name_prefix.data() != nullptr;
 
-  if (output_path == nullptr) {
-    report_at({.kind = WarningKind::kStdout},
-              "WARNING: No output file specified, writing to stdout\n");
-  }
-  OutputFile target;
-  DbOutput output;
-  // A standard output closed at the start takes no database: a path to it
-  // cannot be opened, and the database for "-" cannot be written.
-  const bool closed_output = names_closed_standard_descriptor(database_name, STDOUT_FILENO);
-  std::FILE* stream = closed_output && std::strcmp(database_name, "-") != 0
-                          ? nullptr
-                          : open_output_file(database_name, target);
-  memory_target = &target;
-  if (stream == nullptr && target.link_refused) {
-    report(
-        "ERROR: Output file %s is reached through another user's symbolic link in a sticky "
-        "directory. Aborting.\n",
-        PathText{database_name});
-    return 1;
-  }
-  if (stream == nullptr) {
-    report("%s %s %s", RawText{"ERROR: Output file"},
-           PathText{output_path != nullptr ? output_path : "(null)"},
-           RawText{"does not exist. Aborting.\n"});
-    return 1;
-  }
-  // A --strict run holds a database for the standard output in memory and
-  // writes it only once the run has passed.
-  const bool held = options.strict && target.standard_output;
-  output.file = held ? nullptr : stream;
-
-  // The channel names span the run; each file starts with the default
-  // settings.
-  const bool any_option = write.out_links || write.checks != nullptr || write.types != nullptr ||
-                          write.device != Device::kOpc || write.written != nullptr ||
-                          options.name_prefix != nullptr;
-  if (options.header) {
-    std::vector<InputDigest> digests;
-    for (const RunInput& input : inputs) digests.push_back({input.path, input.sha256});
-    write_input_header(output, GVL2DB_VERSION, digests);
-  }
-  ChannelNames names;
-  int written = 0;
-  for (RunInput& input : inputs) {
-    written += scan_input(input, output, any_option ? &write : nullptr, names);
-  }
-  if (options.strict && written == 0) {
-    // A warning about a whole file points at its line 1, column 1; the
-    // texts are released by now, so an empty one stands in for each.
-    static const char kFileStart[] = "";
-    for (const RunInput& input : inputs) {
-      begin_message_input(std::string_view(kFileStart, 0), input.path);
-      report_at({.at = kFileStart, .kind = WarningKind::kInput},
-                check_warning(
-                    "WARNING: No EPICS record written from TwinCAT global variables file %s.\n"),
-                PathText{input.path});
-    }
-    if (inputs.empty()) count_unsaid(StrictCount::kCheckWarning);
-  }
+  RunOutput out;
+  if (!open_database(options, paths, out)) return 1;
+  const int written = write_database(options, read, writing, out.output);
   // A channel gone or retyped fails a --strict run (its warning counts).
-  if (options.compare != nullptr) compare_with_build(earlier, records, options.compare);
-  const bool strict_failed = strict_run_failed(options);
-  if (held && !strict_failed && !output.failed) output.file = stream;
-
-  flush_output(output);
-  bool failed = output.failed || closed_output;
-  // The channel list is written before the database is put in place and put
-  // in place right after it: both are replaced, or neither.
-  OutputFile list_target;
-  memory_list_target = &list_target;
-  const bool list_wanted = options.channel_list != nullptr && !strict_failed && !failed;
-  const bool list_failed =
-      list_wanted && !prepare_channel_list(options.channel_list,
-                                           {GVL2DB_VERSION, read_paths, records}, list_target);
-  // A failed --strict run leaves a database file as it was, and writes
-  // nothing to the standard output; what went to a device or a pipe named as
-  // the output is written all the same.
-  const bool file_kept = strict_failed && !target.temp_path.empty();
-  if (failed || list_failed || file_kept) {
-    abandon_output_file(target);
-  } else {
-    failed = !commit_output_file(target);
-  }
-  if (list_failed) {
-    report("ERROR: Unable to write EPICS channel list %s.\n", PathText{options.channel_list});
-    return 1;
-  }
-  if (failed || output.out_of_memory) abandon_output_file(list_target);
-  if (output.out_of_memory) {
-    report_no_memory();
-    return 1;
-  }
-  if (failed) {
-    if (target.standard_output) {
-      report("ERROR: Unable to write EPICS database to the standard output.\n");
-    } else {
-      report("ERROR: Unable to write EPICS database file %s.\n", PathText{output_path});
-    }
-    return 1;
-  }
-  if (list_wanted && !commit_output_file(list_target)) {
-    report("ERROR: Unable to write EPICS channel list %s.\n", PathText{options.channel_list});
-    return 1;
-  }
-  report_summary(written);
-  if (strict_failed) {
-    // What became of the database: a file kept as it was, or the standard
-    // output left empty; a device or pipe named as the output got it.
-    if (file_kept) {
-      report(
-          "ERROR: Strict run failed (records refused: %lld, check warnings: %lld); %s left as it "
-          "was.\n",
-          message_counts().refused, message_counts().check_warnings, PathText{output_path});
-    } else if (held) {
-      report(
-          "ERROR: Strict run failed (records refused: %lld, check warnings: %lld); nothing written "
-          "to the standard output.\n",
-          message_counts().refused, message_counts().check_warnings);
-    } else {
-      report("ERROR: Strict run failed (records refused: %lld, check warnings: %lld).\n",
-             message_counts().refused, message_counts().check_warnings);
-    }
-    return 2;
-  }
-  return 0;
+  if (options.compare != nullptr) compare_with_build(read.earlier, records, options.compare);
+  return finish_run(options, paths, read, records, out, written);
 }
 
 }  // namespace
