@@ -162,7 +162,7 @@ std::vector<fs::path> twincat_inputs() {
 // The TwinCAT 3 inputs that must pass --strict in both device supports.
 const std::set<std::string> kCleanTwincatInputs = {
     "plc-project-one-input/Proj.plcproj", "twincat3-tcgvl/GVL_Vacuum.TcGVL",
-    "twincat3-tcpou/FB_Valve.TcPOU", "diagnostics-tcgvl/GVL_Plant.TcGVL"};
+    "twincat3-tcpou/FB_Valve.TcPOU", "diagnostics-tcgvl/GVL_Plant.TcGVL", "Cryo/Cryo.plcproj"};
 
 TEST(EpicsLoader, EveryWrittenRecordLoads) {
   SKIP_WITHOUT_LOADER();
@@ -288,6 +288,14 @@ std::map<std::string, std::string> initialise_fixtures(const std::string& prefix
 TEST(EpicsLoader, MemberRecordsInitialise) {
   SKIP_WITHOUT_LOADER();
   EXPECT_GE(initialise_fixtures("types-project").size(), 2u);
+}
+
+// The records of a project's PROGRAM variables (MAIN.nCount, members of a
+// function block instance among them), in both modes, load and initialise
+// as they stand.
+TEST(EpicsLoader, ProgramVariablesInitialise) {
+  SKIP_WITHOUT_LOADER();
+  EXPECT_EQ(initialise_fixtures("program-variables").size(), 2u);
 }
 
 // The records of enumerations, in both modes, load and initialise as they

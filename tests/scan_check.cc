@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "dbwriter/db_output.h"
 #include "dbwriter/db_writer.h"
+#include "driver/program_text.h"
 #include "driver/twincat_xml.h"
 #include "epics/embedded_dbd.h"
 #include "output_checker.h"
@@ -143,6 +144,43 @@ InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options) {
   return scan;
 }
 
+namespace {
+
+// The variables of the PROGRAM that `bytes` declares, when they are a POU
+// file that does, scanned with the program's name in their links in both
+// modes: each database well formed, each link naming the program.
+std::string check_program_scan(const std::string& bytes) {
+  std::string text = bytes;
+  const std::string name =
+      keep_program_variables(text.data(), std::min(text.size(), text.find('\0')));
+  if (name.empty()) return "";
+  WriteOptions plain;
+  plain.program = name;
+  WriteOptions opcua;
+  opcua.device = Device::kOpcua;
+  opcua.program = name;
+  opcua.opcua_list = name;
+  for (WriteOptions* options : {&plain, &opcua}) {
+    InMemoryScan scan;
+    std::string* previous = capture_messages(&scan.messages);
+    DbOutput out;
+    scan.records = scan_declarations(text, out, options);
+    capture_messages(previous);
+    scan.database = output_text(out);
+    const std::string fault = check_scan(scan);
+    if (!fault.empty()) return "the program " + name + ": " + fault;
+    const std::string item = (options == &plain ? "." : "=") + name + ".";
+    for (const ParsedRecord& r : check_database(scan.database).records) {
+      if (r.link.find(item) == std::string::npos) {
+        return "the program " + name + "'s record " + r.name + " links to " + r.link;
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string scan_and_check(const std::string& bytes) {
   const InMemoryScan plain = scan_in_memory(bytes);
   std::string fault = check_scan(plain);
@@ -173,6 +211,11 @@ std::string scan_and_check(const std::string& bytes) {
   opcua.checks = &opcua_checks;
   fault = check_scan(scan_in_memory(bytes, &opcua), kDefinedDescLength);
   if (!fault.empty()) return "with --strict --device opcua: " + fault;
+  // A POU file that declares a PROGRAM, as a PLC project's item: its
+  // variables, linked as the program's, in both modes.
+  if (const std::string fault_of_program = check_program_scan(bytes); !fault_of_program.empty()) {
+    return fault_of_program;
+  }
   // Every message of the plain run, in its order, among the strict run's;
   // an "Unusual" field is not looked for, as the strict run leaves it out
   // where the record definitions have the field (and the same warning of a

@@ -102,6 +102,10 @@ std::string_view link_address(char (&buffer)[kMaxAddressBytes], const FieldTable
   *p++ = '@';
   if (options == nullptr || options->device != Device::kOpcua) {
     p = put(p, server.substr(0, 100));
+    if (options != nullptr && !options->program.empty()) {
+      *p++ = '.';
+      p = put(p, options->program.substr(0, 100));
+    }
     *p++ = '.';
     p = put(p, t.fields[kSlotOpc].value.substr(0, 100));
   } else {

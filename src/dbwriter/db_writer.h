@@ -3,7 +3,8 @@
 // The output is nothing but a sequence of such blocks:
 //   record(TYPE,"NAME") {
 //   <tab>field(SCAN,"I/O Intr")     or  field(SCAN,"Passive")
-//   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM") (OUT with out_links)
+//   <tab>field(INP,"@SERVER.ITEM")  or  field(DOL,"@SERVER.ITEM") (OUT with out_links;
+//                                   a program's variable: @SERVER.PROGRAM.ITEM)
 //   <tab>field(NAME,"VALUE")        for slots 4 up to the last filled one
 //   <tab>alias("OTHER:NAME")        for each alias, in the order given
 //   <tab>info(NAME,"VALUE")         for each info tag (NAME in quotes when it is
@@ -53,6 +54,9 @@ struct WriteOptions {
   std::string_view opcua_subscription;
   // Derived channel names are it and the variable name (--name-prefix); null: none.
   std::string_view name_prefix;
+  // The PROGRAM whose variables are scanned, none for a global variable
+  // list: the OPC item is PROGRAM.ITEM (the first 100 bytes of it).
+  std::string_view program;
 };
 
 // Checks the completed instance (check_record, with what complete_record

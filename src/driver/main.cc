@@ -6,8 +6,9 @@
 //
 // Reads the options (and, for the EPICS checks, the record definitions),
 // then every input in turn (a PLC project stands for the global variable
-// lists it names): refuses one that is the output, reads it whole, and keeps
-// only the declaration text of a TwinCAT XML file. Then opens the output
+// lists it names and the variables of its programs): refuses one that is
+// the output, reads it whole, and keeps only the declaration text of a
+// TwinCAT XML file. Then opens the output
 // (the standard output when no path or "-" is given; a file is replaced
 // only when the whole database was written), scans each input once into it,
 // and reports the number of records on standard error. Beside it go the
@@ -37,6 +38,7 @@
 #include "driver/options.h"
 #include "driver/output_file.h"
 #include "driver/plc_project.h"
+#include "driver/program_text.h"
 #include "driver/twincat_xml.h"
 #include "driver/type_files.h"
 #include "driver/type_list.h"
@@ -73,9 +75,10 @@ const char kHelp[] =
     "the standard error.\n"
     "\n"
     "With -o, every INPUT (global variables files, TwinCAT .TcGVL files, and\n"
-    "TwinCAT 3 PLC projects, .plcproj, for the .TcGVL files they list) is\n"
-    "scanned in turn into the one database; each starts with the default\n"
-    "settings, and a channel name or alias may be used once in the whole run.\n"
+    "TwinCAT 3 PLC projects, .plcproj, for the .TcGVL files they list and the\n"
+    "variables of their PROGRAMs, MAIN.nCount) is scanned in turn into the one\n"
+    "database; each starts with the default settings, and a channel name or\n"
+    "alias may be used once in the whole run.\n"
     "A published structure or function block instance gives one record per\n"
     "member; the types come from the inputs, .TcDUT inputs, a project's .TcDUT\n"
     "and .TcPOU items, and --types.\n"
@@ -208,13 +211,16 @@ constexpr long long kMaxProjectBytes = 1LL << 30;
 
 // One global variables file of the run, read whole, the path it was named
 // by (a PLC project's lists are named by the project), and the list name of
-// its OPC UA node ids (--device opcua), and with --header its digest.
+// its OPC UA node ids (--device opcua), and with --header its digest. A
+// PLC project's PROGRAM is scanned as a list is, its name the first name of
+// every item (MAIN.nCount).
 struct RunInput {
   std::string path;
   LoadedInput input;
   std::string opcua_list;
   std::string sha256;
-  size_t scanned = 0;  // the bytes the scan reads (up to a zero byte)
+  size_t scanned = 0;   // the bytes the scan reads (up to a zero byte)
+  std::string program;  // the PROGRAM whose variables these are; empty for a list
 };
 
 // Reads one file of the run whole, unless it is the output (`database_name`,
@@ -268,12 +274,23 @@ void keep_declarations(char* text, size_t length, const char* path) {
   }
 }
 
+// The warning of a zero byte at `zero` in the text of `path`: the scan
+// stops there.
+void warn_of_zero_byte(const char* text, const ZeroByte& zero, const char* path) {
+  report_at({.at = text + zero.offset, .kind = WarningKind::kInput},
+            check_warning(
+                "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; "
+                "the text after it is not scanned.\n"),
+            zero.line, zero.offset, PathText{path});
+}
+
 // Reads one global variables file for the run, warns of what is not
 // scanned, and keeps only the declaration text of a TwinCAT XML file.
 // false, after the message, when the run must end.
 bool read_variables_file(const char* input_path, const char* database_name, const Options& options,
                          std::vector<RunInput>& inputs, bool named_in_file = false) {
-  RunInput run_input{input_path, {}, {}, {}};
+  RunInput run_input;
+  run_input.path = input_path;
   LoadedInput& input = run_input.input;
   Sha256 digest;
   if (options.header) input.digest = &digest;
@@ -286,12 +303,7 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
   }
   size_t scanned = input.length;
   if (ZeroByte zero = find_zero_byte(input.text.get(), input.length); zero.found) {
-    report_at(
-        {.at = input.text.get() + zero.offset, .kind = WarningKind::kInput},
-        check_warning(
-            "WARNING: Zero byte at line %d (byte %lld) of TwinCAT global variables file %s; the "
-            "text after it is not scanned.\n"),
-        zero.line, zero.offset, PathText{input_path});
+    warn_of_zero_byte(input.text.get(), zero, input_path);
     scanned = static_cast<size_t>(zero.offset);
   }
   keep_declarations(input.text.get(), scanned, input_path);
@@ -300,27 +312,67 @@ bool read_variables_file(const char* input_path, const char* database_name, cons
   return true;
 }
 
-// Reads a file for its types only (a .TcDUT input, a project's .TcDUT and
-// .TcPOU items, a --types file): its declaration text, when it is TwinCAT
-// XML; one the command line names (`named`) warns when it has none. One
-// named inside another file (`inside`: a project's item, a file of a --types
-// folder) must be a regular file. false, after the message, when the run
-// must end.
-bool read_type_file(const char* path, const char* database_name, TypeTable& types, bool named,
-                    bool inside) {
-  LoadedInput input;
-  if (!load_run_file(path, database_name, input, inside)) return false;
+// The types of a file read whole: of its declaration text, when it is
+// TwinCAT XML; one the command line names (`named`) warns when it has none.
+void read_loaded_types(LoadedInput& input, const char* path, TypeTable& types, bool named) {
   if (named) {
     keep_declarations(input.text.get(), input.length, path);
   } else {
     keep_twincat_declarations(input.text.get(), input.length);
   }
   read_types(std::string_view(input.text.get(), input.length), path, types);
+}
+
+// Reads a file for its types only (a .TcDUT input, a project's .TcDUT item,
+// a --types file). One named inside another file (`inside`: a project's
+// item, a file of a --types folder) must be a regular file. false, after
+// the message, when the run must end.
+bool read_type_file(const char* path, const char* database_name, TypeTable& types, bool named,
+                    bool inside) {
+  LoadedInput input;
+  if (!load_run_file(path, database_name, input, inside)) return false;
+  read_loaded_types(input, path, types, named);
+  return true;
+}
+
+// Reads a PLC project's .TcPOU item: for its types, and, when it declares a
+// PROGRAM, for the variables of the program's own declaration, an input of
+// the run scanned as a list is, the program's name its list name. false,
+// after the message, when the run must end.
+bool read_project_unit(const char* path, const char* database_name, const Options& options,
+                       std::vector<RunInput>& inputs, TypeTable& types) {
+  RunInput run_input;
+  run_input.path = path;
+  LoadedInput loaded;
+  Sha256 digest;
+  if (options.header) loaded.digest = &digest;
+  if (!load_run_file(path, database_name, loaded, true)) return false;
+  // A copy of the text for the program, before the file's own is cut to
+  // its declarations for its types.
+  LoadedInput& input = run_input.input;
+  input.text = allocate_array<char>(loaded.length + 1);
+  std::memcpy(input.text.get(), loaded.text.get(), loaded.length + 1);
+  input.length = loaded.length;
+  read_loaded_types(loaded, path, types, false);
+  const ZeroByte zero = find_zero_byte(input.text.get(), input.length);
+  run_input.scanned = zero.found ? static_cast<size_t>(zero.offset) : input.length;
+  run_input.program = keep_program_variables(input.text.get(), run_input.scanned);
+  if (run_input.program.empty()) return true;
+  // What is said of the program's text points into its copy.
+  begin_message_input(std::string_view(input.text.get(), input.length), path);
+  if (zero.found) warn_of_zero_byte(input.text.get(), zero, path);
+  if (options.opcua &&
+      !opcua_list_name(run_input.program.c_str(), path, {}, run_input.opcua_list)) {
+    return false;
+  }
+  if (options.header) run_input.sha256 = sha256_hex(digest);
+  inputs.push_back(std::move(run_input));
   return true;
 }
 
 // Reads one input path of the command line: a PLC project stands for the
-// global variable lists it names, in their order. Every input is read
+// global variable lists it names, in their order, and then for the PROGRAMs
+// of its .TcPOU items, in theirs. Every input is read
 // whole before the output is opened. false, after the message, when the
 // run must end.
 bool read_input(const char* path, const char* database_name, const Options& options,
@@ -375,7 +427,10 @@ bool read_input(const char* path, const char* database_name, const Options& opti
   // lists as it always did, and a variable of a type it would have defined
   // is reported where it is published.
   for (const std::string& file : type_files) {
-    if (readable_file(file) && !read_type_file(file.c_str(), database_name, types, false, true)) {
+    if (!readable_file(file)) continue;
+    if (is_data_type_file(file)
+            ? !read_type_file(file.c_str(), database_name, types, false, true)
+            : !read_project_unit(file.c_str(), database_name, options, inputs, types)) {
       return false;
     }
   }
@@ -385,16 +440,18 @@ bool read_input(const char* path, const char* database_name, const Options& opti
 // The types and constants of the lists themselves, in their order: read
 // only when the run defines types (a type file, a .TcPOU input, or a list
 // that holds TYPE), so that a run without them reads each list once, in its
-// scan.
+// scan. A project's program was read for its types with its file.
 void read_list_types(const std::vector<RunInput>& inputs, TypeTable& types) {
   bool defines = !types.types.empty();
   for (const RunInput& in : inputs) {
+    if (!in.program.empty()) continue;
     defines = defines || is_type_file(in.path) ||
               may_define_types(std::string_view(in.input.text.get(), in.scanned));
   }
   if (!defines) return;
   for (const RunInput& in : inputs) {
-    read_types(std::string_view(in.input.text.get(), in.scanned), in.path, types);
+    if (in.program.empty())
+      read_types(std::string_view(in.input.text.get(), in.scanned), in.path, types);
   }
 }
 
@@ -419,7 +476,10 @@ bool read_types_options(const Options& options, const char* database_name, TypeT
 // open; its text is released after.
 int scan_input(RunInput& run_input, DbOutput& output, WriteOptions* options, ChannelNames& names) {
   LoadedInput& input = run_input.input;
-  if (options != nullptr) options->opcua_list = run_input.opcua_list;
+  if (options != nullptr) {
+    options->opcua_list = run_input.opcua_list;
+    options->program = run_input.program;
+  }
   begin_message_input(std::string_view(input.text.get(), input.length), run_input.path.c_str());
   ScanEnd end;
   // (A run that keeps its records written passes its options.)
@@ -598,7 +658,9 @@ int write_database(const Options& options, RunRead& read, RunWriting& writing, D
   ChannelNames names;
   int written = 0;
   for (RunInput& input : read.inputs) {
-    written += scan_input(input, output, writing.used ? &writing.write : nullptr, names);
+    // (A program's items name it: its scan is given the options.)
+    const bool options_wanted = writing.used || !input.program.empty();
+    written += scan_input(input, output, options_wanted ? &writing.write : nullptr, names);
   }
   if (options.strict && written == 0) {
     // A warning about a whole file points at its line 1, column 1; the

@@ -23,6 +23,12 @@ bool is_twincat_xml(std::string_view text);
 // number of sections.
 int keep_declaration_text(char* text, size_t length);
 
+// The same for the declaration of a program unit alone: only the sections
+// of the <Declaration> elements that stand right inside the file's first
+// <POU> element are kept, not those of its <Method>, <Property>, <Action>
+// or <Transition> elements (nor of a <Get> or <Set> inside them).
+int keep_unit_declaration_text(char* text, size_t length);
+
 // The two together, for the scanned text of an input: -1 when it is no
 // TwinCAT XML file (and left as it is), else the number of sections kept.
 int keep_twincat_declarations(char* text, size_t length);
