@@ -12,9 +12,10 @@
 // (the default), as a "FILE:LINE:COLUMN: " prefix, or as one JSON object per
 // line. Lines and columns are found only when such a message is written.
 //
-// Messages are collected and written in large blocks (a noisy input prints a
-// line per record), always cut at line ends so that no line is split between
-// two writes. flush_messages() must run before the program exits.
+// Messages are collected in one block and written in large writes (a noisy
+// input prints a line per record), always cut at line ends so that no line
+// is split between two writes. flush_messages() must run before the program
+// exits.
 //
 // A noisy input prints a few hundred thousand lines, so they are formatted
 // here rather than by vsnprintf, which parses every format again and reads
@@ -133,16 +134,47 @@ struct MessageTraits {
   StrictCount count = StrictCount::kNone;
 };
 
+// Where the conversions of a format stand, found when the call is compiled:
+// the formatter copies the text between them as it stands, without looking
+// for the next '%'.
+inline constexpr size_t kMostConversions = 12;
+struct FormatMarks {
+  uint16_t size = 0;   // the format's length
+  uint8_t count = 0;   // its conversions, "%%" included
+  std::array<uint16_t, kMostConversions> at{};  // the offset of each one's '%'
+};
+
+// Not constexpr, as above: a format longer than 65535 bytes or with more
+// than kMostConversions conversions.
+void message_format_is_too_long();
+
+consteval FormatMarks format_marks(const char* format) {
+  FormatMarks marks;
+  size_t i = 0;
+  for (; format[i] != '\0'; ++i) {
+    if (format[i] != '%') continue;
+    if (marks.count == kMostConversions) message_format_is_too_long();
+    marks.at[marks.count++] = static_cast<uint16_t>(i);
+    ++i;  // the conversion's letter; "%lld" ends two letters later
+    if (format[i] == 'l') i += 2;
+  }
+  if (i > 0xffff) message_format_is_too_long();
+  marks.size = static_cast<uint16_t>(i);
+  return marks;
+}
+
 template <typename... Args>
 struct MessageFormat {
   const char* text;
   MessageTraits traits;
+  FormatMarks marks;
   consteval MessageFormat(const char* format)
       : MessageFormat(CountedFormat{format, StrictCount::kNone}) {}
   consteval MessageFormat(CountedFormat format) : text(format.text) {
     if (!message_format_fits<Args...>(text)) message_format_does_not_fit_its_arguments();
     traits.warning = std::string_view(text).starts_with("WARNING: ");
     traits.count = format.count;
+    marks = format_marks(text);
   }
 };
 
@@ -196,15 +228,19 @@ struct MessageSource {
 
 // Counts one checked message line, formats it and queues it; `about` may
 // be null.
-void report_checked(const MessageSource* about, const char* format, MessageTraits traits,
-                    const MessageArg* args);
+void report_checked(const MessageSource* about, const char* format, const FormatMarks& marks,
+                    MessageTraits traits, const MessageArg* args);
+
+// One message line as the run's form writes it, neither counted nor queued.
+std::string checked_line(const MessageSource* about, const char* format, const FormatMarks& marks,
+                         const MessageArg* args);
 
 // Formats one message line (the format ends with "\n", or its last %s, a
 // RawText, does) and queues it.
 template <typename... Args>
 void report(std::type_identity_t<MessageFormat<Args...>> format, Args... args) {
   const MessageArg list[] = {message_arg(args)..., MessageArg{}};
-  report_checked(nullptr, format.text, format.traits, list);
+  report_checked(nullptr, format.text, format.marks, format.traits, list);
 }
 
 // The same for a message about a place, a record or a kind of warning.
@@ -212,7 +248,15 @@ template <typename... Args>
 void report_at(const MessageSource& about, std::type_identity_t<MessageFormat<Args...>> format,
                Args... args) {
   const MessageArg list[] = {message_arg(args)..., MessageArg{}};
-  report_checked(&about, format.text, format.traits, list);
+  report_checked(&about, format.text, format.marks, format.traits, list);
+}
+
+// The line report() would write, in the run's form, made ahead for a signal
+// handler that cannot format (see write_said_messages).
+template <typename... Args>
+std::string message_line(std::type_identity_t<MessageFormat<Args...>> format, Args... args) {
+  const MessageArg list[] = {message_arg(args)..., MessageArg{}};
+  return checked_line(nullptr, format.text, format.marks, list);
 }
 
 // The forms of --diagnostics.
@@ -256,6 +300,11 @@ void report_comparison(std::string_view earlier, const ComparisonCounts& counts)
 
 // Writes every queued line to standard error.
 void flush_messages();
+
+// The same from a signal handler that ends the run: only write(2) on the
+// lines queued whole (a line the signal broke off is left out), and then
+// `last` (a line made ahead by message_line). Async-signal-safe.
+void write_said_messages(std::string_view last);
 
 // Sends later messages to *sink instead of standard error (tests and the
 // fuzzer); nullptr restores standard error. Gives the previous sink.

@@ -77,6 +77,26 @@ TEST(Report, FindsEveryControlByteWhereverItStands) {
   }
 }
 
+// The formatter copies the pieces of a line by lengths (a move or two for a
+// short one): every length comes out whole, and a line longer than the
+// block of queued lines makes the block grow rather than being cut.
+TEST(Report, KeepsEveryByteOfPiecesOfEveryLength) {
+  CapturedMessages m;
+  std::string alphabet;
+  for (int i = 0; i < 80; ++i) alphabet += static_cast<char>('!' + i);
+  for (size_t n = 0; n <= alphabet.size(); ++n) {
+    const std::string_view piece = std::string_view(alphabet).substr(0, n);
+    report("<%s|%s|%s>\n", RawText{piece}, piece, PathText{piece});
+    std::string expected = "<";
+    for (const char* end : {"|", "|", ">\n"}) expected.append(piece).append(end);
+    EXPECT_EQ(m.take(), expected) << n;
+  }
+  const std::string long_path(300 * 1024, 'p');
+  report("ERROR: %s %d\n", PathText{long_path}, 7);
+  report("after\n");
+  EXPECT_EQ(m.take(), "ERROR: " + long_path + " 7\nafter\n");
+}
+
 // What the compiler is asked of every report call: only the conversions
 // above, one per argument, each of its argument's type.
 TEST(Report, OnlyFormatsThatFitTheirArgumentsCompile) {

@@ -16,19 +16,22 @@ namespace gvl2db {
 // The longest part of a name or value that a message shows.
 inline constexpr size_t kMostShown = 200;
 
-// Whether `text` holds a control byte (below 0x20, or 0x7f). Nearly every
-// text a message shows is short and plain, and a noisy input shows a few
-// hundred thousand of them: the bytes are checked eight at a time.
-inline bool holds_control(std::string_view text) {
+// Whether the eight bytes at `p` hold a control byte (below 0x20, or 0x7f).
+// Nearly every text a message shows is short and plain, and a noisy input
+// shows a few hundred thousand of them: the bytes are checked eight at a
+// time.
+inline bool word_holds_control(const char* p) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
-  const auto word_holds_control = [](const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    const uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;  // a byte below 0x20
-    const uint64_t x = w ^ (kOnes * 0x7f);
-    return ((below | ((x - kOnes) & ~x)) & kHigh) != 0;  // or a byte 0x7f
-  };
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  const uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;  // a byte below 0x20
+  const uint64_t x = w ^ (kOnes * 0x7f);
+  return ((below | ((x - kOnes) & ~x)) & kHigh) != 0;  // or a byte 0x7f
+}
+
+// Whether `text` holds a control byte.
+inline bool holds_control(std::string_view text) {
   const size_t n = text.size();
   if (n < 8) {
     for (char c : text) {
@@ -40,6 +43,30 @@ inline bool holds_control(std::string_view text) {
     if (word_holds_control(text.data() + i)) return true;
   }
   return n % 8 != 0 && word_holds_control(text.data() + n - 8);  // the last bytes, overlapping
+}
+
+// Copies `text` to `to` (room for its size and 8 bytes more) in the same
+// pass that checks it, and gives true, when it holds no control byte; false
+// otherwise, with a part of it copied.
+inline bool copy_if_plain(char* to, std::string_view text) {
+  const size_t n = text.size();
+  const char* from = text.data();
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i) {
+      if (has_class(from[i], kControl)) return false;
+      to[i] = from[i];
+    }
+    return true;
+  }
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    if (word_holds_control(from + i)) return false;
+    std::memcpy(to + i, from + i, 8);
+  }
+  if (i == n) return true;
+  if (word_holds_control(from + n - 8)) return false;  // the last bytes, overlapping
+  std::memcpy(to + n - 8, from + n - 8, 8);
+  return true;
 }
 
 // append_shown for a text that holds a control byte or is too long.

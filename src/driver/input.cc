@@ -4,6 +4,8 @@
 // UTF-16 text is converted as it is read, and cut by its converted length.
 // An input that is no regular file may never end (/dev/zero, `yes |`): it
 // is read to at most kMaxCountedBytes, and its length is what was read.
+// A regular file within the cap is mapped rather than read: its size is
+// known, and the run reads its pages where the kernel keeps them.
 #include "driver/input.h"
 
 #include <sys/stat.h>
@@ -83,7 +85,7 @@ LoadResult keep_text(std::unique_ptr<char[]> text, size_t length, long long full
     length = kMaxInputBytes;
   }
   text[length] = '\0';
-  input.text = std::move(text);
+  input.text = InputText(text.release());
   input.length = length;
   return LoadResult::kOk;
 }
@@ -173,6 +175,25 @@ LoadResult read_stream(std::FILE* f, LoadedInput& input) {
   return keep_text(std::move(buffer), length, full, input);
 }
 
+// A regular file of 1 to kMaxInputBytes bytes, mapped whole. false, with
+// nothing read, for any other file, a text that begins with a UTF-16 byte
+// order mark (it is converted as it is read) and a file that cannot be
+// mapped: it is then read.
+bool map_file(std::FILE* f, const char* path, LoadedInput& input) {
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+      st.st_size > static_cast<long long>(kMaxInputBytes)) {
+    return false;
+  }
+  const size_t size = static_cast<size_t>(st.st_size);
+  InputText text = map_input(fileno(f), size, path);
+  if (text == nullptr || utf16_order(text.get(), size) != Utf16Order::kNone) return false;
+  if (input.digest != nullptr) sha256_update(*input.digest, text.get(), size);
+  input.text = std::move(text);
+  input.length = size;
+  return true;
+}
+
 }  // namespace
 
 LoadResult load_input(const char* path, LoadedInput& input, bool named_in_file) {
@@ -194,7 +215,7 @@ LoadResult load_input(const char* path, LoadedInput& input, bool named_in_file) 
     f = std::fopen(path, "r");
   }
   if (f == nullptr) return LoadResult::kCannotRead;
-  LoadResult result = read_stream(f, input);
+  LoadResult result = map_file(f, path, input) ? LoadResult::kOk : read_stream(f, input);
   std::fclose(f);
   return result;
 }

@@ -350,7 +350,7 @@ bool read_project_unit(const char* path, const char* database_name, const Option
   // A copy of the text for the program, before the file's own is cut to
   // its declarations for its types.
   LoadedInput& input = run_input.input;
-  input.text = allocate_array<char>(loaded.length + 1);
+  input.text = InputText(allocate_array<char>(loaded.length + 1).release());
   std::memcpy(input.text.get(), loaded.text.get(), loaded.length + 1);
   input.length = loaded.length;
   read_loaded_types(loaded, path, types, false);

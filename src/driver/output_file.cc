@@ -51,16 +51,16 @@ bool ends_the_program(int sig) {
 }
 
 extern "C" void remove_temp_and_die(int sig) {
-  for (const std::atomic<const char*>& pending : pending_temps) {
-    if (const char* temp = pending.load()) unlink(temp);
-  }
+  remove_guarded_temps();
   // SA_RESETHAND has restored the default action: the signal, raised again,
   // ends the program as it would have.
   raise(sig);
 }
 
 // Catches the fatal signals that are not ignored (a run started with
-// `trap '' XFSZ` gets EFBIG from the write instead). Numbers the C library
+// `trap '' XFSZ` gets EFBIG from the write instead) and that the program
+// does not catch itself (SIGBUS, once an input is mapped: its handler
+// removes the files with remove_guarded_temps). Numbers the C library
 // keeps for itself are refused by sigaction and stay as they are. Gives the
 // slot that holds `temp` (null: a file that has no name yet), or -1 when
 // every slot is held.
@@ -78,7 +78,7 @@ int guard_temp(const char* temp) {
   for (int sig = 1; sig < NSIG; ++sig) {
     caught[sig] = false;
     if (!ends_the_program(sig) || sigaction(sig, nullptr, &previous[sig]) != 0) continue;
-    if (previous[sig].sa_handler == SIG_IGN) continue;
+    if (previous[sig].sa_handler != SIG_DFL) continue;
     caught[sig] = sigaction(sig, &action, nullptr) == 0;
   }
   return slot;
@@ -289,6 +289,12 @@ void keep_owner(int fd, const struct stat& old) {
 }
 
 }  // namespace
+
+void remove_guarded_temps() {
+  for (const std::atomic<const char*>& pending : pending_temps) {
+    if (const char* temp = pending.load()) unlink(temp);
+  }
+}
 
 bool same_file(const char* input_path, const char* output_path) {
   struct stat in, out;

@@ -62,4 +62,8 @@ bool commit_output_file(OutputFile& out);
 // was before the run (written directly, it keeps what was written).
 void abandon_output_file(OutputFile& out);
 
+// Removes every named temporary file that the signal guard holds, for a
+// signal handler of the program's own that ends the run. Async-signal-safe.
+void remove_guarded_temps();
+
 }  // namespace gvl2db
