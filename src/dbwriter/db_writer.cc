@@ -20,7 +20,7 @@ constexpr size_t kMaxAddressBytes = 32 + 3 * 2 * 100;
 // field lines.
 constexpr size_t kMaxBlockBytes = 1024 + 4 * kMaxAddressBytes + 96 * (16 + 100 + 4 * 100);
 
-char* put(char* p, std::string_view text) {
+[[gnu::always_inline]] inline char* put(char* p, std::string_view text) {
   copy_short_text(p, text.data(), text.size());
   return p + text.size();
 }
