@@ -105,6 +105,44 @@ TEST(DirectRecordType, Mapping) {
   }
 }
 
+// A TYPE that is the writer's own name of a record type (as
+// select_record_type and direct_record_type set it, known by where it
+// points) is directed, and gives the index, as a copy of the same text does;
+// a slice of those names that is none of them (the start of one, two side by
+// side) is looked up by its bytes.
+TEST(DirectRecordType, OwnNamesAsTheirCopies) {
+  std::vector<std::string_view> types;
+  for (int i = 0; !record_type_name(i).empty(); ++i) {
+    const std::string_view name = record_type_name(i);
+    types.push_back(name);
+    types.push_back(name.substr(0, name.size() - 1));
+    types.push_back(std::string_view(name.data(), name.size() + 2));
+  }
+  types.push_back(select_record_type("BOOL").type);
+  types.push_back(select_record_type("STRING(80)").type);
+  types.push_back(select_record_type("TIME").type);
+  ASSERT_EQ(types.size(), 18u * 3 + 3);
+  for (const std::string_view type : types) {
+    for (const Device device : {Device::kOpc, Device::kOpcua}) {
+      for (const char* readonly : {"0", "1"}) {
+        TableRef own;
+        TableRef copy;
+        init_record_template(own, "", "X1ABC_Var");
+        init_record_template(copy, "", "X1ABC_Var");
+        set_slot_value(*own, kSlotType, type, Texts::kLasting);
+        set_slot_value(*copy, kSlotType, type);
+        set_slot_value(*own, kSlotReadonly, readonly);
+        set_slot_value(*copy, kSlotReadonly, readonly);
+        EXPECT_EQ(record_type_index(own->fields[kSlotType].value),
+                  record_type_index(copy->fields[kSlotType].value))
+            << type;
+        EXPECT_EQ(direct_record_type(*own, device), direct_record_type(*copy, device)) << type;
+        EXPECT_EQ(own->fields[kSlotType].value, copy->fields[kSlotType].value) << type;
+      }
+    }
+  }
+}
+
 // The hashed look-ups find what the search of each list finds: every name
 // of both lists in three letter cases, and texts near them (a byte changed,
 // cut or added, a case flipped) that hash anywhere.
