@@ -47,12 +47,14 @@ std::string_view working_name(std::string_view variable) {
 
 }  // namespace
 
-bool derive_channel_name(FieldTable& record, std::string_view prefix) {
+bool derive_channel_name(FieldTable& record, std::string_view prefix, bool* plain) {
   if (!record.fields[kSlotName].value.empty()) return false;
   const std::string_view variable = record.fields[kSlotOpc].value;
   const std::string_view working = working_name(variable);
   char name[kMaxText];
   size_t length = 0;
+  // The classes every byte of the variable name has.
+  uint32_t common = 0;
   if (prefix.data() != nullptr) {
     const std::string_view first = prefix.substr(0, kMaxText);
     const std::string_view rest = variable.substr(0, kMaxText - first.size());
@@ -64,11 +66,18 @@ bool derive_channel_name(FieldTable& record, std::string_view prefix) {
     name[1] = ascii_upper(working[1]);
     name[2] = ':';
     const std::string_view rest = working.substr(2, kMaxText - 3);
-    for (size_t i = 0; i < rest.size(); ++i) name[3 + i] = ascii_upper(rest[i]);
+    common = kCharClasses.of[static_cast<unsigned char>(working[0])] &
+             kCharClasses.of[static_cast<unsigned char>(working[1])];
+    for (size_t i = 0; i < rest.size(); ++i) {
+      common &= kCharClasses.of[static_cast<unsigned char>(rest[i])];
+      name[3 + i] = ascii_upper(rest[i]);
+    }
+    if (rest.size() != working.size() - 2) common = 0;  // cut: not all of it seen
     length = 3 + rest.size();
     if (name[6] == '_') name[6] = '-';
   }
   set_slot_value(record, kSlotName, std::string_view(name, length));
+  if (plain != nullptr) *plain = (common & kNameChar) != 0;
   return true;
 }
 
@@ -87,6 +96,7 @@ bool check_naming_convention(const FieldTable& record, const NamingRules& rules)
               working, static_cast<int>(working.size() - kMaxWorkingName));
     return false;
   }
+  if (derived && rules.name_plain) return true;
   for (size_t i = rules.prefixed ? 0 : 6; i < working.size(); ++i) {
     if (!has_class(working[i], kNameChar)) {
       report_at(about_record(record),
@@ -97,7 +107,7 @@ bool check_naming_convention(const FieldTable& record, const NamingRules& rules)
   return true;
 }
 
-bool check_channel_name(const FieldTable& record) {
+bool check_channel_name(const FieldTable& record, bool name_plain) {
   const std::string_view name = record.fields[kSlotName].value;
   if (name.empty()) {
     const std::string_view variable = record.fields[kSlotOpc].value;
@@ -105,7 +115,7 @@ bool check_channel_name(const FieldTable& record) {
               variable);
     return false;
   }
-  if (const char* c = refused_character(name)) {
+  if (const char* c = name_plain ? nullptr : refused_character(name)) {
     report_at(about_record(record),
               refusal("ERROR: Character '%s' is not allowed in EPICS channel name %s.\n"),
               std::string_view(c, 1), name);

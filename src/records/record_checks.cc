@@ -41,9 +41,10 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
   const FieldTable& t = *instance;
   const NamingRules naming{.derived = built.name_derived,
                            .length_rule = !built.limits_from_definitions,
-                           .prefixed = built.name_prefixed};
+                           .prefixed = built.name_prefixed,
+                           .name_plain = built.name_plain};
   if (!built.name_judged && !check_naming_convention(t, naming)) return false;
-  if (!check_channel_name(t)) return false;
+  if (!check_channel_name(t, built.name_plain)) return false;
   const std::string_view name = t.fields[kSlotName].value;
   if (!built.type_known()) {
     // The type as the mapping saw it: in lower case.
