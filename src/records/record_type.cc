@@ -227,12 +227,26 @@ std::string_view record_type_name(int index) {
   return index >= 0 && index < kAllTypes ? kTypes[index] : std::string_view();
 }
 
+namespace {
+
+// The choice for a type that is none of the list: a string type's, or ao.
+// Apart from select_record_type, whose common case it kept from being lean.
+[[gnu::noinline]] RecordTypeChoice unlisted_type_choice(std::string_view iec_type) {
+  if (const long long n = string_type_length(iec_type); n >= 0) {
+    return {kTypes[kStringout], true, n};
+  }
+  return {kTypes[kAo], false};
+}
+
+}  // namespace
+
 RecordTypeChoice select_record_type(std::string_view iec_type) {
   const int i = iec_type_ignoring_case(iec_type);
   if (i >= 0) return {kTypes[kIecTypes[i].record], true};
-  if (const long long n = string_type_length(iec_type); n >= 0)
-    return {kTypes[kStringout], true, n};
-  return {kTypes[kAo], false};
+  // A string type begins with S or W, after blanks.
+  const char first = iec_type.empty() ? '\0' : ascii_upper(iec_type.front());
+  if (first != 'S' && first != 'W' && !has_class(first, kSpace)) return {kTypes[kAo], false};
+  return unlisted_type_choice(iec_type);
 }
 
 long long string_type_length(std::string_view type) {

@@ -37,9 +37,27 @@ TEST(SelectRecordType, IecTypes) {
     const char* iec;
     long long length;  // -1: no string type
   } strings[] = {
-      {"STRING(80)", 80},  {"string[40]", 40}, {"WSTRING", 0},       {"wstring(255)", 255},
-      {"STRING (39)", 39}, {"STRING( 5 )", 5}, {"STRING(N_MAX)", 0}, {"STRING(80", -1},
-      {"STRING(80]", -1},  {"STRING80", -1},   {"WSTRINGS", -1},     {"T_STRING", -1},
+      {"STRING(80)", 80},
+      {"string[40]", 40},
+      {"WSTRING", 0},
+      {"wstring(255)", 255},
+      {"STRING (39)", 39},
+      {"STRING( 5 )", 5},
+      {"STRING(N_MAX)", 0},
+      {"STRING(80", -1},
+      {"STRING(80]", -1},
+      {"STRING80", -1},
+      {"WSTRINGS", -1},
+      {"T_STRING", -1},
+      {" STRING(7)", 7},
+      {"\tWSTRING", 0},
+      {"\nstring[3] ", 3},
+      {"\vSTRING", 0},
+      {"\fWString", 0},
+      {"\rSTRING", 0},
+      {"S", -1},
+      {"W", -1},
+      {"", -1},
   };
   for (const StringCase& c : strings) {
     EXPECT_EQ(string_type_length(c.iec), c.length) << c.iec;
