@@ -100,7 +100,7 @@ bool copy_if_clean(char* to, const char* from, size_t n) {
 
 }  // namespace
 
-char* put_quoted_text(char* p, std::string_view text) {
+char* put_quoted_words(char* p, std::string_view text) {
   const char* from = text.data();
   size_t n = text.size();
   if (n > 16) {
@@ -119,7 +119,6 @@ char* put_quoted_text(char* p, std::string_view text) {
     }
     return put_quoted_text_plain(p, std::string_view(from, n));
   }
-  // Below eight bytes the plain loop costs less than the word test.
   if (n >= 8 && copy_if_clean(p, from, n)) return p + n;
   return put_quoted_text_plain(p, text);
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/char_class.h"
+
 namespace gvl2db {
 
 struct DbOutput {
@@ -75,10 +77,20 @@ void flush_output(DbOutput& out);
 // Copies `text` to `p` escaped for the inside of a double-quoted database
 // string ('"' as \", '\' as \\, other control bytes as \xNN); at most four
 // bytes per byte of text. Gives the end of what it wrote. A text of eight
-// bytes or more is tested eight bytes at a time, and one none of whose bytes
-// is escaped (nearly every one) copied whole; the `_plain` form tests and
-// copies byte by byte, which the quick one must match.
-char* put_quoted_text(char* p, std::string_view text);
+// bytes or more is tested eight bytes at a time (put_quoted_words), and one
+// none of whose bytes is escaped (nearly every one) copied whole; a shorter
+// one is copied here until a byte must be escaped, as a call cost as much as
+// the text. The `_plain` form tests and copies byte by byte, which the quick
+// one must match.
 char* put_quoted_text_plain(char* p, std::string_view text);
+char* put_quoted_words(char* p, std::string_view text);
+inline char* put_quoted_text(char* p, std::string_view text) {
+  if (text.size() >= 8) return put_quoted_words(p, text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (has_class(text[i], kEscaped)) return put_quoted_text_plain(p + i, text.substr(i));
+    p[i] = text[i];
+  }
+  return p + text.size();
+}
 
 }  // namespace gvl2db
