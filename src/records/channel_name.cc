@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ascii.h"
+#include "base/bounded_text.h"
 #include "base/char_class.h"
 #include "base/messages.h"
 #include "records/macro_reference.h"
@@ -65,7 +66,8 @@ bool derive_channel_name(FieldTable& record, std::string_view prefix, bool* plai
     name[0] = ascii_upper(working[0]);
     name[1] = ascii_upper(working[1]);
     name[2] = ':';
-    const std::string_view rest = working.substr(2, kMaxText - 3);
+    const std::string_view rest =
+        text_head(std::string_view(working.data() + 2, working.size() - 2), kMaxText - 3);
     common = kCharClasses.of[static_cast<unsigned char>(working[0])] &
              kCharClasses.of[static_cast<unsigned char>(working[1])];
     for (size_t i = 0; i < rest.size(); ++i) {
