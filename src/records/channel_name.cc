@@ -83,28 +83,44 @@ bool derive_channel_name(FieldTable& record, std::string_view prefix, bool* plai
   return true;
 }
 
+namespace {
+
+// The messages of check_naming_convention, each in a function of its own:
+// with them inlined, every call of the check made room for a message's
+// source and its stack guard, which a name that passes never needs.
+[[gnu::noinline]] void warn_no_site_prefix(const FieldTable& record, std::string_view working) {
+  report_at(about_record(record, WarningKind::kPrefix),
+            "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n", working);
+}
+
+[[gnu::noinline]] bool refuse_too_long(const FieldTable& record, std::string_view working) {
+  report_at(about_record(record), refusal("WARNING: EPICS channel name (%s) too long by %i.\n"),
+            working, static_cast<int>(working.size() - kMaxWorkingName));
+  return false;
+}
+
+[[gnu::noinline]] bool refuse_character(const FieldTable& record, std::string_view working) {
+  report_at(about_record(record),
+            refusal("WARNING: Illegale character in EPICS channel name %s.\n"), working);
+  return false;
+}
+
+}  // namespace
+
 bool check_naming_convention(const FieldTable& record, const NamingRules& rules) {
   const std::string_view variable = record.fields[kSlotOpc].value;
   const bool derived = rules.derived && !rules.prefixed;
   const std::string_view working = derived ? working_name(variable) : variable;
   const std::string_view name = record.fields[kSlotName].value;
   if (!rules.prefixed && !has_site_prefix(name) && macro_reference_length(name) == 0) {
-    report_at(about_record(record, WarningKind::kPrefix),
-              "WARNING: Unrecognized site/ifo/subsystem prefix in EPICS channel name %s.\n",
-              working);
+    warn_no_site_prefix(record, working);
   }
   if (rules.length_rule && !rules.prefixed && working.size() > kMaxWorkingName) {
-    report_at(about_record(record), refusal("WARNING: EPICS channel name (%s) too long by %i.\n"),
-              working, static_cast<int>(working.size() - kMaxWorkingName));
-    return false;
+    return refuse_too_long(record, working);
   }
   if (derived && rules.name_plain) return true;
   for (size_t i = rules.prefixed ? 0 : 6; i < working.size(); ++i) {
-    if (!has_class(working[i], kNameChar)) {
-      report_at(about_record(record),
-                refusal("WARNING: Illegale character in EPICS channel name %s.\n"), working);
-      return false;
-    }
+    if (!has_class(working[i], kNameChar)) return refuse_character(record, working);
   }
   return true;
 }
