@@ -88,13 +88,26 @@ std::string declarations(size_t size, bool noisy, int* count) {
     } else {
       std::snprintf(name, sizeof name, "X1%s_%s%d", sub, word, n);
     }
-    int len = std::snprintf(line, sizeof line,
-                            "%s AT %%%s* : %s; (*~ (OPC : 1 : p)\n"
-                            " (OPC_PROP[0005]:%d:r) (OPC_PROP[0100]:%s:u)\n"
-                            " (OPC_PROP[0101]:%s %d:d)\n"
-                            " (OPC_PROP[0102]:%s:h) (OPC_PROP[0103]:%s:l) *)\n",
-                            name, access == 1 ? "I" : "Q", type, access, unit, word, n,
-                            noisy ? "high" : "100", noisy ? "1,5" : "-10");
+    // A project gives a unit and limits (EGU, HOPR, LOPR) to its numbers
+    // only: a BOOL or STRING variable's bi, bo, stringin or stringout record
+    // has no such fields. The noisy input gives them to every variable.
+    const bool number = std::strcmp(type, "BOOL") != 0 && std::strcmp(type, "STRING") != 0;
+    int len = 0;
+    if (noisy || number) {
+      len = std::snprintf(line, sizeof line,
+                          "%s AT %%%s* : %s; (*~ (OPC : 1 : p)\n"
+                          " (OPC_PROP[0005]:%d:r) (OPC_PROP[0100]:%s:u)\n"
+                          " (OPC_PROP[0101]:%s %d:d)\n"
+                          " (OPC_PROP[0102]:%s:h) (OPC_PROP[0103]:%s:l) *)\n",
+                          name, access == 1 ? "I" : "Q", type, access, unit, word, n,
+                          noisy ? "high" : "100", noisy ? "1,5" : "-10");
+    } else {
+      len = std::snprintf(line, sizeof line,
+                          "%s AT %%%s* : %s; (*~ (OPC : 1 : p)\n"
+                          " (OPC_PROP[0005]:%d:r)\n"
+                          " (OPC_PROP[0101]:%s %d:d) *)\n",
+                          name, access == 1 ? "I" : "Q", type, access, word, n);
+    }
     s.append(line, static_cast<size_t>(len));
     if (noisy && n % 10 == 0) {
       s += " (*& DESC:\"a description far longer than twenty-eight characters\" *)\n";

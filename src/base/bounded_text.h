@@ -13,6 +13,12 @@ namespace gvl2db {
 
 inline constexpr size_t kMaxText = 100;  // longest kept name, value or command
 
+// The first `n` bytes of `text` (all of it when shorter): substr(0, n)
+// without its test of the start, which the write path paid a call for.
+constexpr std::string_view text_head(std::string_view text, size_t n) {
+  return std::string_view(text.data(), text.size() < n ? text.size() : n);
+}
+
 struct BoundedText {
   const char* slice = "";  // the text, unless it is owned
   size_t length = 0;

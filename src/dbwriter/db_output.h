@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/char_class.h"
+
 namespace gvl2db {
 
 struct DbOutput {
@@ -43,24 +45,27 @@ inline std::string_view output_text(const DbOutput& out) {
 // does: a text of at most 16 bytes, as most texts of a block are, by two
 // loads and two stores of 8, 4 or 2 bytes that overlap in the middle, which
 // spares a call and memcpy's choice of a copy for every short text; a
-// longer one by memcpy.
-inline void copy_short_text(char* to, const char* from, size_t n) {
-  auto two = [&](auto word) {
-    decltype(word) head;
-    decltype(word) tail;
-    std::memcpy(&head, from, sizeof word);
-    std::memcpy(&tail, from + n - sizeof word, sizeof word);
-    std::memcpy(to, &head, sizeof word);
-    std::memcpy(to + n - sizeof word, &tail, sizeof word);
-  };
+// longer one by memcpy. Always inlined: the writer copies some ten texts a
+// record, and a call to it cost more than the copy (about 100 instructions a
+// record on minimal declarations).
+template <typename Word>
+[[gnu::always_inline]] inline void copy_two_words(char* to, const char* from, size_t n) {
+  Word head;
+  Word tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+[[gnu::always_inline]] inline void copy_short_text(char* to, const char* from, size_t n) {
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {
-    two(uint64_t{});
+    copy_two_words<uint64_t>(to, from, n);
   } else if (n >= 4) {
-    two(uint32_t{});
+    copy_two_words<uint32_t>(to, from, n);
   } else if (n >= 2) {
-    two(uint16_t{});
+    copy_two_words<uint16_t>(to, from, n);
   } else if (n == 1) {
     *to = *from;
   }
@@ -71,7 +76,21 @@ void flush_output(DbOutput& out);
 
 // Copies `text` to `p` escaped for the inside of a double-quoted database
 // string ('"' as \", '\' as \\, other control bytes as \xNN); at most four
-// bytes per byte of text. Gives the end of what it wrote.
-char* put_quoted_text(char* p, std::string_view text);
+// bytes per byte of text. Gives the end of what it wrote. A text of eight
+// bytes or more is tested eight bytes at a time (put_quoted_words), and one
+// none of whose bytes is escaped (nearly every one) copied whole; a shorter
+// one is copied here until a byte must be escaped, as a call cost as much as
+// the text. The `_plain` form tests and copies byte by byte, which the quick
+// one must match.
+char* put_quoted_text_plain(char* p, std::string_view text);
+char* put_quoted_words(char* p, std::string_view text);
+inline char* put_quoted_text(char* p, std::string_view text) {
+  if (text.size() >= 8) return put_quoted_words(p, text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (has_class(text[i], kEscaped)) return put_quoted_text_plain(p + i, text.substr(i));
+    p[i] = text[i];
+  }
+  return p + text.size();
+}
 
 }  // namespace gvl2db

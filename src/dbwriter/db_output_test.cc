@@ -36,6 +36,45 @@ TEST(DbOutput, ShortTextCopyMatchesMemcpy) {
   }
 }
 
+// put_quoted_text writes what its plain form writes, and not a byte more:
+// every byte value at every place of texts of every length up to past its
+// word tests, and texts of bytes next to the escaped ones (0x1f 0x20, 0x7e
+// 0x7f 0x80, '"' '#', '[' '\\' ']', 0xa2 and 0xdc: '"' and '\\' with the
+// high bit), where a borrow between bytes would show.
+TEST(DbOutput, QuotedTextMatchesItsPlainForm) {
+  auto same = [](const std::string& text) {
+    char plain[4 * 48 + 8];
+    char quick[4 * 48 + 8];
+    std::memset(plain, '.', sizeof plain);
+    std::memset(quick, '.', sizeof quick);
+    const char* plain_end = put_quoted_text_plain(plain, text);
+    const char* quick_end = put_quoted_text(quick, text);
+    return plain_end - plain == quick_end - quick && std::memcmp(plain, quick, sizeof plain) == 0;
+  };
+  for (size_t n = 1; n <= 40; ++n) {
+    for (size_t at = 0; at < n; ++at) {
+      for (int c = 0; c < 256; ++c) {
+        std::string text(n, 'q');
+        text[at] = static_cast<char>(c);
+        ASSERT_TRUE(same(text)) << n << " " << at << " " << c;
+      }
+    }
+  }
+  const unsigned char near[] = {0x00, 0x1f, 0x20, 0x21, 0x22, 0x23, 0x5b, 0x5c,
+                                0x5d, 0x7e, 0x7f, 0x80, 0xa2, 0xdc, 0xff, 'a'};
+  unsigned state = 1;
+  for (int round = 0; round < 200000; ++round) {
+    state = state * 1103515245u + 12345u;
+    std::string text((state >> 8) % 41, '\0');
+    for (char& c : text) {
+      state = state * 1103515245u + 12345u;
+      c = static_cast<char>(near[(state >> 16) % sizeof near]);
+    }
+    ASSERT_TRUE(same(text)) << round;
+  }
+  EXPECT_TRUE(same(""));
+}
+
 // Writes `blocks` blocks of `bytes` bytes through `out`.
 void write_blocks(DbOutput& out, int blocks, size_t bytes) {
   for (int i = 0; i < blocks; ++i) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/bounded_text.h"
 #include "base/char_class.h"
 #include "records/channel_name.h"
 #include "records/record_checks.h"
@@ -20,7 +21,7 @@ constexpr size_t kMaxAddressBytes = 32 + 3 * 2 * 100;
 // field lines.
 constexpr size_t kMaxBlockBytes = 1024 + 4 * kMaxAddressBytes + 96 * (16 + 100 + 4 * 100);
 
-char* put(char* p, std::string_view text) {
+[[gnu::always_inline]] inline char* put(char* p, std::string_view text) {
   copy_short_text(p, text.data(), text.size());
   return p + text.size();
 }
@@ -87,7 +88,7 @@ char* put_extras(DbOutput& out, const FieldTable& t, int type, ChannelNames* nam
 
 // A name in an OPC UA link: its separators and quotes escaped.
 char* put_link_name(char* p, std::string_view name) {
-  for (char c : name.substr(0, 100)) {
+  for (char c : text_head(name, 100)) {
     if (has_class(c, kLinkEscaped)) *p++ = '\\';
     *p++ = c;
   }
@@ -101,13 +102,13 @@ std::string_view link_address(char (&buffer)[kMaxAddressBytes], const FieldTable
   char* p = buffer;
   *p++ = '@';
   if (options == nullptr || options->device != Device::kOpcua) {
-    p = put(p, server.substr(0, 100));
+    p = put(p, text_head(server, 100));
     if (options != nullptr && !options->program.empty()) {
       *p++ = '.';
-      p = put(p, options->program.substr(0, 100));
+      p = put(p, text_head(options->program, 100));
     }
     *p++ = '.';
-    p = put(p, t.fields[kSlotOpc].value.substr(0, 100));
+    p = put(p, text_head(t.fields[kSlotOpc].value, 100));
   } else {
     p = put_link_name(p, server);
     p = put(p, " ns=");

@@ -20,7 +20,7 @@ bool is_digit(const char* p, const char* end) {
 
 bool is_numeric_text_plain(std::string_view text) {
   char copy[kMaxText + 1];
-  text = text.substr(0, kMaxText);
+  text = text_head(text, kMaxText);
   std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   char* end = nullptr;
@@ -31,7 +31,7 @@ bool is_numeric_text_plain(std::string_view text) {
 }
 
 bool is_numeric_text(std::string_view text) {
-  text = text.substr(0, kMaxText);
+  text = text_head(text, kMaxText);
   const char* q = text.data();
   const char* const end = q + text.size();
   while (q != end && has_class(*q, kSpace)) ++q;

@@ -23,6 +23,9 @@ struct BuiltRecord {
   // (record_fit.h): neither the 28 characters of the variable name nor the
   // generator's own limits of DESC and EGU apply.
   bool limits_from_definitions = false;
+  // Deriving NAME saw only plain bytes (derive_channel_name): the checks
+  // need not walk it again.
+  bool name_plain = false;
 };
 
 // Completes the instance in place: derives NAME (slot 0) from the variable

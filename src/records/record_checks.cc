@@ -26,6 +26,18 @@ const Field* too_long(const FieldTable& t, const FieldNameClass& field, size_t l
   return f != nullptr && f->value.size() > limit ? f : nullptr;
 }
 
+// NAME, TYPE, READONLY and OPC, the first slots of every table, are none
+// of the numeric fields: the numeric test starts after them.
+constexpr int kFirstNumericSlot = kSlotDtyp;
+constexpr bool first_slots_not_numeric() {
+  for (std::string_view n : kNumericFields) {
+    if (n == "NAME" || n == "TYPE" || n == "READONLY" || n == "OPC") return false;
+  }
+  return true;
+}
+static_assert(first_slots_not_numeric() && kSlotName < kSlotDtyp && kSlotType < kSlotDtyp &&
+              kSlotReadonly < kSlotDtyp && kSlotOpc < kSlotDtyp);
+
 // FTVL is a number of mbbi and mbbo records, a menu of the array records.
 bool numeric_here(const FieldTable& t, const Field& f) {
   if (f.numeric < 0) return false;
@@ -41,9 +53,10 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
   const FieldTable& t = *instance;
   const NamingRules naming{.derived = built.name_derived,
                            .length_rule = !built.limits_from_definitions,
-                           .prefixed = built.name_prefixed};
+                           .prefixed = built.name_prefixed,
+                           .name_plain = built.name_plain};
   if (!built.name_judged && !check_naming_convention(t, naming)) return false;
-  if (!check_channel_name(t)) return false;
+  if (!check_channel_name(t, built.name_plain)) return false;
   const std::string_view name = t.fields[kSlotName].value;
   if (!built.type_known()) {
     // The type as the mapping saw it: in lower case.
@@ -87,12 +100,14 @@ bool check_record(const FieldTable* instance, const BuiltRecord& built, const Ch
   // of the fields.
   const Field* failing[kNumericFieldCount];
   int n = 0;
-  for (int slot = 0; slot < t.count; ++slot) {
+  for (int slot = kFirstNumericSlot; slot < t.count; ++slot) {
     const Field& f = t.fields[slot];
     if (numeric_here(t, f) && !is_numeric_text(f.value)) failing[n++] = &f;
   }
-  std::sort(failing, failing + n,
-            [](const Field* a, const Field* b) { return a->numeric < b->numeric; });
+  if (n > 1) {
+    std::sort(failing, failing + n,
+              [](const Field* a, const Field* b) { return a->numeric < b->numeric; });
+  }
   for (int i = 0; i < n; ++i) {
     report_at(about_field(t, *failing[i], WarningKind::kNumeric),
               "WARNING: EPICS field %s in %s should be numerical (%s).\n", failing[i]->name, name,

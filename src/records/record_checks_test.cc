@@ -302,6 +302,56 @@ TEST(CompleteRecord, NameAndDirectionInPlace) {
   EXPECT_EQ(m.text, "");
 }
 
+// The checks that trust what deriving NAME saw of its bytes (no byte a
+// channel name refuses, no character the naming convention refuses) judge as
+// the ones that walk the name again: every byte value at every place of a
+// variable name, names of every length about the limits (6 and 7 bytes,
+// 28, 60 and 100), with leading '_' and macro references, in runs with and
+// without the length rule.
+TEST(CheckRecord, WhatTheDerivationSawJudgesAsTheWalk) {
+  std::vector<std::string> variables;
+  for (size_t n : {7u, 12u, 29u}) {
+    for (size_t at = 0; at < n; ++at) {
+      for (int c = 1; c < 256; ++c) {
+        std::string v = "X1ABC_";
+        v.append(n - 6, 'q');
+        v[at] = static_cast<char>(c);
+        variables.push_back(v);
+      }
+    }
+  }
+  for (size_t n = 1; n <= 104; ++n) {
+    for (const std::string start : {"X1ABC_", "_", "__X1ABC_"}) {
+      std::string v = start;
+      v.append(n, start.size() == 1 ? 'w' : start.size() == 6 ? 'v' : '$');
+      variables.push_back(v);
+    }
+    std::string last_bad = "X1ABC_";  // past what NAME holds of a long one
+    last_bad.append(n - 1, 'v');
+    variables.push_back(last_bad + ".");
+  }
+  for (const char* v : {"X1ABC_$(P)", "$(P)ABC_x", "X1ABC_$(P", "X1$(A)_Pump", "______"}) {
+    variables.push_back(v);
+  }
+  for (const std::string& variable : variables) {
+    for (const bool definitions : {false, true}) {
+      CapturedMessages m;
+      TableRef trusting = instance_of("", "bo", {});
+      set_slot_value(*trusting, kSlotOpc, variable);
+      TableRef walking = instance_of("", "bo", {});
+      set_slot_value(*walking, kSlotOpc, variable);
+      BuiltRecord seen = complete_record(*trusting);
+      BuiltRecord walked = complete_record(*walking);
+      walked.name_plain = false;
+      seen.limits_from_definitions = walked.limits_from_definitions = definitions;
+      const bool trusted = check_record(trusting.get(), seen, nullptr);
+      const std::string trusted_text = m.take();
+      EXPECT_EQ(check_record(walking.get(), walked, nullptr), trusted) << variable;
+      EXPECT_EQ(m.take(), trusted_text) << variable;
+    }
+  }
+}
+
 TEST(CheckRecord, ChannelNameUsedWithAnotherType) {
   CapturedMessages m;
   ChannelNames names;

@@ -36,26 +36,74 @@ constexpr NameKey key_ignoring_case(std::string_view name) {
   return key;
 }
 
+// The record types, an output form, then its input form, pair by pair.
+constexpr std::string_view kTypeNames[] = {"stringout", "stringin", "ao", "ai", "longout", "longin",
+                                           "bo", "bi", "mbbo", "mbbi", "mbboDirect", "mbbiDirect",
+                                           // Served by the OPC UA device support only.
+                                           "lso", "lsi", "int64out", "int64in", "aao", "waveform"};
+constexpr int kOpcTypes = 12;
+constexpr int kAllTypes = static_cast<int>(std::size(kTypeNames));
+
+// The names one after another in one text, each record type written as a
+// slice of it: a TYPE that select_record_type or direct_record_type set is
+// known by where it points, where finding it by its name cost every record
+// a hash of it (record_type_ignoring_case stays the way for every other
+// TYPE).
+struct TypeText {
+  char text[128] = {};
+  uint8_t start[kAllTypes] = {};
+  int8_t at[128] = {};  // the index of the name that starts at each offset, or -1
+  constexpr TypeText() {
+    for (int8_t& a : at) a = -1;
+    size_t used = 0;
+    for (int i = 0; i < kAllTypes; ++i) {
+      start[i] = static_cast<uint8_t>(used);
+      at[used] = static_cast<int8_t>(i);
+      for (const char c : kTypeNames[i]) text[used++] = c;
+    }
+  }
+};
+constexpr TypeText kTypeText;
+static_assert(kTypeText.start[kAllTypes - 1] + kTypeNames[kAllTypes - 1].size() <=
+              sizeof kTypeText.text);
+
+struct TypeViews {
+  std::string_view of[kAllTypes];
+  constexpr TypeViews() {
+    for (int i = 0; i < kAllTypes; ++i) {
+      of[i] = std::string_view(kTypeText.text + kTypeText.start[i], kTypeNames[i].size());
+    }
+  }
+};
+constexpr TypeViews kTypeViews;
+constexpr const std::string_view (&kTypes)[kAllTypes] = kTypeViews.of;
+
+constexpr int type_named(std::string_view name) {
+  for (int i = 0; i < kAllTypes; ++i) {
+    if (kTypeNames[i] == name) return i;
+  }
+  return -1;
+}
+
+constexpr int kStringout = type_named("stringout");
+constexpr int kAo = type_named("ao");
+
 struct TypeMap {
   std::string_view iec;
-  std::string_view record;
+  int record;  // its index in kTypes
   NameKey key = key_ignoring_case(iec);
 };
 
 constexpr TypeMap kIecTypes[] = {
-    {"BOOL", "bo"},       {"SINT", "longout"},  {"INT", "longout"},  {"DINT", "longout"},
-    {"LINT", "longout"},  {"USINT", "longout"}, {"UINT", "longout"}, {"UDINT", "longout"},
-    {"ULINT", "longout"}, {"BYTE", "longout"},  {"WORD", "longout"}, {"DWORD", "longout"},
-    {"LWORD", "longout"}, {"REAL", "ao"},       {"LREAL", "ao"},     {"STRING", "stringout"},
+    {"BOOL", type_named("bo")},       {"SINT", type_named("longout")},
+    {"INT", type_named("longout")},   {"DINT", type_named("longout")},
+    {"LINT", type_named("longout")},  {"USINT", type_named("longout")},
+    {"UINT", type_named("longout")},  {"UDINT", type_named("longout")},
+    {"ULINT", type_named("longout")}, {"BYTE", type_named("longout")},
+    {"WORD", type_named("longout")},  {"DWORD", type_named("longout")},
+    {"LWORD", type_named("longout")}, {"REAL", type_named("ao")},
+    {"LREAL", type_named("ao")},      {"STRING", type_named("stringout")},
 };
-
-// The record types, an output form, then its input form, pair by pair.
-constexpr std::string_view kTypes[] = {"stringout", "stringin", "ao", "ai", "longout", "longin",
-                                       "bo", "bi", "mbbo", "mbbi", "mbboDirect", "mbbiDirect",
-                                       // Served by the OPC UA device support only.
-                                       "lso", "lsi", "int64out", "int64in", "aao", "waveform"};
-constexpr int kOpcTypes = 12;
-constexpr int kAllTypes = static_cast<int>(std::size(kTypes));
 
 struct TypeKeys {
   NameKey of[kAllTypes];
@@ -74,7 +122,7 @@ constexpr bool keys_apart() {
     }
   }
   for (const TypeMap& m : kIecTypes) {
-    if (m.iec.size() > kMostKeyed) return false;
+    if (m.iec.size() > kMostKeyed || m.record < 0) return false;
   }
   return true;
 }
@@ -128,6 +176,16 @@ constexpr IecKeys kIecKeys;
 constexpr KeyHash kIecHash(kIecKeys.of);
 static_assert(kIecHash.multiplier != 0);
 
+// The index of `type` when it is a slice of kTypeText that one of kTypes
+// is, else -1.
+int type_by_place(std::string_view type) {
+  const uintptr_t offset =
+      reinterpret_cast<uintptr_t>(type.data()) - reinterpret_cast<uintptr_t>(kTypeText.text);
+  if (offset >= sizeof kTypeText.text) return -1;
+  const int i = kTypeText.at[offset];
+  return i >= 0 && type.size() == kTypes[i].size() ? i : -1;
+}
+
 }  // namespace
 
 int record_type_ignoring_case(std::string_view type) {
@@ -160,6 +218,7 @@ int iec_type_ignoring_case_plain(std::string_view iec_type) {
 }
 
 int record_type_index(std::string_view type) {
+  if (const int i = type_by_place(type); i >= 0) return i;
   const int i = record_type_ignoring_case(type);
   return i >= 0 && same_text(type, kTypes[i]) ? i : -1;
 }
@@ -168,11 +227,26 @@ std::string_view record_type_name(int index) {
   return index >= 0 && index < kAllTypes ? kTypes[index] : std::string_view();
 }
 
+namespace {
+
+// The choice for a type that is none of the list: a string type's, or ao.
+// Apart from select_record_type, whose common case it kept from being lean.
+[[gnu::noinline]] RecordTypeChoice unlisted_type_choice(std::string_view iec_type) {
+  if (const long long n = string_type_length(iec_type); n >= 0) {
+    return {kTypes[kStringout], true, n};
+  }
+  return {kTypes[kAo], false};
+}
+
+}  // namespace
+
 RecordTypeChoice select_record_type(std::string_view iec_type) {
   const int i = iec_type_ignoring_case(iec_type);
-  if (i >= 0) return {kIecTypes[i].record, true};
-  if (const long long n = string_type_length(iec_type); n >= 0) return {"stringout", true, n};
-  return {"ao", false};
+  if (i >= 0) return {kTypes[kIecTypes[i].record], true};
+  // A string type begins with S or W, after blanks.
+  const char first = iec_type.empty() ? '\0' : ascii_upper(iec_type.front());
+  if (first != 'S' && first != 'W' && !has_class(first, kSpace)) return {kTypes[kAo], false};
+  return unlisted_type_choice(iec_type);
 }
 
 long long string_type_length(std::string_view type) {
@@ -182,6 +256,8 @@ long long string_type_length(std::string_view type) {
     while (!t.empty() && has_class(t.back(), kSpace)) t.remove_suffix(1);
   };
   skip_blanks();
+  // Most types are none: their first letter tells.
+  if (t.empty() || (ascii_upper(t.front()) != 'S' && ascii_upper(t.front()) != 'W')) return -1;
   if (starts_with_ignoring_case(t, "WSTRING")) {
     t.remove_prefix(7);
   } else if (starts_with_ignoring_case(t, "STRING")) {
@@ -207,7 +283,8 @@ namespace {
 
 // The index of the member of `type`'s pair that `input` asks for, or -1.
 int directed_index(std::string_view type, bool input, Device device) {
-  const int i = record_type_ignoring_case(type);
+  int i = type_by_place(type);
+  if (i < 0) i = record_type_ignoring_case(type);
   const int types = device == Device::kOpcua ? kAllTypes : kOpcTypes;
   if (i < 0 || i >= types) return -1;
   return (i & ~1) + (input ? 1 : 0);

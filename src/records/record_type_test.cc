@@ -37,9 +37,27 @@ TEST(SelectRecordType, IecTypes) {
     const char* iec;
     long long length;  // -1: no string type
   } strings[] = {
-      {"STRING(80)", 80},  {"string[40]", 40}, {"WSTRING", 0},       {"wstring(255)", 255},
-      {"STRING (39)", 39}, {"STRING( 5 )", 5}, {"STRING(N_MAX)", 0}, {"STRING(80", -1},
-      {"STRING(80]", -1},  {"STRING80", -1},   {"WSTRINGS", -1},     {"T_STRING", -1},
+      {"STRING(80)", 80},
+      {"string[40]", 40},
+      {"WSTRING", 0},
+      {"wstring(255)", 255},
+      {"STRING (39)", 39},
+      {"STRING( 5 )", 5},
+      {"STRING(N_MAX)", 0},
+      {"STRING(80", -1},
+      {"STRING(80]", -1},
+      {"STRING80", -1},
+      {"WSTRINGS", -1},
+      {"T_STRING", -1},
+      {" STRING(7)", 7},
+      {"\tWSTRING", 0},
+      {"\nstring[3] ", 3},
+      {"\vSTRING", 0},
+      {"\fWString", 0},
+      {"\rSTRING", 0},
+      {"S", -1},
+      {"W", -1},
+      {"", -1},
   };
   for (const StringCase& c : strings) {
     EXPECT_EQ(string_type_length(c.iec), c.length) << c.iec;
@@ -101,6 +119,44 @@ TEST(DirectRecordType, Mapping) {
       for (const char* p = c.type; *p; ++p) lower += static_cast<char>(std::tolower(*p));
       EXPECT_FALSE(known) << c.type;
       EXPECT_EQ(t->fields[kSlotType].value, lower);
+    }
+  }
+}
+
+// A TYPE that is the writer's own name of a record type (as
+// select_record_type and direct_record_type set it, known by where it
+// points) is directed, and gives the index, as a copy of the same text does;
+// a slice of those names that is none of them (the start of one, two side by
+// side) is looked up by its bytes.
+TEST(DirectRecordType, OwnNamesAsTheirCopies) {
+  std::vector<std::string_view> types;
+  for (int i = 0; !record_type_name(i).empty(); ++i) {
+    const std::string_view name = record_type_name(i);
+    types.push_back(name);
+    types.push_back(name.substr(0, name.size() - 1));
+    types.push_back(std::string_view(name.data(), name.size() + 2));
+  }
+  types.push_back(select_record_type("BOOL").type);
+  types.push_back(select_record_type("STRING(80)").type);
+  types.push_back(select_record_type("TIME").type);
+  ASSERT_EQ(types.size(), 18u * 3 + 3);
+  for (const std::string_view type : types) {
+    for (const Device device : {Device::kOpc, Device::kOpcua}) {
+      for (const char* readonly : {"0", "1"}) {
+        TableRef own;
+        TableRef copy;
+        init_record_template(own, "", "X1ABC_Var");
+        init_record_template(copy, "", "X1ABC_Var");
+        set_slot_value(*own, kSlotType, type, Texts::kLasting);
+        set_slot_value(*copy, kSlotType, type);
+        set_slot_value(*own, kSlotReadonly, readonly);
+        set_slot_value(*copy, kSlotReadonly, readonly);
+        EXPECT_EQ(record_type_index(own->fields[kSlotType].value),
+                  record_type_index(copy->fields[kSlotType].value))
+            << type;
+        EXPECT_EQ(direct_record_type(*own, device), direct_record_type(*copy, device)) << type;
+        EXPECT_EQ(own->fields[kSlotType].value, copy->fields[kSlotType].value) << type;
+      }
     }
   }
 }
