@@ -102,6 +102,8 @@ bool same_pair(int index, std::string_view mapped) {
 // the eighteen.
 EpicsTypeFields* learnt_type(EpicsChecks& checks, int index) {
   if (index < 0 || index >= kEpicsRecordTypes) return nullptr;
+  if (checks.types == nullptr)
+    checks.types = std::make_unique<EpicsTypeFields[]>(kEpicsRecordTypes);
   EpicsTypeFields& t = checks.types[index];
   if (!t.looked_up) {
     t.definition = find_record_type(*checks.definitions, record_type_name(index));
@@ -291,7 +293,7 @@ bool passed_before(const EpicsColumn& c, std::string_view value) {
 // record type just before (the values repeat from record to record: TSE,
 // PINI, DTYP, SCAN): the verdict depends on the record type, the field and
 // the value alone, and a value that passes prints nothing.
-bool check_field(const Judged& j, const Field& f) {
+[[gnu::always_inline]] inline bool check_field(const Judged& j, const Field& f) {
   const int column = rule_column(f);
   if (j.learnt == nullptr || column < 0) return judge_other_field(j, f);
   const EpicsFieldRule& rule = column_rule(*j.learnt, j.type, f, column);

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,9 +84,11 @@ struct EpicsTypeFields {
 inline constexpr int kEpicsRecordTypes = 18;
 
 struct EpicsChecks {
-  const DbdDefinitions* definitions = nullptr;    // not changed once a record was judged
-  EpicsTypeFields types[kEpicsRecordTypes] = {};  // by record_type_index
-  std::string hint = {};                          // the room of a menu warning's hint
+  const DbdDefinitions* definitions = nullptr;  // not changed once a record was judged
+  // By record_type_index, made at the first record judged (on the heap: a
+  // run's stack is no place for them).
+  std::unique_ptr<EpicsTypeFields[]> types = {};
+  std::string hint = {};  // the room of a menu warning's hint
 };
 
 // Runs every check on one record; gives the number of warnings it printed.
