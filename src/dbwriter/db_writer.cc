@@ -130,13 +130,15 @@ Field link_line(std::string_view link, std::string_view address) {
 }
 
 // Hands the block just written to the EPICS checks: the SCAN and link lines,
-// then the table's fields from DTYP on. `repeated` says that the channel name
-// was written before with the same record type.
-void check_written_record(EpicsChecks& checks, const FieldTable& t, std::string_view scan,
+// then the table's fields from DTYP on. `type` is the index of its record
+// type; `repeated` says that the channel name was written before with the
+// same record type.
+void check_written_record(EpicsChecks& checks, const FieldTable& t, int type, std::string_view scan,
                           const Field& link, bool repeated, const EpicsDeclaration& declaration) {
   static const FieldNameClass kScan = classify_field_name("SCAN");
   const Field lines[] = {{.name = "SCAN", .value = scan, .listed = kScan.index}, link};
   const EpicsRecord r{.type = t.fields[kSlotType].value,
+                      .type_index = type,
                       .channel = t.fields[kSlotName].value,
                       .lines = lines,
                       .fields = std::span<const Field>(t.fields + kSlotDtyp, t.fields + t.count),
@@ -209,7 +211,7 @@ bool write_record(DbOutput& out, const FieldTable* instance, const BuiltRecord& 
   if (options != nullptr && options->checks != nullptr) {
     const bool repeated =
         names != nullptr && !channel_type(*names, t.fields[kSlotName].value).empty();
-    check_written_record(*options->checks, t, scan, link_line(link, address), repeated,
+    check_written_record(*options->checks, t, built.type, scan, link_line(link, address), repeated,
                          declaration);
   }
   if (names != nullptr) remember_channel(*names, t.fields[kSlotName].value, built.type);

@@ -11,11 +11,17 @@
 #include <string_view>
 
 #include "epics/dbd_reader.h"
+#include "epics/field_rules.h"
 
 namespace gvl2db {
 
 // The definitions of epics-base-7.0.dbd: views over the generated tables.
 DbdDefinitions embedded_dbd_definitions();
+
+// The kRuleColumns rules of record type `type` of `definitions`, when those
+// are the embedded ones (made at build time by epics_field_rule), else null.
+const EpicsFieldRule* embedded_field_rules(const DbdDefinitions& definitions,
+                                           const DbdRecordType& type);
 
 // The name messages give the embedded definitions.
 inline constexpr const char kEmbeddedDbdName[] = "(built-in EPICS base 7.0 definitions)";

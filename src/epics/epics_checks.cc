@@ -11,6 +11,7 @@
 #include "base/char_class.h"
 #include "base/messages.h"
 #include "base/shown_text.h"
+#include "epics/embedded_dbd.h"
 #include "records/macro_reference.h"
 #include "records/record_type.h"
 
@@ -85,48 +86,58 @@ std::string_view choices_hint(const DbdMenu& menu, std::string& hint) {
   return hint;
 }
 
-bool same_pair(std::string_view a, std::string_view b) {
-  const int i = record_type_index(a);
-  return i >= 0 && i / 2 == record_type_index(b) / 2;
+bool same_bytes(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// What the checks learnt of the record type `type` (finding its definition
-// at its first record), or none for a type not of the eighteen.
-EpicsTypeFields* learnt_type(EpicsChecks& checks, std::string_view type) {
-  const int i = record_type_index(type);
-  if (i < 0 || i >= kEpicsRecordTypes) return nullptr;
-  EpicsTypeFields& t = checks.types[i];
+// Whether the record type of index `index` and `mapped` are of one pair of
+// the eighteen (record_type_index(mapped) / 2 == index / 2).
+bool same_pair(int index, std::string_view mapped) {
+  return index >= 0 && (same_bytes(mapped, record_type_name(index & ~1)) ||
+                        same_bytes(mapped, record_type_name(index | 1)));
+}
+
+// What the checks learnt of the record type of index `index` (finding its
+// definition and its table at its first record), or none for a type not of
+// the eighteen.
+EpicsTypeFields* learnt_type(EpicsChecks& checks, int index) {
+  if (index < 0 || index >= kEpicsRecordTypes) return nullptr;
+  if (checks.types == nullptr)
+    checks.types = std::make_unique<EpicsTypeFields[]>(kEpicsRecordTypes);
+  EpicsTypeFields& t = checks.types[index];
   if (!t.looked_up) {
-    t.definition = find_record_type(*checks.definitions, type);
+    t.definition = find_record_type(*checks.definitions, record_type_name(index));
+    if (t.definition != nullptr) t.table = embedded_field_rules(*checks.definitions, *t.definition);
     t.looked_up = true;
   }
   return &t;
 }
 
-// What the checks learnt of the field `f` names in the record type, or none
-// (a type not of the eighteen, a name of no list).
-EpicsListedField* learnt_field(EpicsTypeFields* learnt, const Field& f) {
-  return learnt != nullptr && f.listed >= 0 && f.listed < kListedNames ? &learnt->listed[f.listed]
-                                                                       : nullptr;
+// The rule of column `column` worked out from `type` at its first use.
+[[gnu::noinline]] const EpicsFieldRule& learnt_rule(EpicsColumn& c, const DbdRecordType& type,
+                                                    const Field& f) {
+  if (!c.known) {
+    c.rule = epics_field_rule(type, f.name);
+    c.known = true;
+  }
+  return c.rule;
 }
 
-EpicsFieldLookup look_up(EpicsTypeFields* learnt, const DbdRecordType& type, const Field& f,
-                         bool hint = true) {
-  EpicsListedField* listed = learnt_field(learnt, f);
-  if (listed == nullptr) {
-    const DbdField* field = find_dbd_field(type, f.name);
-    return {field, field == nullptr && hint ? nearest_field_name(type, f.name) : nullptr};
-  }
-  EpicsListedField& l = *listed;
-  if (!l.looked_up) {
-    l.field = find_dbd_field(type, f.name);
-    l.looked_up = true;
-  }
-  if (l.field == nullptr && hint && !l.nearest_looked_up) {
-    l.nearest = nearest_field_name(type, f.name);
-    l.nearest_looked_up = true;
-  }
-  return {l.field, hint ? l.nearest : nullptr};
+// The rule of column `column` of the record type, as the table gives it or
+// as worked out from `type` at its first use.
+const EpicsFieldRule& column_rule(EpicsTypeFields& learnt, const DbdRecordType& type,
+                                  const Field& f, int column) {
+  if (learnt.table != nullptr) return learnt.table[column];
+  return learnt_rule(learnt.columns[column], type, f);
+}
+
+// The rule of field `f` in record type `type`: of its column, through what
+// the checks learnt; of a name of no column (or a type not of the
+// eighteen), worked out each time.
+EpicsFieldRule rule_of(EpicsTypeFields* learnt, const DbdRecordType& type, const Field& f,
+                       int column, bool hint = true) {
+  if (learnt == nullptr || column < 0) return epics_field_rule(type, f.name, hint);
+  return column_rule(*learnt, type, f, column);
 }
 
 // The record being judged, with what the checks know of its type.
@@ -138,24 +149,22 @@ struct Judged {
   const DbdRecordType& type;
 };
 
-// The field checks for one field; gives whether one warned.
-bool judge_field(const Judged& j, const Field& f) {
+// The field checks for one field, by its rule; gives whether one warned.
+bool judge_field(const Judged& j, const Field& f, const EpicsFieldRule& rule) {
   const DbdDefinitions& d = *j.checks.definitions;
   const EpicsRecord& r = j.r;
   const MessageSource about{.at = f.place != nullptr ? f.place : r.place,
                             .record = r.channel,
                             .kind = WarningKind::kEpics};
-  const EpicsFieldLookup found = look_up(j.learnt, j.type, f);
-  const DbdField* field = found.field;
-  if (field == nullptr) {
+  if (!rule.exists) {
     const std::string_view iec_type =
         j.declaration.iec_type.data() != nullptr ? j.declaration.iec_type : "?";
-    if (found.nearest != nullptr) {
+    if (rule.nearest != nullptr) {
       report_at(about,
                 check_warning(
                     "WARNING: EPICS field %s in %s: record type %s (of %s) has no such field (%s); "
                     "did you mean %s?\n"),
-                f.name, r.channel, r.type, iec_type, f.value, found.nearest);
+                f.name, r.channel, r.type, iec_type, f.value, rule.nearest);
     } else {
       report_at(
           about,
@@ -165,7 +174,7 @@ bool judge_field(const Judged& j, const Field& f) {
     }
     return true;
   }
-  if (field->type == DbfType::kNoaccess) {
+  if (rule.type == DbfType::kNoaccess) {
     report_at(about,
               check_warning(
                   "WARNING: EPICS field %s in %s: record type %s does not let a database set it "
@@ -174,7 +183,7 @@ bool judge_field(const Judged& j, const Field& f) {
     return true;
   }
   if (f.value.empty() || holds_macro_reference(f.value)) return false;
-  switch (field->type) {
+  switch (rule.type) {
     case DbfType::kDevice:
       if (d.any_device && !has_device_choice(j.type, f.value)) {
         report_at(
@@ -198,18 +207,18 @@ bool judge_field(const Judged& j, const Field& f) {
       }
       return false;
     case DbfType::kString:
-      if (field->size > 0 && f.value.size() >= static_cast<size_t>(field->size)) {
+      if (rule.size > 0 && f.value.size() >= static_cast<size_t>(rule.size)) {
         report_at(
             about,
             check_warning(
                 "WARNING: EPICS field %s in %s: longer than the %d characters it holds (%s).\n"),
-            f.name, r.channel, field->size - 1, f.value);
+            f.name, r.channel, rule.size - 1, f.value);
         return true;
       }
       return false;
     case DbfType::kMenu:
-      if (field->menu >= 0 && !epics_takes_menu_value(d.menus[field->menu], f.value)) {
-        const DbdMenu& menu = d.menus[field->menu];
+      if (rule.menu >= 0 && !epics_takes_menu_value(d.menus[rule.menu], f.value)) {
+        const DbdMenu& menu = d.menus[rule.menu];
         report_at(
             about,
             check_warning(
@@ -221,97 +230,88 @@ bool judge_field(const Judged& j, const Field& f) {
       }
       return false;
     default:
-      if (!epics_takes_number(field->type, f.value)) {
+      if (!epics_takes_number(rule.type, f.value)) {
         report_at(
             about,
             check_warning("WARNING: EPICS field %s in %s: not a value EPICS reads as %s (%s).\n"),
-            f.name, r.channel, dbf_type_name(field->type), f.value);
+            f.name, r.channel, dbf_type_name(rule.type), f.value);
         return true;
       }
       return false;
   }
 }
 
-// judge_field, but a value that passed the checks of a listed field of the
-// record type just before passes again without them: the verdict depends
-// on the record type, the field and the value alone, and a value that
-// passes prints nothing.
-bool check_field(const Judged& j, const Field& f) {
-  EpicsListedField* listed = learnt_field(j.learnt, f);
-  if (listed != nullptr && listed->passed_known && listed->passed_value() == f.value) return false;
-  const bool warned = judge_field(j, f);
-  if (listed != nullptr && !warned && f.value.size() <= kMostPassedValue) {
-    std::memcpy(listed->passed, f.value.data(), f.value.size());
-    listed->passed_length = static_cast<uint8_t>(f.value.size());
-    listed->passed_known = true;
+// Whether the value of `f` passes at a glance, before judge_field: a
+// string that fits, a link other than a device address in DOL, an enum.
+bool passes_at_once(const Field& f, const EpicsFieldRule& rule) {
+  switch (rule.type) {
+    case DbfType::kString:
+      return rule.size <= 0 || f.value.size() < static_cast<size_t>(rule.size);
+    case DbfType::kInlink:
+      return f.value.empty() || f.value[0] != '@' || !same_bytes(f.name, "DOL");
+    case DbfType::kEnum:
+    case DbfType::kOutlink:
+    case DbfType::kFwdlink:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether `value` is the last value that passed the checks of column `c`,
+// byte by byte (the values are short: a call of memcmp costs more).
+bool passed_before(const EpicsColumn& c, std::string_view value) {
+  if (!c.passed_known || c.passed_length != value.size()) return false;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (c.passed[i] != value[i]) return false;
+  }
+  return true;
+}
+
+// judge_field for a field of column `column`; a value of a menu, device or
+// number field that passes is kept as the column's last value that passed.
+[[gnu::noinline]] bool judge_column(const Judged& j, const Field& f, const EpicsFieldRule& rule,
+                                    EpicsColumn& c) {
+  const bool warned = judge_field(j, f, rule);
+  if (!warned && f.value.size() <= kMostPassedValue) {
+    std::memcpy(c.passed, f.value.data(), f.value.size());
+    c.passed_length = static_cast<uint8_t>(f.value.size());
+    c.passed_known = true;
   }
   return warned;
 }
 
+// The checks of a field of no column, or of a record type not of the
+// eighteen: its rule worked out each time.
+[[gnu::noinline]] bool judge_other_field(const Judged& j, const Field& f) {
+  return judge_field(j, f, epics_field_rule(j.type, f.name));
+}
+
+// The checks of one field; gives whether one warned. A value that passes at
+// a glance passes without judge_field, and so does a value of a menu,
+// device or number field that passed the checks of that column of the
+// record type just before (the values repeat from record to record: TSE,
+// PINI, DTYP, SCAN): the verdict depends on the record type, the field and
+// the value alone, and a value that passes prints nothing.
+[[gnu::always_inline]] inline bool check_field(const Judged& j, const Field& f) {
+  const int column = rule_column(f);
+  if (j.learnt == nullptr || column < 0) return judge_other_field(j, f);
+  const EpicsFieldRule& rule = column_rule(*j.learnt, j.type, f, column);
+  if (!rule.exists || rule.type == DbfType::kNoaccess) return judge_field(j, f, rule);
+  if (passes_at_once(f, rule)) return false;
+  if (rule.type == DbfType::kString || rule.type == DbfType::kInlink) {
+    return judge_field(j, f, rule);
+  }
+  EpicsColumn& c = j.learnt->columns[column];
+  return !passed_before(c, f.value) && judge_column(j, f, rule, c);
+}
+
+// The index of the record's type: as carried, else by its name.
+int type_index_of(const EpicsRecord& r) {
+  return r.type_index >= 0 ? r.type_index : record_type_index(r.type);
+}
+
 }  // namespace
-
-// The edits between a and b (optimal string alignment), or 3 when more
-// than two. Only the cells within two of the diagonal can hold less than
-// three: each row keeps those five, band[k] for column i + k - 2.
-int field_name_edits(std::string_view a, std::string_view b) {
-  constexpr int kMore = 3;
-  constexpr int kBand = 5;
-  if (a.size() > b.size() + 2 || b.size() > a.size() + 2) return kMore;
-  // Three rows of the table: two back, one back, this one.
-  int rows[3][kBand];
-  int* back2 = rows[0];
-  int* back1 = rows[1];
-  int* row = rows[2];
-  const auto in_b = [&b](size_t i, int k) {  // column i + k - 2 is one of b's
-    const size_t j = i + static_cast<size_t>(k);
-    return j >= 2 && j - 2 <= b.size();
-  };
-  for (int k = 0; k < kBand; ++k) {
-    back2[k] = kMore;
-    back1[k] = in_b(0, k) ? k - 2 : kMore;
-  }
-  for (size_t i = 1; i <= a.size(); ++i) {
-    int least = kMore;
-    for (int k = 0; k < kBand; ++k) {
-      if (!in_b(i, k)) {
-        row[k] = kMore;
-        continue;
-      }
-      const size_t j = i + static_cast<size_t>(k) - 2;
-      if (j == 0) {
-        row[k] = std::min(static_cast<int>(i), kMore);
-      } else {
-        const int change = a[i - 1] == b[j - 1] ? 0 : 1;
-        const int up = k + 1 < kBand ? back1[k + 1] + 1 : kMore;
-        const int left = k > 0 ? row[k - 1] + 1 : kMore;
-        int d = std::min({up, left, back1[k] + change, kMore});
-        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-          d = std::min(d, back2[k] + 1);
-        }
-        row[k] = d;
-      }
-      least = std::min(least, row[k]);
-    }
-    if (least >= kMore) return kMore;
-    std::swap(back2, back1);
-    std::swap(back1, row);
-  }
-  return std::min(back1[b.size() + 2 - a.size()], kMore);
-}
-
-const char* nearest_field_name(const DbdRecordType& type, std::string_view name) {
-  const char* nearest = nullptr;
-  int least = std::min(3, static_cast<int>(name.size()));
-  for (const DbdField& field : type.fields) {
-    if (field.type == DbfType::kNoaccess) continue;
-    const int edits = field_name_edits(name, field.name);
-    if (edits < least) {
-      least = edits;
-      nearest = field.name.data();
-    }
-  }
-  return nearest;
-}
 
 bool epics_takes_number(DbfType type, std::string_view text) {
   switch (type) {
@@ -351,17 +351,21 @@ bool epics_takes_menu_value(const DbdMenu& menu, std::string_view value) {
   return index <= menu.choices.size() || index == 0xffff;
 }
 
-EpicsFieldLookup look_up_epics_field(EpicsChecks& checks, std::string_view type, const Field& f,
-                                     bool hint) {
-  EpicsTypeFields* learnt = learnt_type(checks, type);
+EpicsFieldRule look_up_epics_field(EpicsChecks& checks, std::string_view type, const Field& f,
+                                   bool hint) {
+  EpicsTypeFields* learnt = learnt_type(checks, record_type_index(type));
   const DbdRecordType* definition =
       learnt != nullptr ? learnt->definition : find_record_type(*checks.definitions, type);
-  return definition != nullptr ? look_up(learnt, *definition, f, hint) : EpicsFieldLookup{};
+  if (definition == nullptr) return {};
+  EpicsFieldRule rule = rule_of(learnt, *definition, f, rule_column(f), hint);
+  if (!hint) rule.nearest = nullptr;
+  return rule;
 }
 
 int check_epics_record(EpicsChecks& checks, const EpicsRecord& r,
                        const EpicsDeclaration& declaration) {
   int warnings = 0;
+  const int index = type_index_of(r);
   const MessageSource about{.at = r.place, .record = r.channel, .kind = WarningKind::kEpics};
   if (r.repeated) {
     report_at(
@@ -373,8 +377,8 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& r,
     ++warnings;
   }
   if (declaration.iec_type.data() != nullptr && declaration.iec_mapped_type.data() != nullptr &&
-      !select_record_type(declaration.iec_type).recognised &&
-      same_pair(r.type, declaration.iec_mapped_type)) {
+      same_pair(index, declaration.iec_mapped_type) &&
+      !select_record_type(declaration.iec_type).recognised) {
     report_at(
         about,
         check_warning(
@@ -383,7 +387,7 @@ int check_epics_record(EpicsChecks& checks, const EpicsRecord& r,
         r.channel, declaration.iec_type, declaration.variable, r.type);
     ++warnings;
   }
-  EpicsTypeFields* learnt = checks.definitions != nullptr ? learnt_type(checks, r.type) : nullptr;
+  EpicsTypeFields* learnt = checks.definitions != nullptr ? learnt_type(checks, index) : nullptr;
   const DbdRecordType* type = learnt != nullptr ? learnt->definition
                               : checks.definitions != nullptr
                                   ? find_record_type(*checks.definitions, r.type)

@@ -25,13 +25,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "epics/dbd_reader.h"
+#include "epics/field_rules.h"
 #include "fields/field_names.h"
 #include "fields/field_table.h"
-#include "epics/dbd_reader.h"
 
 namespace gvl2db {
 
@@ -46,6 +48,7 @@ struct EpicsDeclaration {
 // and the lines it makes itself), judged in the order given.
 struct EpicsRecord {
   std::string_view type;               // the record type written
+  int type_index = -1;                 // its record_type_index, when known (-1: by its name)
   std::string_view channel;            // the channel name written
   std::span<const Field> lines = {};   // the lines the writer makes: SCAN and the link
   std::span<const Field> fields = {};  // the table's fields, as written after them
@@ -54,19 +57,19 @@ struct EpicsRecord {
 };
 
 // What the checks learn of a record type of the eighteen (record_type.h)
-// at its first record, for every later one: its definition and, for each
-// listed field name (field_names.h) as it is first judged, its field, the
-// hint for it and the last short value that passed its checks.
+// at its first record, for every later one: its definition, the rules of
+// its fields by column (field_rules.h: the embedded definitions' table, or
+// each worked out from the definitions as it is first needed) and, for
+// each column, the last short value that passed its checks.
 inline constexpr size_t kMostPassedValue = 15;
-struct EpicsListedField {
-  bool looked_up = false;
-  bool nearest_looked_up = false;
-  const DbdField* field = nullptr;  // the definition's field of that name, or none
-  const char* nearest = nullptr;    // nearest_field_name for it, once looked up
-  // The last value of at most kMostPassedValue bytes that passed the field's
-  // checks: the same value passes again without them (the values repeat
-  // from record to record: TSE, PINI, DTYP, SCAN, and judging them again
-  // would cost every record of a --strict run as much again).
+struct EpicsColumn {
+  bool known = false;  // `rule` was worked out (unused with a table)
+  EpicsFieldRule rule = {};
+  // The last value of at most kMostPassedValue bytes that passed the checks
+  // of a menu, device or number field: the same value passes again without
+  // them (the values repeat from record to record: TSE, PINI, DTYP, SCAN,
+  // and judging them again would cost every record of a --strict run as much
+  // again).
   uint8_t passed_length = 0;
   bool passed_known = false;
   char passed[kMostPassedValue] = {};
@@ -75,43 +78,31 @@ struct EpicsListedField {
 struct EpicsTypeFields {
   bool looked_up = false;
   const DbdRecordType* definition = nullptr;  // none: the definitions lack the record type
-  EpicsListedField listed[kListedNames];
+  const EpicsFieldRule* table = nullptr;      // the embedded definitions' rules, or none
+  EpicsColumn columns[kRuleColumns];
 };
 inline constexpr int kEpicsRecordTypes = 18;
 
 struct EpicsChecks {
-  const DbdDefinitions* definitions = nullptr;    // not changed once a record was judged
-  EpicsTypeFields types[kEpicsRecordTypes] = {};  // by record_type_index
-  std::string hint = {};                          // the room of a menu warning's hint
+  const DbdDefinitions* definitions = nullptr;  // not changed once a record was judged
+  // By record_type_index, made at the first record judged (on the heap: a
+  // run's stack is no place for them).
+  std::unique_ptr<EpicsTypeFields[]> types = {};
+  std::string hint = {};  // the room of a menu warning's hint
 };
 
 // Runs every check on one record; gives the number of warnings it printed.
 int check_epics_record(EpicsChecks& checks, const EpicsRecord& record,
                        const EpicsDeclaration& declaration);
 
-// The name of a field of `type` (not one a database cannot set) nearest to
-// `name` within two edits (a byte inserted, left out, changed, or two
-// neighbours swapped), with fewer edits than `name` has bytes; the first by
-// name (the definitions keep the fields sorted) on a tie; nullptr when there
-// is none.
-const char* nearest_field_name(const DbdRecordType& type, std::string_view name);
-
-// The field `f` names in record type `type` of the definitions (null:
-// none), and the hint for a field it lacks (nearest_field_name), as
-// find_dbd_field and nearest_field_name give them: for a listed name and one
-// of the eighteen record types through what `checks` learnt of it (every
-// field of every record is looked up, and mostly the same few), by those
-// functions for any other. Without `hint`, no hint is looked for.
-struct EpicsFieldLookup {
-  const DbdField* field = nullptr;
-  const char* nearest = nullptr;  // only when `field` is null
-};
-EpicsFieldLookup look_up_epics_field(EpicsChecks& checks, std::string_view type, const Field& f,
-                                     bool hint = true);
-
-// The edits between two names as nearest_field_name counts them, or 3 when
-// more than two.
-int field_name_edits(std::string_view a, std::string_view b);
+// The rule of the field `f` names in record type `type` of the definitions
+// (a rule of no field for a type they lack), as epics_field_rule gives it:
+// for a name of a column and one of the eighteen record types through what
+// `checks` learnt of it (every field of every record is looked up, and
+// mostly the same few), by that function for any other. Without `hint`, no
+// nearest name is given.
+EpicsFieldRule look_up_epics_field(EpicsChecks& checks, std::string_view type, const Field& f,
+                                   bool hint = true);
 
 // Whether EPICS base 7.0's loader takes `text` for a field of numeric type
 // `type` (integers and floating point; other types give true). Only the

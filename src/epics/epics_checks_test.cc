@@ -162,6 +162,20 @@ const DbdDefinitions& embedded() {
   return d;
 }
 
+// The same definitions as the program has them built in: the tables made at
+// build time, the rules of the fields with them.
+const DbdDefinitions& tables() {
+  static const DbdDefinitions d = embedded_dbd_definitions();
+  return d;
+}
+
+// A rule as text, its nearest name by its letters.
+std::string rule_text(const EpicsFieldRule& r) {
+  if (!r.exists) return r.nearest != nullptr ? std::string("none, nearest ") + r.nearest : "none";
+  return std::string("exists ") + dbf_type_name(r.type) + " size " + std::to_string(r.size) +
+         " menu " + std::to_string(r.menu);
+}
+
 struct NamedValue {
   const char* name;
   const char* value;
@@ -187,14 +201,29 @@ std::string_view or_none(const char* text) {
 
 // The warnings for the record, its first two fields given as the writer's
 // own lines, the rest as its table's: judged twice with the same checks, the
-// second time through what the first learnt of the record type.
+// second time through what the first learnt of the record type; for the
+// embedded definitions read at run time, judged through the tables too,
+// with its record type's index given, which must give the same.
+std::string judged_warnings(const Written& w, const DbdDefinitions& d, int* count, bool indexed);
 std::string warnings_for(const Written& w, const DbdDefinitions& d, int* count = nullptr) {
+  const std::string read = judged_warnings(w, d, count, false);
+  if (&d == &embedded()) {
+    int table_count = 0;
+    EXPECT_EQ(judged_warnings(w, tables(), &table_count, true), read) << "through the tables";
+    if (count != nullptr) {
+      EXPECT_EQ(table_count, *count);
+    }
+  }
+  return read;
+}
+std::string judged_warnings(const Written& w, const DbdDefinitions& d, int* count, bool indexed) {
   EpicsChecks checks{.definitions = &d};
   std::vector<Field> fields;
   for (const NamedValue& f : w.fields) fields.push_back(field_of(f));
   const size_t lines = std::min<size_t>(2, fields.size());
   const EpicsRecord r{
       .type = w.type,
+      .type_index = indexed ? record_type_index(w.type) : -1,
       .channel = "X1:ABC-PUMP",
       .lines = std::span<const Field>(fields.data(), lines),
       .fields = std::span<const Field>(fields.data() + lines, fields.size() - lines),
@@ -473,34 +502,34 @@ TEST(FieldNameEdits, AsTheWholeTableCountsThem) {
   EXPECT_EQ(field_name_edits(std::string(100, 'A') + "BC", std::string(100, 'A') + "CB"), 1);
 }
 
-// What the checks learn of a record type gives what the plain lookups give,
-// for every listed name and every one of the eighteen record types, judged
-// twice (the second time from what the first learnt), and for a name of no
-// list.
+// What the checks learn of a record type gives what epics_field_rule gives,
+// for every column and every one of the eighteen record types, judged twice
+// (the second time from what the first learnt), through the embedded table
+// and through definitions read at run time, and for a name of no column.
 TEST(LookUpEpicsField, AsTheDefinitionsGiveIt) {
-  const DbdDefinitions& d = embedded();
-  EpicsChecks checks{.definitions = &d};
-  for (int round = 0; round < 2; ++round) {
-    for (int t = 0; t < kEpicsRecordTypes; ++t) {
-      const std::string_view type = record_type_name(t);
-      const DbdRecordType* definition = find_record_type(d, type);
-      ASSERT_NE(definition, nullptr) << type;
-      for (int i = 0; i <= kListedNames; ++i) {
-        const std::string_view name = i < kListedNames ? listed_field_name(i) : "DSEC";
-        const Field f{.name = name, .listed = classify_field_name(name).index};
-        const EpicsFieldLookup found = look_up_epics_field(checks, type, f);
-        const DbdField* field = find_dbd_field(*definition, name);
-        EXPECT_EQ(found.field, field) << type << " " << name;
-        EXPECT_EQ(found.nearest, field == nullptr ? nearest_field_name(*definition, name) : nullptr)
-            << type << " " << name;
+  for (const DbdDefinitions* d : {&tables(), &embedded()}) {
+    EpicsChecks checks{.definitions = d};
+    for (int round = 0; round < 2; ++round) {
+      for (int t = 0; t < kEpicsRecordTypes; ++t) {
+        const std::string_view type = record_type_name(t);
+        const DbdRecordType* definition = find_record_type(*d, type);
+        ASSERT_NE(definition, nullptr) << type;
+        for (int i = 0; i <= kRuleColumns; ++i) {
+          const std::string_view name = i < kRuleColumns ? rule_column_name(i) : "DSEC";
+          const Field f{.name = name, .listed = classify_field_name(name).index};
+          EXPECT_EQ(rule_text(look_up_epics_field(checks, type, f)),
+                    rule_text(epics_field_rule(*definition, name)))
+              << type << " " << name;
+        }
       }
     }
-  }
-  // Without a hint asked for, none is given, for a listed name or another.
-  for (std::string_view name : {"PREC", "DSEC"}) {
-    const Field f{.name = name, .listed = classify_field_name(name).index};
-    EXPECT_EQ(look_up_epics_field(checks, "bo", f, false).nearest, nullptr) << name;
-    EXPECT_NE(look_up_epics_field(checks, "bo", f).nearest, nullptr) << name;
+    // Without a hint asked for, none is given, for a listed name or another.
+    for (std::string_view name : {"PREC", "DSEC"}) {
+      const Field f{.name = name, .listed = classify_field_name(name).index};
+      EXPECT_EQ(look_up_epics_field(checks, "bo", f, false).nearest, nullptr) << name;
+      EXPECT_NE(look_up_epics_field(checks, "bo", f).nearest, nullptr) << name;
+    }
+    EXPECT_FALSE(look_up_epics_field(checks, "nosuch", {.name = "DESC"}).exists);
   }
   // A record type of none of the eighteen is looked up each time.
   DbdDefinitions calc;
@@ -510,12 +539,11 @@ TEST(LookUpEpicsField, AsTheDefinitionsGiveIt) {
   EpicsChecks calc_checks{.definitions = &calc};
   for (int round = 0; round < 2; ++round) {
     const Field desc{.name = "DESC", .listed = classify_field_name("DESC").index};
-    EXPECT_EQ(look_up_epics_field(calc_checks, "calc", desc).field,
-              find_dbd_field(*find_record_type(calc, "calc"), "DESC"));
+    EXPECT_EQ(rule_text(look_up_epics_field(calc_checks, "calc", desc)),
+              "exists DBF_STRING size 41 menu -1");
     EXPECT_EQ(look_up_epics_field(calc_checks, "calc", {.name = "DSEC"}).nearest,
               std::string_view("DESC"));
   }
-  EXPECT_EQ(look_up_epics_field(checks, "nosuch", {.name = "DESC"}).field, nullptr);
 }
 
 }  // namespace

@@ -22,8 +22,11 @@ struct CutTexts {
   }
 };
 
+// Made before main (the name lists it reads are constants), so that the test
+// of every field of every record needs no guard of a first use.
+const CutTexts kCut;
+
 bool is_cut_text(const Field& f) {
-  static const CutTexts kCut;
   return f.listed >= 0 && kCut.listed[f.listed];
 }
 

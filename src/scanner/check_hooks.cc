@@ -204,7 +204,7 @@ bool defined_field(const RecordBuilder& b, std::string_view name) {
   for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(name[i]);
   const std::string_view upper_name(upper, length);
   const Field f{.name = upper_name, .listed = classify_field_name(upper_name).index};
-  return look_up_epics_field(*b.options->checks, type, f, false).field != nullptr;
+  return look_up_epics_field(*b.options->checks, type, f, false).exists;
 }
 
 void note_suppressing_close(RecordBuilder& b, const char* at) {

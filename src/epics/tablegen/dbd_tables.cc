@@ -1,12 +1,14 @@
 // The generated tables' source: one constant array for each kind of element
 // (choices, choice indexes, menus, fields, devices, record types, the order
 // of the record types), which the views of the menus and record types cut
-// into pieces.
+// into pieces, and the rules of the fields the checks judge (field_rules.h),
+// a row of kRuleColumns for each record type.
 #include "epics/tablegen/dbd_tables.h"
 
 #include <cstdio>
 
 #include "base/char_class.h"
+#include "epics/field_rules.h"
 
 namespace gvl2db {
 namespace {
@@ -107,6 +109,19 @@ std::string field_entry(const DbdField& f) {
   return piece += '}';
 }
 
+// "{exists, DbfType::kX, size, menu, "NEAREST" or nullptr}"
+std::string rule_entry(const EpicsFieldRule& r) {
+  std::string piece = r.exists ? "{true, DbfType::" : "{false, DbfType::";
+  piece += kDbfNames[static_cast<int>(r.type)];
+  piece += ", ";
+  piece += std::to_string(r.size);
+  piece += ", ";
+  piece += std::to_string(r.menu);
+  piece += ", ";
+  piece += r.nearest != nullptr ? cxx_string_literal(r.nearest) : std::string("nullptr");
+  return piece += '}';
+}
+
 }  // namespace
 
 std::string cxx_string_literal(std::string_view text) {
@@ -125,7 +140,7 @@ std::string cxx_string_literal(std::string_view text) {
 
 std::string dbd_tables_source(const DbdDefinitions& definitions, std::string_view from) {
   ArrayText choices{"kChoices"}, sorted{"kSorted"}, menus{"kMenus"}, fields{"kFields"},
-      devices{"kDevices"}, types{"kRecordTypes"}, order{"kTypeOrder"};
+      devices{"kDevices"}, types{"kRecordTypes"}, order{"kTypeOrder"}, rules{"kFieldRules"};
   for (const DbdMenu& m : definitions.menus) {
     menus.add(entry(m.name, choices, m.choices.size(), sorted, m.sorted.size()));
     for (std::string_view c : m.choices) choices.add(view_text(c));
@@ -135,6 +150,9 @@ std::string dbd_tables_source(const DbdDefinitions& definitions, std::string_vie
     types.add(entry(t.name, fields, t.fields.size(), devices, t.devices.size()));
     for (const DbdField& f : t.fields) fields.add(field_entry(f));
     for (std::string_view d : t.devices) devices.add(view_text(d));
+    for (int column = 0; column < kRuleColumns; ++column) {
+      rules.add(rule_entry(epics_field_rule(t, rule_column_name(column))));
+    }
   }
   for (uint32_t i : definitions.type_order) order.add(std::to_string(i));
   std::string source = "// Generated at build time from ";
@@ -149,12 +167,19 @@ std::string dbd_tables_source(const DbdDefinitions& definitions, std::string_vie
   devices.define(source, "std::string_view");
   types.define(source, "DbdRecordType");
   order.define(source, "uint32_t");
+  rules.define(source, "EpicsFieldRule");
   source += "}  // namespace\n\nDbdDefinitions embedded_dbd_definitions() {\n  DbdDefinitions d;\n";
   append_span(source, "menus", menus);
   append_span(source, "record_types", types);
   append_span(source, "type_order", order);
   source += definitions.any_device ? "  d.any_device = true;\n" : "  d.any_device = false;\n";
-  source += "  return d;\n}\n\n}  // namespace gvl2db\n";
+  source +=
+      "  return d;\n}\n\n"
+      "const EpicsFieldRule* embedded_field_rules(const DbdDefinitions& d, const DbdRecordType& "
+      "type) {\n"
+      "  if (d.record_types.data() != kRecordTypes) return nullptr;\n"
+      "  return kFieldRules + (&type - kRecordTypes) * kRuleColumns;\n}\n\n"
+      "}  // namespace gvl2db\n";
   return source;
 }
 

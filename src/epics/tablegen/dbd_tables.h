@@ -14,8 +14,10 @@ namespace gvl2db {
 // or one of " _-.:" written as a three-digit octal escape.
 std::string cxx_string_literal(std::string_view text);
 
-// A source file that defines embedded_dbd_definitions() (embedded_dbd.h):
-// `definitions`, with their indexes, as constant arrays of the views. `from`
+// A source file that defines embedded_dbd_definitions() and
+// embedded_field_rules() (embedded_dbd.h): `definitions`, with their
+// indexes, as constant arrays of the views, and the rule of every column of
+// every record type. `from`
 // names the file they were read from in the source's head comment.
 std::string dbd_tables_source(const DbdDefinitions& definitions, std::string_view from);
 

@@ -35,6 +35,36 @@ TEST(DbdTables, AreTheDefinitionsARunTimeReadGives) {
   }
 }
 
+// The rules made at build time are those epics_field_rule gives for a
+// run-time read, column by column, for every record type of the embedded
+// definitions; definitions other than the embedded ones have no table.
+TEST(DbdTables, FieldRulesAreThoseOfARunTimeRead) {
+  DbdDefinitions read;
+  std::string error;
+  ASSERT_TRUE(read_dbd_text(embedded_dbd_text(), kEmbeddedDbdName, read, error)) << error;
+  const DbdDefinitions tables = embedded_dbd_definitions();
+  const auto text = [](const char* nearest) { return nearest != nullptr ? nearest : "(none)"; };
+  int compared = 0;
+  for (const DbdRecordType& t : read.record_types) {
+    const DbdRecordType& in_tables = *find_record_type(tables, t.name);
+    const EpicsFieldRule* row = embedded_field_rules(tables, in_tables);
+    ASSERT_NE(row, nullptr) << t.name;
+    EXPECT_EQ(embedded_field_rules(read, t), nullptr) << t.name;
+    for (int column = 0; column < kRuleColumns; ++column) {
+      const std::string_view name = rule_column_name(column);
+      const EpicsFieldRule want = epics_field_rule(t, name);
+      const EpicsFieldRule& got = row[column];
+      EXPECT_EQ(got.exists, want.exists) << t.name << "." << name;
+      EXPECT_EQ(got.type, want.type) << t.name << "." << name;
+      EXPECT_EQ(got.size, want.size) << t.name << "." << name;
+      EXPECT_EQ(got.menu, want.menu) << t.name << "." << name;
+      EXPECT_STREQ(text(got.nearest), text(want.nearest)) << t.name << "." << name;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 18 * kRuleColumns);
+}
+
 // The source of small definitions with every kind of byte a choice may
 // hold: the tables' texts, as the compiler reads them, are the choices.
 TEST(DbdTables, SourceWritesEveryTextAsWritten) {
