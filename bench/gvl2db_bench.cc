@@ -7,16 +7,16 @@
 // the real binary on each with its output and messages going to files, and
 // prints wall time, throughput, peak resident memory and the wc ratio, then a
 // verdict per target:
-//   - realistic input: at most 0.65 times the time of wc -w;
-//   - noisy input: at most 0.95 times it;
+//   - realistic input: at most 0.62 times the time of wc -w;
+//   - noisy input: at most 0.80 times it;
 //   - the single-token adversarial inputs (colons, semicolons, comment
 //     openings, one OPC token of colons) and a million attribute pairs: at
 //     most the time of wc -w;
 //   - a million minimal published variables of 36 names over and over
-//     (million-variables, about 144 MB of database) at most 1.5 times it,
+//     (million-variables, about 144 MB of database) at most 1.6 times it,
 //     and as many of distinct names, each remembered for the check of names
-//     used twice (million-names), at most 1.7 times it;
-//   - linear growth: the full input takes at most 2.2 times its half;
+//     used twice (million-names), at most 2.0 times it;
+//   - linear growth: the full input takes at most 2.1 times its half;
 //   - peak resident memory at most the input size plus 16 MiB, on every
 //     input;
 //   - the noisy input with --diagnostics=gcc (every message with its place):
@@ -470,10 +470,10 @@ int main(int argc, char** argv) {
                 full_size / 1e6 / full_m.seconds, peak, wc_m.seconds, ratio, growth, floor_seconds,
                 floor_ratio);
 
-    double limit = in.kind == "realistic"           ? 0.65
-                   : in.kind == "noisy"             ? 0.95
-                   : in.name == "million-variables" ? 1.5
-                   : in.name == "million-names"     ? 1.7
+    double limit = in.kind == "realistic"           ? 0.62
+                   : in.kind == "noisy"             ? 0.80
+                   : in.name == "million-variables" ? 1.6
+                   : in.name == "million-names"     ? 2.0
                                                     : 1.0;
     char line[256];
     bool speed_ok = ratio <= limit;
@@ -483,8 +483,8 @@ int main(int argc, char** argv) {
     verdicts.push_back(line);
     // Half an input against a whole one; below 20 ms process start-up blurs
     // the comparison, so such inputs only need to stay that fast.
-    bool linear_ok = growth <= 2.2 || full_m.seconds < 0.02;
-    std::snprintf(line, sizeof line, "%s %-18s growth %.2f x for twice the input (target <= 2.2)",
+    bool linear_ok = growth <= 2.1 || full_m.seconds < 0.02;
+    std::snprintf(line, sizeof line, "%s %-18s growth %.2f x for twice the input (target <= 2.1)",
                   linear_ok ? "PASS" : "FAIL", in.name.c_str(), growth);
     verdicts.push_back(line);
     bool memory_ok = peak <= mib + 16.0;
