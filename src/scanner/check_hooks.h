@@ -17,13 +17,10 @@
 
 namespace gvl2db {
 
-// At a complete declaration's ";": its IEC type as written (from the
-// colon after the name or the location up to the ";" or ":=", comments and
-// TwinCAT 3 text left out, the words joined by one blank) goes to the
-// options, and the names of a declaration of several are kept. What is left
-// out is what the scan passed over (CheckNotes::passed), so each comment
-// ends where the scan ended it. Called only when the notes are wanted; the
-// OPC UA mode maps the declared type from it, with or without the checks.
+// At a complete declaration's ";": its IEC type as written, as the reader
+// gathered it (declaration_words.h), goes to the options, and the names of a
+// declaration of several are kept. Called only when the notes are wanted;
+// the OPC UA mode maps the declared type from it, with or without the checks.
 void note_declaration(RecordBuilder& b, const DeclarationText& d);
 
 // When an OPC attribute comment opens, before it marks the declaration as

@@ -11,10 +11,12 @@
 // start to the first such character after it, or to the end of its token.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/bounded_text.h"
 #include "base/char_class.h"
+#include "scanner/declaration_words.h"
 #include "scanner/held_text.h"
 #include "scanner/hidden_text.h"
 
@@ -44,6 +46,13 @@ struct Reader {
   bool location_next = false;
   // The ARRAY that begins the type text of the declaration being read.
   const char* array_type = nullptr;
+
+  // The words of the declaration being read, when the builder wants them.
+  DeclarationWords words;
+  // The builder wants the attributes of pragmas (the OPC UA mode); the room
+  // of a value whose escapes change it.
+  bool attributes_wanted = false;
+  std::string attribute_room;
 
   CommentKind comment_kind = CommentKind::kNone;
   const char* comment_start = nullptr;  // the "(*" of the comment opened last

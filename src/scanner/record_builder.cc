@@ -231,10 +231,6 @@ void input_location_read(RecordBuilder& b) {
   b.location_input = true;
 }
 
-void note_passed_text(RecordBuilder& b, const char* start, const char* end) {
-  b.notes.passed.push_back(PassedText{start, end});
-}
-
 void opc_comment_opened(RecordBuilder& b) {
   if (b.options != nullptr) note_opc_comment_opened(b);
   if (b.stage == RecordStage::kDeclared) b.stage = RecordStage::kPublished;

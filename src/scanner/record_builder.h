@@ -31,7 +31,9 @@
 #include "fields/field_table.h"
 #include "records/channel_names.h"
 #include "records/opcua_type.h"
+#include "scanner/declaration_words.h"
 #include "scanner/held_text.h"
+#include "scanner/pragma_attribute.h"
 #include "scanner/settings.h"
 #include "types/type_table.h"
 
@@ -47,13 +49,6 @@ enum class RecordStage {
   kAnnotating,  // in a record attribute comment with an instance of its own
 };
 
-// A stretch of text the scan passed over: a comment, from its "(*" to past
-// its closing, or a TwinCAT 3 text outside comments (scanner/hidden_text.h).
-struct PassedText {
-  const char* start = nullptr;
-  const char* end = nullptr;
-};
-
 // What the builder keeps for the checks of a run with options (check_hooks.h).
 struct CheckNotes {
   // The run's checks or the OPC UA mode read each complete declaration.
@@ -64,24 +59,21 @@ struct CheckNotes {
   bool after_published = false;  // the open record attribute comment cancelled a pending record
   int settings = 0;              // its pairs that were settings
   int fields = 0;                // and those that were not
-  const char* since = nullptr;   // where the text of the next declaration may begin
   BoundedText several_names;     // the names of the last declaration of several, as written
   // Of such a declaration: each of its names (the texts between its commas),
   // and the words they were written in.
   std::vector<std::string_view> names;
   int name_words = 0;
-  // When wanted: what the scan passed over since `since`, in text order (one
-  // entry for each comment and TwinCAT 3 text there).
-  std::vector<PassedText> passed;
 };
 
 // The values of the TwinCAT OPC UA attributes in pragmas
-// ({attribute 'OPC.UA.DA' := '1'}), as written between their quotes; a null
-// view: not given.
+// ({attribute 'OPC.UA.DA' := '1'}): the first two as written between their
+// quotes (a null view: not given), the description as its escapes read.
 struct OpcuaAttributes {
-  std::string_view publish;      // OPC.UA.DA
-  std::string_view access;       // OPC.UA.DA.Access
-  std::string_view description;  // OPC.UA.DA.Description
+  std::string_view publish;  // OPC.UA.DA
+  std::string_view access;   // OPC.UA.DA.Access
+  bool described = false;    // OPC.UA.DA.Description given
+  std::string description;
 };
 
 // The pragmas before a declaration count for it when nothing but its name,
@@ -171,12 +163,14 @@ struct RecordBuilder {
 };
 
 // A complete declaration as the reader saw it: its name and type text, and
-// the ";" that ended it.
+// the ";" that ended it; when the notes are wanted, its words
+// (declaration_words.h).
 struct DeclarationText {
   HeldText variable;
   HeldText type;
   const char* semicolon = nullptr;
   std::string_view array;  // the whole type text of an array, from its ARRAY
+  const DeclarationWords* words = nullptr;
 };
 
 // ";" after a variable name and a type text: a fresh record template.
@@ -192,23 +186,13 @@ void initial_value_started(RecordBuilder& b);
 void section_read(RecordBuilder& b, bool constant);
 void input_location_read(RecordBuilder& b);
 
-// A pragma outside comments, from its "{" to `end`, and a piece outside
-// comments that no rule takes: what the OPC UA mode reads before a
-// declaration (opcua_mode.h).
-void read_opcua_pragma(RecordBuilder& b, const char* begin, const char* end);
+// The attribute of a pragma outside comments (read only in the OPC UA
+// mode), and a piece outside comments that no rule takes: what the OPC UA
+// mode reads before a declaration (opcua_mode.h).
+void pragma_attribute_read(RecordBuilder& b, const PragmaAttribute& a);
 void note_opcua_word(RecordBuilder& b);
-inline void pragma_read(RecordBuilder& b, const char* begin, const char* end) {
-  if (b.opcua) read_opcua_pragma(b, begin, end);
-}
 inline void word_read(RecordBuilder& b) {
   if (b.opcua) note_opcua_word(b);
-}
-
-// A comment from `start` to past its closing, or a TwinCAT 3 text outside
-// comments, passed over: the checks' reading of a declaration leaves it out.
-void note_passed_text(RecordBuilder& b, const char* start, const char* end);
-inline void text_passed_over(RecordBuilder& b, const char* start, const char* end) {
-  if (b.notes.wanted) note_passed_text(b, start, end);
 }
 
 // "(*~" opened, one of its groups read up to its second colon (the command

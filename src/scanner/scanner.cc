@@ -33,8 +33,12 @@ void end_declaration(Reader& r, RecordBuilder& b) {
           r.array_type != nullptr && r.array_type < type_end
               ? std::string_view(r.array_type, static_cast<size_t>(type_end - r.array_type))
               : std::string_view();
-      declaration_ended(
-          b, {.variable = r.variable_name, .type = type, .semicolon = r.cursor, .array = array});
+      if (r.words.wanted) end_declaration_words(r.words, type.end, r.cursor);
+      declaration_ended(b, {.variable = r.variable_name,
+                            .type = type,
+                            .semicolon = r.cursor,
+                            .array = array,
+                            .words = r.words.wanted ? &r.words : nullptr});
     } else {
       declaration_dropped(b);
     }
@@ -51,6 +55,7 @@ void end_declaration(Reader& r, RecordBuilder& b) {
 void start_initial_value(Reader& r, RecordBuilder& b) {
   end_texts_at(r, r.cursor);
   r.init_type = r.last_piece;
+  if (r.words.wanted) end_type_words(r.words, r.init_type.end);
   initial_value_started(b);
   hold_piece(r, r.cursor + 1);
   take_chars(r, 2);
@@ -61,6 +66,7 @@ void take_name(Reader& r, RecordBuilder& b) {
   end_texts_at(r, r.cursor);
   r.array_type = nullptr;
   r.variable_name = r.last_piece;
+  if (r.words.wanted) take_name_words(r.words);
   name_taken(b);
   hold_piece(r, r.cursor + 1);
   take_chars(r, 1);
@@ -69,6 +75,7 @@ void take_name(Reader& r, RecordBuilder& b) {
 // "AT" after a variable name: a location follows; nothing ends here.
 void take_location(Reader& r, RecordBuilder& b) {
   r.variable_name = r.last_piece;
+  if (r.words.wanted) take_name_words(r.words);
   name_taken(b);
   r.location_next = true;
   hold_piece(r, r.cursor);
@@ -106,9 +113,14 @@ void pass_over_hidden_text(Reader& r, RecordBuilder& b) {
   // For a pragma ("{"), its whole text runs from r.cursor to `end` (past its
   // "}", when it has one).
   const char* end = hidden_text_end(r.cursor, r.text_end, r.unclosed_quotes);
-  if (*r.cursor == '{') pragma_read(b, r.cursor, end);
-  text_passed_over(b, r.cursor, end);
   end_texts_at(r, r.cursor);
+  if (*r.cursor == '{' && r.attributes_wanted) {
+    PragmaAttribute attribute;
+    if (read_pragma_attribute(r.cursor, end, r.attribute_room, attribute)) {
+      pragma_attribute_read(b, attribute);
+    }
+  }
+  if (r.words.wanted) pass_words(r.words, r.cursor, end);
   skip_delimiters(r, end);
 }
 
@@ -249,7 +261,7 @@ void close_comment(Reader& r, RecordBuilder& b) {
   } else if (r.comment_kind == CommentKind::kRecord) {
     record_comment_closed(b);
   }
-  text_passed_over(b, r.comment_start, r.cursor + closing);
+  if (r.words.wanted) pass_words(r.words, r.comment_start, r.cursor + closing);
   r.comment_kind = CommentKind::kNone;
   hold_piece(r, r.cursor);
   take_chars(r, closing);
@@ -299,7 +311,9 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   b.notes.wanted =
       b.opcua || b.types != nullptr ||
       (options != nullptr && (options->checks != nullptr || options->written != nullptr));
-  b.notes.since = text.data();
+  r.words.wanted = b.notes.wanted;
+  start_words(r.words, text.data(), &r.variable_name);
+  r.attributes_wanted = b.opcua;
   r.text_end = text.data() + text.size();
   // A UTF-8 byte order mark at the start is white space.
   skip_delimiters(r, text.data() + utf8_mark_length(text));
