@@ -27,10 +27,16 @@ bool is_integer_text(std::string_view text) {
 
 void note_declaration(RecordBuilder& b, const DeclarationText& d) {
   const DeclarationWords& w = *d.words;
-  b.notes.declared_type = w.declared_type;
-  b.notes.several_names = w.several.text;
-  b.notes.names.assign(w.several.names.begin(), w.several.names.end());
-  b.notes.name_words = w.several.words;
+  keep_text(b.notes.declared_type, *w.declared_type);
+  if (w.several != nullptr) {
+    keep_text(b.notes.several_names, w.several->text);
+    b.notes.names.assign(w.several->names.begin(), w.several->names.end());
+    b.notes.name_words = w.several->words;
+  } else {
+    clear_text(b.notes.several_names);
+    b.notes.names.clear();
+    b.notes.name_words = 0;
+  }
   // The OPC UA mapping reads the declared type whole and refuses what it
   // cannot map, so no record of that mode is written with a stand-in type.
   b.notes.mapped_type = b.opcua ? std::string_view() : select_record_type(d.type.view()).type;

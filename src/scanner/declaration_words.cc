@@ -13,24 +13,35 @@ void clear_words(JoinedWords& j) {
   clear_text(j.text);
   j.names.clear();
   j.words = 0;
+  j.first = {};
 }
 
-// Appends `word` after one blank, unless `text` is still empty.
-void append_word(BoundedText& text, std::string_view word) {
-  if (!text.empty()) append_text(text, " ");
-  append_text(text, word);
-}
-
-// One more word: joined to the text, and its names (the texts between its
-// commas) kept.
-void add_word(JoinedWords& j, std::string_view word) {
-  append_word(j.text, word);
-  ++j.words;
+// Joins `word` to the text, and keeps its names (the texts between its
+// commas).
+void join_word(JoinedWords& j, std::string_view word) {
+  append_after_blank(j.text, word);
   for (size_t from = 0; from <= word.size();) {
     const size_t comma = std::min(word.find(',', from), word.size());
     if (comma != from) j.names.push_back(word.substr(from, comma - from));
     from = comma + 1;
   }
+}
+
+// The lone word held, joined.
+void settle(JoinedWords& j) {
+  if (j.first.data() == nullptr) return;
+  join_word(j, j.first);
+  j.first = {};
+}
+
+// One more word.
+void add_word(JoinedWords& j, std::string_view word) {
+  if (j.words++ == 0) {
+    j.first = word;
+    return;
+  }
+  settle(j);
+  join_word(j, word);
 }
 
 std::string_view between(const char* a, const char* b) {
@@ -54,21 +65,21 @@ void add_to_type(DeclarationWords& w, const char* a, const char* b) {
   if (*name_end == ':') {
     // The type follows the colon that ended the name.
     a = std::max(a, name_end + 1);
-    if (a < b) append_word(w.type_from_name, between(a, b));
+    if (a < b) append_after_blank(w.type_from_name, between(a, b));
     return;
   }
   if (w.colon_found) {
-    append_word(w.type_after_colon, between(a, b));
+    append_after_blank(w.type_after_colon, between(a, b));
     return;
   }
-  const void* colon = std::memchr(a, ':', static_cast<size_t>(b - a));
-  if (colon == nullptr) {
-    append_word(w.type_from_name, between(a, b));
+  const char* colon = std::find(a, b, ':');  // words are short: no call
+  if (colon == b) {
+    append_after_blank(w.type_from_name, between(a, b));
     return;
   }
   w.colon_found = true;
-  const char* after = static_cast<const char*>(colon) + 1;
-  if (after < b) append_word(w.type_after_colon, between(after, b));
+  const char* after = colon + 1;
+  if (after < b) append_after_blank(w.type_after_colon, between(after, b));
 }
 
 // A word [a, b) the scan read completely, placed by where the name starts
@@ -104,13 +115,17 @@ void place_word(DeclarationWords& w, const char* a, const char* b) {
 
 // Reads the bytes up to `to` into words; the word being read may go on.
 void read_words(DeclarationWords& w, const char* to) {
-  for (const char* p = w.read_to; p < to; ++p) {
-    if (has_class(*p, kDelimiter)) {
-      if (w.word != nullptr) place_word(w, w.word, p);
-      w.word = nullptr;
-    } else if (w.word == nullptr) {
+  const char* p = w.read_to;
+  while (p < to) {
+    if (w.word == nullptr) {
+      while (p < to && has_class(*p, kDelimiter)) ++p;
+      if (p == to) break;
       w.word = p;
     }
+    while (p < to && !has_class(*p, kDelimiter)) ++p;
+    if (p == to) break;
+    place_word(w, w.word, p);
+    w.word = nullptr;
   }
   if (w.read_to < to) w.read_to = to;
 }
@@ -124,8 +139,9 @@ void end_word(DeclarationWords& w, const char* at) {
 
 // Makes `out` the words of `before`, `after` joined to its last word
 // (`joined`) or after one blank.
-void join_names(JoinedWords& out, const JoinedWords& before, const JoinedWords& after,
-                bool joined) {
+void join_names(JoinedWords& out, JoinedWords& before, JoinedWords& after, bool joined) {
+  settle(before);
+  settle(after);
   out.text = before.text;
   if (after.words > 0) {
     if (!joined && !out.text.empty()) append_text(out.text, " ");
@@ -168,22 +184,26 @@ void end_declaration_words(DeclarationWords& w, const char* type_end, const char
   // The type from the name's end (or the type text's end, when that comes
   // first) to the type text's end.
   if (v.end >= w.type_end) {
-    clear_text(w.declared_type);
+    clear_text(w.type_from_name);
+    w.declared_type = &w.type_from_name;
   } else if (*v.end != ':' && w.colon_found) {
-    w.declared_type = w.type_after_colon;
+    w.declared_type = &w.type_after_colon;
   } else {
-    w.declared_type = w.type_from_name;
+    w.declared_type = &w.type_from_name;
   }
   // The names: those joined to the variable's by commas, or those within
   // the variable's text.
+  w.several = nullptr;
   if (w.chain != nullptr && w.chain < v.start && (w.comma || *v.start == ',')) {
-    join_names(w.several, w.chain_words, w.name_words, w.name_joins_chain);
+    join_names(w.joined, w.chain_words, w.name_words, w.name_joins_chain);
+    w.several = &w.joined;
   } else if (std::memchr(v.start, ',', static_cast<size_t>(v.end - v.start)) != nullptr) {
-    join_names(w.several, JoinedWords{}, w.name_words, false);
-  } else {
-    clear_words(w.several);
+    settle(w.name_words);
+    w.several = &w.name_words;
   }
-  // What follows belongs to the next declaration.
+}
+
+void restart_words(DeclarationWords& w, const char* semicolon) {
   w.read_to = semicolon + 1;
   w.word = nullptr;
   w.last_word = {};

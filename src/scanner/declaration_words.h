@@ -25,11 +25,14 @@
 namespace gvl2db {
 
 // Words joined by one blank (cut to 100 characters), the names between their
-// commas, and how many words they were.
+// commas, and how many words they were. A lone word is only held (`first`)
+// until a second joins it or its text is asked for: most runs of words
+// before a name, and most names, are one word that nothing reads.
 struct JoinedWords {
   BoundedText text;
   std::vector<std::string_view> names;
   int words = 0;
+  std::string_view first;  // the one word, not yet in `text` and `names`
 };
 
 struct DeclarationWords {
@@ -54,9 +57,10 @@ struct DeclarationWords {
   bool colon_found = false;
   const char* type_end = nullptr;
   // Of the declaration just ended: its IEC type as written and, when it
-  // names several, their names.
-  BoundedText declared_type;
-  JoinedWords several;
+  // names several, their names (null: it names one).
+  const BoundedText* declared_type = nullptr;
+  const JoinedWords* several = nullptr;
+  JoinedWords joined;  // the names, when they are joined from two parts
 };
 
 // The scan starts at `text`; `variable` is the variable name the reader holds.
@@ -72,8 +76,10 @@ void take_name_words(DeclarationWords& w);
 void end_type_words(DeclarationWords& w, const char* end);
 
 // The declaration ends at its ";" `semicolon`, its type text at `type_end`
-// unless it ended before: w.declared_type and w.several hold its words, and
-// the next declaration begins after the ";".
+// unless it ended before: w.declared_type and w.several give its words.
 void end_declaration_words(DeclarationWords& w, const char* type_end, const char* semicolon);
+
+// The next declaration begins after the ";" `semicolon` of the last.
+void restart_words(DeclarationWords& w, const char* semicolon);
 
 }  // namespace gvl2db

@@ -39,6 +39,7 @@ void end_declaration(Reader& r, RecordBuilder& b) {
                             .semicolon = r.cursor,
                             .array = array,
                             .words = r.words.wanted ? &r.words : nullptr});
+      if (r.words.wanted) restart_words(r.words, r.cursor);
     } else {
       declaration_dropped(b);
     }
