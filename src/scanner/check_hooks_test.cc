@@ -136,6 +136,8 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
       // The variable's piece begins inside the word before it: that word
       // is one of the names, whole.
       {"K1VAC_A,(K1VAC_B : REAL;" + opc, several("K1VAC_A,(K1VAC_B", "(K1VAC_B")},
+      // A text passed over between the name and its colon.
+      {"K1VAC_A, K1VAC_B{x} : REAL;" + opc, several("K1VAC_A, K1VAC_B", "K1VAC_B")},
       // Many texts passed over between the names, each ending a word.
       {"K1VAC_A, (**)(**)'x'{y} K1VAC_B(**)K1VAC_C : REAL;" + opc, ""},
       {"K1VAC_A, (**)(**)'x'{y} K1VAC_B (**), K1VAC_C : REAL;" + opc,
