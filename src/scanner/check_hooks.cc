@@ -25,8 +25,8 @@ bool is_integer_text(std::string_view text) {
 
 }  // namespace
 
-void note_declaration(RecordBuilder& b, const DeclarationText& d) {
-  const DeclarationWords& w = *d.words;
+void note_declaration(RecordState& b, bool opcua, std::string_view variable, std::string_view type,
+                      const DeclarationWords& w) {
   keep_text(b.notes.declared_type, *w.declared_type);
   if (w.several != nullptr) {
     keep_text(b.notes.several_names, w.several->text);
@@ -39,12 +39,12 @@ void note_declaration(RecordBuilder& b, const DeclarationText& d) {
   }
   // The OPC UA mapping reads the declared type whole and refuses what it
   // cannot map, so no record of that mode is written with a stand-in type.
-  b.notes.mapped_type = b.opcua ? std::string_view() : select_record_type(d.type.view()).type;
-  b.notes.variable = d.variable.view();
+  b.notes.mapped_type = opcua ? std::string_view() : select_record_type(type).type;
+  b.notes.variable = variable;
 }
 
-void note_opc_comment_opened(RecordBuilder& b) {
-  if (b.options->checks == nullptr || b.stage != RecordStage::kDeclared) return;
+void note_opc_comment_opened(RecordState& b, const ScanRun& run) {
+  if (run.options->checks == nullptr || b.stage != RecordStage::kDeclared) return;
   if (b.notes.several_names.empty() || !b.record_name_held) return;
   report_at(
       {.at = b.record_place, .kind = WarningKind::kInput},
@@ -52,32 +52,32 @@ void note_opc_comment_opened(RecordBuilder& b) {
       b.notes.several_names.view(), b.record_name);
 }
 
-void note_comment_opened(RecordBuilder& b) {
-  if (b.options->checks == nullptr) return;
+void note_comment_opened(RecordState& b, const ScanRun& run) {
+  if (run.options->checks == nullptr) return;
   b.notes.after_published = b.stage == RecordStage::kPending;
   b.notes.settings = 0;
   b.notes.fields = 0;
 }
 
-void note_attribute_pair(RecordBuilder& b, std::string_view value, const char* place, bool setting,
-                         Setting applied) {
-  if (b.options->checks == nullptr) return;
+void note_attribute_pair(RecordState& b, const ScanRun& run, std::string_view value,
+                         const char* place, bool setting, Setting applied) {
+  if (run.options->checks == nullptr) return;
   if (!setting) {
     ++b.notes.fields;
     return;
   }
   ++b.notes.settings;
-  if (!b.options->strict) return;
+  if (!run.options->strict) return;
   if (applied == Setting::kTse && !is_integer_text(value)) {
     report_at(
         {.at = place, .kind = WarningKind::kSettings},
         check_warning("WARNING: _DEFTSE value %s is not an integer: the default TSE becomes %d.\n"),
-        value, b.settings.default_tse);
+        value, run.settings.default_tse);
   }
 }
 
-bool defined_field(const RecordBuilder& b, std::string_view name) {
-  if (b.options->checks == nullptr || b.options->checks->definitions == nullptr ||
+bool defined_field(const RecordState& b, const ScanRun& run, std::string_view name) {
+  if (run.options->checks == nullptr || run.options->checks->definitions == nullptr ||
       !b.instance_held) {
     return false;
   }
@@ -89,13 +89,13 @@ bool defined_field(const RecordBuilder& b, std::string_view name) {
   for (size_t i = 0; i < length; ++i) upper[i] = ascii_upper(name[i]);
   const std::string_view upper_name(upper, length);
   const Field f{.name = upper_name, .listed = classify_field_name(upper_name).index};
-  return look_up_epics_field(*b.options->checks, type, f, false).field != nullptr;
+  return look_up_epics_field(*run.options->checks, type, f, false).field != nullptr;
 }
 
-void note_suppressing_close(RecordBuilder& b, const char* at) {
-  if (b.options->checks == nullptr) return;
-  if (b.options->strict && b.notes.after_published && b.notes.settings > 0 && b.notes.fields == 0 &&
-      b.record_name_held) {
+void note_suppressing_close(RecordState& b, const ScanRun& run, const char* at) {
+  if (run.options->checks == nullptr) return;
+  if (run.options->strict && b.notes.after_published && b.notes.settings > 0 &&
+      b.notes.fields == 0 && b.record_name_held) {
     report_at(
         {.at = at, .kind = WarningKind::kSettings},
         check_warning(

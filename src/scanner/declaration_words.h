@@ -36,15 +36,15 @@ struct JoinedWords {
 };
 
 struct DeclarationWords {
-  bool wanted = false;  // the builder reads each complete declaration's words
+  bool wanted = false;                 // the builder reads each complete declaration's words
   const HeldText* variable = nullptr;  // the reader's variable name
-  const char* read_to = nullptr;  // the bytes before it have been read into words
-  const char* word = nullptr;     // the start of the word being read; null: none
+  const char* read_to = nullptr;       // the bytes before it have been read into words
+  const char* word = nullptr;          // the start of the word being read; null: none
   // Before the name is taken: the last complete word, not yet placed (the
   // name may begin in it), and the run of words that commas join.
   HeldText last_word;
   const char* chain = nullptr;  // the run's first word; null: none yet
-  bool comma = false;  // the run's last word ends with a comma
+  bool comma = false;           // the run's last word ends with a comma
   JoinedWords chain_words;
   // After it: where it starts (null: not yet taken) and its words.
   const char* name_start = nullptr;

@@ -43,7 +43,7 @@ void trim_space(std::string_view& text) {
 
 }  // namespace
 
-void pragma_attribute_read(RecordBuilder& b, const PragmaAttribute& pragma) {
+void keep_opcua_attribute(RecordState& b, const PragmaAttribute& pragma) {
   OpcuaAttributes& a = b.pragmas.since_word;
   if (same_text_ignoring_case(pragma.name, "OPC.UA.DA")) {
     a.publish = pragma.written;
@@ -55,7 +55,7 @@ void pragma_attribute_read(RecordBuilder& b, const PragmaAttribute& pragma) {
   }
 }
 
-void note_opcua_word(RecordBuilder& b) {
+void note_opcua_word(RecordState& b) {
   OpcuaPragmas& p = b.pragmas;
   if (p.named) return;
   if (given(p.since_word)) {
@@ -71,11 +71,11 @@ OpcuaAttributes declaration_pragmas(const OpcuaPragmas& pragmas) {
   return pragmas.words == 1 ? pragmas.before_word : OpcuaAttributes{};
 }
 
-void note_opcua_name(RecordBuilder& b) {
+void note_opcua_name(RecordState& b) {
   b.pragmas.named = true;
 }
 
-bool opcua_publishes_each_name(RecordBuilder& b) {
+bool opcua_publishes_each_name(RecordState& b) {
   OpcuaPragmas& p = b.pragmas;
   if (b.notes.names.size() < 2 || p.words != b.notes.name_words ||
       p.before_word.publish.data() == nullptr) {
@@ -85,7 +85,7 @@ bool opcua_publishes_each_name(RecordBuilder& b) {
   return true;
 }
 
-void end_opcua_declaration(RecordBuilder& b) {
+void end_opcua_declaration(RecordState& b, const ScanRun& run) {
   const OpcuaAttributes pragmas = declaration_pragmas(b.pragmas);
   b.pragmas = OpcuaPragmas{};
   b.write_only = false;
@@ -96,7 +96,7 @@ void end_opcua_declaration(RecordBuilder& b) {
   set_known_field(t, kDtyp, "OPCUA", Texts::kLasting);
   set_opcua_type_fields(*t, b.opcua_type);
   // Messages about what the pragmas set point at the declaration.
-  if (pragmas.access.data() != nullptr) apply_access_right(b, pragmas.access, b.record_place);
+  if (pragmas.access.data() != nullptr) apply_access_right(b, run, pragmas.access, b.record_place);
   if (pragmas.described) {
     set_opc_property(b, kDescProperty, pragmas.description, Texts::kCopy, b.record_place);
   }
@@ -126,12 +126,12 @@ void set_opcua_type_fields(FieldTable& t, const OpcuaType& m) {
   if (!m.ftvl.empty()) set_known_field(&t, kFtvl, m.ftvl, Texts::kLasting);
 }
 
-void prepare_opcua_instance(RecordBuilder& b, FieldTable& instance) {
+void prepare_opcua_instance(RecordState& b, FieldTable& instance) {
   set_slot_value(instance, kSlotType, b.opcua_type.record, Texts::kLasting);
   if (b.opcua_type.input_only) set_known_field(&instance, kReadonly, "1", Texts::kLasting);
 }
 
-bool opcua_refuses(RecordBuilder& b, const FieldTable& instance) {
+bool opcua_refuses(RecordState& b, const FieldTable& instance) {
   const MessageSource about{.at = b.record_place};
   if (b.write_only) {
     report_at(about,

@@ -296,25 +296,25 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   Reader r;
   RecordBuilder b;
   ChannelNames own_names;
-  b.channel_names = names != nullptr ? names : &own_names;
-  b.output = &output;
-  b.options = options;
-  b.opcua = options != nullptr && options->device == Device::kOpcua;
-  b.types = options != nullptr ? options->types : nullptr;
+  b.run.channel_names = names != nullptr ? names : &own_names;
+  b.run.output = &output;
+  b.run.options = options;
+  b.run.opcua = options != nullptr && options->device == Device::kOpcua;
+  b.run.types = options != nullptr ? options->types : nullptr;
   if (options != nullptr && options->opcua_subscription.data() != nullptr) {
-    copy_text(b.settings.default_opc_server, options->opcua_subscription);
+    copy_text(b.run.settings.default_opc_server, options->opcua_subscription);
   }
   // Which fields a record type has: judged by the run's definitions, or by
   // EPICS 7's own.
   static const DbdDefinitions kEmbedded = embedded_dbd_definitions();
-  b.definitions =
+  b.run.definitions =
       options != nullptr && options->checks != nullptr ? options->checks->definitions : &kEmbedded;
-  b.notes.wanted =
-      b.opcua || b.types != nullptr ||
+  b.record.notes.wanted =
+      b.run.opcua || b.run.types != nullptr ||
       (options != nullptr && (options->checks != nullptr || options->written != nullptr));
-  r.words.wanted = b.notes.wanted;
+  r.words.wanted = b.record.notes.wanted;
   start_words(r.words, text.data(), &r.variable_name);
-  r.attributes_wanted = b.opcua;
+  r.attributes_wanted = b.run.opcua;
   r.text_end = text.data() + text.size();
   // A UTF-8 byte order mark at the start is white space.
   skip_delimiters(r, text.data() + utf8_mark_length(text));
@@ -331,7 +331,7 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   if (end != nullptr && r.comment_kind != CommentKind::kNone) {
     end->open_comment = r.comment_start - text.data();
   }
-  return b.records_written;
+  return b.run.records_written;
 }
 
 }  // namespace gvl2db
