@@ -87,7 +87,9 @@ void add_to_type(DeclarationWords& w, const char* a, const char* b) {
 void place_word(DeclarationWords& w, const char* a, const char* b) {
   if (w.name_start == nullptr) {
     // The name may still begin in it: placed once the next word is read or
-    // the name is taken.
+    // the name is taken. One word is enough to hold back: the scan holds no
+    // piece between the name's start and the ":" or AT that takes it, so the
+    // name begins in the last word read (or in the text passed over last).
     if (w.last_word.held()) add_before_name(w, w.last_word.start, w.last_word.end);
     w.last_word = HeldText{a, b};
     return;
