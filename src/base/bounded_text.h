@@ -67,4 +67,35 @@ inline void copy_text(BoundedText& t, std::string_view from) {
   t.owned = true;
 }
 
+// Appends `piece` to a value read in pieces: after one blank, unless the
+// value is still empty; the plain version append_after_blank is tested
+// against.
+inline void append_after_blank_plain(BoundedText& value, std::string_view piece) {
+  if (!value.empty()) append_text(value, " ");
+  append_text(value, piece);
+}
+
+// Where the input holds the value's slice, one blank and the piece in a row,
+// the slice grows over them (to 100 characters) and nothing is copied.
+inline void append_after_blank(BoundedText& value, std::string_view piece) {
+  const char* end = value.slice + value.length;
+  if (!value.owned && !value.empty() && end + 1 == piece.data() && *end == ' ') {
+    const size_t joined = value.length + 1 + piece.size();
+    value.length = joined < kMaxText ? joined : kMaxText;
+    return;
+  }
+  append_after_blank_plain(value, piece);
+}
+
+// Makes `t` the text `from` holds: the same slice, or a copy of its own.
+inline void keep_text(BoundedText& t, const BoundedText& from) {
+  if (from.owned) {
+    copy_text(t, from.view());
+  } else {
+    t.slice = from.slice;
+    t.length = from.length;
+    t.owned = false;
+  }
+}
+
 }  // namespace gvl2db

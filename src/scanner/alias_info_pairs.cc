@@ -13,9 +13,10 @@ namespace {
 
 enum class PairName { kOther, kAlias, kInfo, kDefaultInfo };
 
-// The pair being applied, and the builder it is applied to.
+// The pair being applied, the record it is applied to and the run.
 struct PairRead {
-  RecordBuilder& b;
+  RecordState& b;
+  ScanRun& run;
   std::string_view name;
   std::string_view value;
   const char* place;  // the start of the pair's name
@@ -104,7 +105,7 @@ void set_default_info(const PairRead& s) {
     report_tag_name(s, tag.name, "_DEFINFO");
     return;
   }
-  InfoTags& defaults = s.b.settings.default_info;
+  InfoTags& defaults = s.run.settings.default_info;
   if (tag.value.empty()) {
     remove_info_tag(defaults, tag.name);
   } else if (set_info_tag(defaults, tag.name, tag.value, false) == nullptr) {
@@ -116,9 +117,9 @@ void set_default_info(const PairRead& s) {
 
 }  // namespace
 
-TagPair apply_alias_or_info_pair(RecordBuilder& b, std::string_view name, std::string_view value,
-                                 const char* place) {
-  const PairRead s{b, name, value, place};
+TagPair apply_alias_or_info_pair(RecordState& b, ScanRun& run, std::string_view name,
+                                 std::string_view value, const char* place) {
+  const PairRead s{b, run, name, value, place};
   FieldTable* instance = b.instance_held ? b.instance.get() : nullptr;
   switch (pair_name(name)) {
     case PairName::kOther:

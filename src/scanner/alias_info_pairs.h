@@ -11,7 +11,8 @@
 
 #include <string_view>
 
-#include "scanner/record_builder.h"
+#include "scanner/record_state.h"
+#include "scanner/scan_run.h"
 
 namespace gvl2db {
 
@@ -20,7 +21,7 @@ enum class TagPair { kNone, kRecord, kSetting };
 // Applies the pair name:value (the name starting at `place`) when its name
 // is ALIAS, INFO or _DEFINFO, in any letter case: gives kRecord for the
 // first two, kSetting for _DEFINFO, and kNone, doing nothing, for any other.
-TagPair apply_alias_or_info_pair(RecordBuilder& b, std::string_view name, std::string_view value,
-                                 const char* place);
+TagPair apply_alias_or_info_pair(RecordState& b, ScanRun& run, std::string_view name,
+                                 std::string_view value, const char* place);
 
 }  // namespace gvl2db

@@ -72,6 +72,8 @@ TEST(CheckHooks, DeclaredTypesAsWritten) {
       {"K1VAC_A : 'lit' \"w\" BOOL := TRUE;" + opc, ""},
       {"K1VAC_A AT %I* // c: d\n : BOOL;" + opc, ""},
       {"K1VAC_A : {a} TIME // x\n;" + opc, no_counterpart("K1:VAC-A", "TIME", "K1VAC_A", "ao")},
+      {"K1VAC_A : (**) ARRAY[1..2] (**)OF(**)TIME(**);" + opc,
+       no_counterpart("K1:VAC-A", "ARRAY[1..2] OF TIME", "K1VAC_A", "ao")},
       {"K1VAC_A : ARRAY[1..2] OF{a}INT := [1, 2];" + opc,
        no_counterpart("K1:VAC-A", "ARRAY[1..2] OF INT", "K1VAC_A", "longout")},
       {"K1VAC_A : TIME;" + opc + "(*& TYPE:longout *)", ""},
@@ -131,6 +133,15 @@ TEST(CheckHooks, DeclarationsOfSeveralNames) {
        several("K1VAC_A, K1VAC_B", "K1VAC_B")},
       {"K1VAC_A 'x,' K1VAC_B : REAL;" + opc, ""},
       {"K1VAC_A,(* b *)K1VAC_B : REAL;" + opc, several("K1VAC_A, K1VAC_B", "K1VAC_B")},
+      // The variable's piece begins inside the word before it: that word
+      // is one of the names, whole.
+      {"K1VAC_A,(K1VAC_B : REAL;" + opc, several("K1VAC_A,(K1VAC_B", "(K1VAC_B")},
+      // A text passed over between the name and its colon.
+      {"K1VAC_A, K1VAC_B{x} : REAL;" + opc, several("K1VAC_A, K1VAC_B", "K1VAC_B")},
+      // Many texts passed over between the names, each ending a word.
+      {"K1VAC_A, (**)(**)'x'{y} K1VAC_B(**)K1VAC_C : REAL;" + opc, ""},
+      {"K1VAC_A, (**)(**)'x'{y} K1VAC_B (**), K1VAC_C : REAL;" + opc,
+       several("K1VAC_A, K1VAC_B , K1VAC_C", "K1VAC_C")},
   };
   for (const Case& c : cases) {
     for (bool strict : {true, false}) {

@@ -49,7 +49,7 @@ bool is_output(const FieldTable& t) {
 // the OPC attribute comment of a list applies it (the messages name the
 // member by `item`). Gives false when the member is write only in the OPC
 // UA mode, which cannot serve it.
-bool apply_member_attributes(RecordBuilder& b, TableRef& record, const MemberLeaf& leaf,
+bool apply_member_attributes(RecordState& b, ScanRun& run, TableRef& record, const MemberLeaf& leaf,
                              std::string_view item) {
   bool attributes = false;
   for (const TypeMember* m : leaf.path) {
@@ -57,24 +57,23 @@ bool apply_member_attributes(RecordBuilder& b, TableRef& record, const MemberLea
                  !m->opc_groups.empty() || !m->record_pairs.empty();
   }
   if (!attributes) return true;
-  // A builder of its own, whose template is the record: the OPC groups apply
-  // as they do after a declaration. It is made once and reused.
-  if (b.member_builder == nullptr) b.member_builder = std::make_unique<RecordBuilder>();
-  RecordBuilder& member = *b.member_builder;
+  // A record state of its own, whose template is the record: the OPC groups
+  // apply as they do after a declaration, in the same run. It is made once
+  // and reused.
+  if (b.member_state == nullptr) b.member_state = std::make_unique<RecordState>();
+  RecordState& member = *b.member_state;
   member.write_only = false;
   member.constant = b.constant;  // a constant's members are inputs too
   member.record_template = std::move(record);
   member.record_name_held = true;
   member.record_name = item;
-  member.opcua = b.opcua;
-  member.options = b.options;
   for (const TypeMember* m : leaf.path) {
-    if (!m->access.empty()) apply_access_right(member, m->access, nullptr);
+    if (!m->access.empty()) apply_access_right(member, run, m->access, nullptr);
     if (!m->description.empty()) {
       set_opc_property(member, kDescProperty, m->description, Texts::kCopy, nullptr);
     }
     for (const AttributeText& g : m->opc_groups) {
-      apply_opc_group(member, bounded(g.name), bounded(g.value), nullptr);
+      apply_opc_group(member, run, bounded(g.name), bounded(g.value), nullptr);
     }
   }
   record = std::move(member.record_template);
@@ -88,17 +87,18 @@ bool apply_member_attributes(RecordBuilder& b, TableRef& record, const MemberLea
 }
 
 // The record type and the fields it needs, from the member's type.
-void set_member_type(RecordBuilder& b, FieldTable& t, const MemberLeaf& leaf,
+void set_member_type(RecordState& b, ScanRun& run, FieldTable& t, const MemberLeaf& leaf,
                      std::string_view item) {
   if (leaf.enumeration != nullptr) {
-    const EnumRecord e = set_enum_states(
-        t, *leaf.enumeration, b.opcua, state_field_bytes(b.options), item, {.at = b.record_place});
+    const EnumRecord e =
+        set_enum_states(t, *leaf.enumeration, run.opcua, state_field_bytes(run.options), item,
+                        {.at = b.record_place});
     if (!e.record.empty()) {
       set_slot_value(t, kSlotType, e.record, Texts::kLasting);
       return;
     }
   }
-  if (!b.opcua) {
+  if (!run.opcua) {
     set_slot_value(t, kSlotType, select_record_type(leaf.type).type, Texts::kLasting);
     return;
   }
@@ -108,31 +108,31 @@ void set_member_type(RecordBuilder& b, FieldTable& t, const MemberLeaf& leaf,
   if (m.input_only) set_field(&t, "READONLY", "1", Texts::kLasting);
 }
 
-void report_unwritten(RecordBuilder& b, const FieldTable* t, std::string_view item) {
+void report_unwritten(RecordState& b, const FieldTable* t, std::string_view item) {
   report_at({.at = b.record_place, .record = t != nullptr ? channel_of(*t) : std::string_view()},
             "ERROR: Unable to write EPICS dB record for (%s).\n", item);
 }
 
 // `record` is the room the member record is made in, reused from one member
 // to the next.
-void write_member(RecordBuilder& b, const FieldTable& variable, std::string_view base_name,
-                  const MemberLeaf& leaf, TableRef& record) {
+void write_member(RecordState& b, ScanRun& run, const FieldTable& variable,
+                  std::string_view base_name, const MemberLeaf& leaf, TableRef& record) {
   const std::string item = std::string(b.record_name) + leaf.item_suffix;
   if (!copy_field_table(&record, &variable)) return;
   copy_info_tags(record->extras.info, variable.extras.info);
   const std::string name = std::string(base_name) + leaf.name_suffix;
   set_slot_value(*record, kSlotName, name, Texts::kCopy);
   set_slot_value(*record, kSlotOpc, item, Texts::kCopy);
-  set_member_type(b, *record, leaf, item);
+  set_member_type(b, run, *record, leaf, item);
   if (leaf.has_range) {
     set_field(record.get(), "LOPR", number_text(leaf.range_low), Texts::kCopy);
     set_field(record.get(), "HOPR", number_text(leaf.range_high), Texts::kCopy);
   }
-  const bool readable = apply_member_attributes(b, record, leaf, item);
+  const bool readable = apply_member_attributes(b, run, record, leaf, item);
   FieldTable& t = *record;
   if (leaf.has_range) set_drive_limits(t, leaf.range_low, leaf.range_high);
-  const Device device = b.opcua ? Device::kOpcua : Device::kOpc;
-  if (b.opcua && (!readable || t.fields[kSlotType].value.empty())) {
+  const Device device = run.opcua ? Device::kOpcua : Device::kOpc;
+  if (run.opcua && (!readable || t.fields[kSlotType].value.empty())) {
     if (!readable) {
       report_at(
           {.at = b.record_place},
@@ -151,42 +151,42 @@ void write_member(RecordBuilder& b, const FieldTable& variable, std::string_view
   }
   BuiltRecord built = complete_record(t, device);
   built.name_judged = true;
-  built.limits_from_definitions = run_limits_from_definitions(b);
-  if (built.type_known()) fit_instance(b, t, built.type, built.limits_from_definitions, item);
+  built.limits_from_definitions = run_limits_from_definitions(run);
+  if (built.type_known()) fit_instance(run, t, built.type, built.limits_from_definitions, item);
   const EpicsDeclaration declaration{
       .variable = item,
       .iec_type = leaf.declared,
-      .iec_mapped_type = b.opcua ? std::string_view() : select_record_type(leaf.type).type};
-  if (write_record(*b.output, &t, built, b.settings.default_opc_server.view(), b.channel_names,
-                   b.options, declaration)) {
-    ++b.records_written;
-  } else if (!b.output->out_of_memory) {
+      .iec_mapped_type = run.opcua ? std::string_view() : select_record_type(leaf.type).type};
+  if (write_record(*run.output, &t, built, run.settings.default_opc_server.view(),
+                   run.channel_names, run.options, declaration)) {
+    ++run.records_written;
+  } else if (!run.output->out_of_memory) {
     report_unwritten(b, &t, item);
   }
 }
 
 // The run's types, or none.
-const TypeTable& types_of(const RecordBuilder& b) {
+const TypeTable& types_of(const ScanRun& run) {
   static const TypeTable none;
-  return b.types != nullptr ? *b.types : none;
+  return run.types != nullptr ? *run.types : none;
 }
 
 }  // namespace
 
-void note_scalar_array(RecordBuilder& b, std::string_view type) {
+void note_scalar_array(RecordState& b, ScanRun& run, std::string_view type) {
   if (b.structured || b.record_template == nullptr) return;
   TypeSpec spec = read_type_text(type);
   if (spec.dimensions.empty() || spec.pointer) return;
   // Of a type with a record type, or an alias of one: others keep the one
   // record of the last piece's type.
   if (!select_record_type(spec.name).recognised &&
-      (b.types == nullptr || scalar_alias(*b.types, spec.name) == nullptr)) {
+      (run.types == nullptr || scalar_alias(*run.types, spec.name) == nullptr)) {
     return;
   }
   // Counted first: a larger array gets no records.
   const MessageSource about{.at = b.record_place};
-  const WalkResult counted = walk_members(types_of(b), spec, b.record_name, about, {.quiet = true},
-                                          [](const MemberLeaf&) {});
+  const WalkResult counted = walk_members(types_of(run), spec, b.record_name, about,
+                                          {.quiet = true}, [](const MemberLeaf&) {});
   if (counted.errors == 0 && counted.records > kMostArrayElementRecords) {
     report_at(about,
               refusal("ERROR: Array %s has %d elements: at most 1000 get records of their own; "
@@ -204,19 +204,19 @@ void set_drive_limits(FieldTable& record, long long low, long long high) {
   set_field(&record, "DRVH", number_text(high), Texts::kCopy);
 }
 
-void note_typed_declaration(RecordBuilder& b) {
+void note_typed_declaration(RecordState& b, ScanRun& run) {
   b.structured = false;
   b.subrange = nullptr;
   b.enum_record = {};
   if (b.record_template == nullptr) return;
   TypeSpec spec = read_type_text(b.notes.declared_type.view());
-  if (is_structured(*b.types, spec)) {
+  if (is_structured(*run.types, spec)) {
     b.structured = true;
     b.structured_type = std::move(spec);
     std::string_view publish = declaration_pragmas(b.pragmas).publish;
     while (publish.starts_with(' ')) publish.remove_prefix(1);
     while (publish.ends_with(' ')) publish.remove_suffix(1);
-    if (b.opcua && publish == "2") {
+    if (run.opcua && publish == "2") {
       report_at(
           {.at = b.record_place},
           refusal("ERROR: %s is published with 'OPC.UA.DA' := '2', as one node without member "
@@ -227,22 +227,22 @@ void note_typed_declaration(RecordBuilder& b) {
     return;
   }
   if (!spec.dimensions.empty() || spec.pointer) return;
-  if (const TypeDef* e = enumeration_named(*b.types, spec.name); e != nullptr) {
+  if (const TypeDef* e = enumeration_named(*run.types, spec.name); e != nullptr) {
     const EnumRecord r =
-        set_enum_states(*b.record_template, *e, b.opcua, state_field_bytes(b.options),
+        set_enum_states(*b.record_template, *e, run.opcua, state_field_bytes(run.options),
                         b.record_name, {.at = b.record_place});
     if (!r.record.empty()) {
       b.enum_record = r.record;
-      if (b.opcua) copy_text(b.notes.declared_type, r.opcua_type);
+      if (run.opcua) copy_text(b.notes.declared_type, r.opcua_type);
       return;
     }
   }
-  const TypeSpec* scalar = scalar_alias(*b.types, spec.name);
+  const TypeSpec* scalar = scalar_alias(*run.types, spec.name);
   if (scalar == nullptr) return;
   // The alias stands for its type, and a subrange gives the display limits.
   const std::string type = upper(scalar->name);
   set_slot_value(*b.record_template, kSlotType, type, Texts::kCopy);
-  if (b.opcua) copy_text(b.notes.declared_type, scalar->name);
+  if (run.opcua) copy_text(b.notes.declared_type, scalar->name);
   if (scalar->has_range) {
     b.subrange = scalar;
     set_field(b.record_template.get(), "LOPR", number_text(scalar->range_low), Texts::kCopy);
@@ -250,7 +250,7 @@ void note_typed_declaration(RecordBuilder& b) {
   }
 }
 
-void write_member_records(RecordBuilder& b) {
+void write_member_records(RecordState& b, ScanRun& run) {
   if (b.array_refused) return;
   const FieldTable& variable = *b.instance;
   // The variable's own name, judged as a scalar's is; it is the base of the
@@ -258,11 +258,11 @@ void write_member_records(RecordBuilder& b) {
   // Judged in the room the member records are made in next.
   TableRef& judged = b.member_record;
   if (!copy_field_table(&judged, &variable)) return;
-  const Device device = b.opcua ? Device::kOpcua : Device::kOpc;
-  const std::string_view prefix = run_name_prefix(b);
+  const Device device = run.opcua ? Device::kOpcua : Device::kOpc;
+  const std::string_view prefix = run_name_prefix(run);
   const BuiltRecord built = complete_record(*judged, device, prefix);
   const NamingRules naming{.derived = built.name_derived,
-                           .length_rule = !run_limits_from_definitions(b),
+                           .length_rule = !run_limits_from_definitions(run),
                            .prefixed = built.name_prefixed};
   if (!check_naming_convention(*judged, naming)) {
     report_unwritten(b, judged.get(), b.record_name);
@@ -278,15 +278,16 @@ void write_member_records(RecordBuilder& b) {
         b.record_name);
   }
   const WalkOptions options{
-      .scalar_arrays = !b.opcua,
-      .struct_arrays = !b.opcua || (b.options != nullptr && b.options->opcua_array_elements),
+      .scalar_arrays = !run.opcua,
+      .struct_arrays = !run.opcua || (run.options != nullptr && run.options->opcua_array_elements),
       .names_as_declared = prefix.data() != nullptr};
-  walk_members(
-      types_of(b), b.structured_type, b.record_name, {.at = b.record_place}, options,
-      [&](const MemberLeaf& leaf) { write_member(b, variable, base_name, leaf, b.member_record); });
+  walk_members(types_of(run), b.structured_type, b.record_name, {.at = b.record_place}, options,
+               [&](const MemberLeaf& leaf) {
+                 write_member(b, run, variable, base_name, leaf, b.member_record);
+               });
 }
 
-bool refuses_member_pair(RecordBuilder& b, std::string_view name, std::string_view value,
+bool refuses_member_pair(RecordState& b, std::string_view name, std::string_view value,
                          const char* place) {
   if (!same_text_ignoring_case(name, "TYPE")) return false;
   report_at(

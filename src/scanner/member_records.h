@@ -23,31 +23,32 @@
 
 #include <string_view>
 
-#include "scanner/record_builder.h"
+#include "scanner/record_state.h"
+#include "scanner/scan_run.h"
 
 namespace gvl2db {
 
 // At a complete declaration, in a run whose inputs define types: whether the
 // declared type is structured (kept for its records); an alias of a scalar
 // type stands for that type.
-[[gnu::cold]] void note_typed_declaration(RecordBuilder& b);
+[[gnu::cold]] void note_typed_declaration(RecordState& b, ScanRun& run);
 
 // The default mode: a variable of an array of scalars, `type` its whole type
 // text from ARRAY, gets one record per element as an array of structures
 // does, at most kMostArrayElementRecords of them (more: an error, and none).
 inline constexpr int kMostArrayElementRecords = 1000;
-[[gnu::cold]] void note_scalar_array(RecordBuilder& b, std::string_view type);
+[[gnu::cold]] void note_scalar_array(RecordState& b, ScanRun& run, std::string_view type);
 
 // DRVL and DRVH of an output record, from a subrange's bounds.
 [[gnu::cold]] void set_drive_limits(FieldTable& record, long long low, long long high);
 
 // Writes the member records of the structured variable from its instance,
 // as one record of it would be written.
-[[gnu::cold]] void write_member_records(RecordBuilder& b);
+[[gnu::cold]] void write_member_records(RecordState& b, ScanRun& run);
 
 // A pair of the structured variable's record attribute comment that it
 // refuses (TYPE: its members' types give the record types), with an error.
-[[gnu::cold]] bool refuses_member_pair(RecordBuilder& b, std::string_view name,
+[[gnu::cold]] bool refuses_member_pair(RecordState& b, std::string_view name,
                                        std::string_view value, const char* place);
 
 }  // namespace gvl2db

@@ -30,13 +30,14 @@ Texts texts_of(const BoundedText& t) {
 
 }  // namespace
 
-void set_constant_input(RecordBuilder& b) {
+void set_constant_input(RecordState& b, const ScanRun& run) {
   if (b.record_template == nullptr) return;
   set_fixed_slot(*b.record_template, kSlotReadonly, "1", nullptr);
-  set_fixed_slot(*b.record_template, kSlotPini, b.opcua ? "0" : "1", nullptr);
+  set_fixed_slot(*b.record_template, kSlotPini, run.opcua ? "0" : "1", nullptr);
 }
 
-void apply_access_right(RecordBuilder& b, std::string_view value, const char* at) {
+void apply_access_right(RecordState& b, const ScanRun& run, std::string_view value,
+                        const char* at) {
   FieldTable* t = b.record_template.get();
   int n = read_int(value);
   const bool named = b.record_name_held;
@@ -57,7 +58,7 @@ void apply_access_right(RecordBuilder& b, std::string_view value, const char* at
   // outputs back: PINI would only process a record before its first value
   // came (an output then writes its unread value), and a write-only node is
   // refused when its record is written.
-  const bool opcua = b.opcua;
+  const bool opcua = run.opcua;
   if (opcua) b.write_only = n == 2;
   if (named && n == 2) {
     if (!opcua) {
@@ -82,7 +83,7 @@ void apply_access_right(RecordBuilder& b, std::string_view value, const char* at
   set_fixed_slot(*t, kSlotPini, opcua ? "0" : flag, at);
 }
 
-void set_opc_property(RecordBuilder& b, int number, std::string_view value, Texts texts,
+void set_opc_property(RecordState& b, int number, std::string_view value, Texts texts,
                       const char* at) {
   const FieldNameClass& property = kProperties[number - 100];
   Field* f = set_known_field(b.record_template.get(), property, value, texts, at);
@@ -149,7 +150,7 @@ OpcCommand read_opc_command(std::string_view command) {
   return {OpcCommand::kUnknown};
 }
 
-void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
+void apply_opc_group(RecordState& b, const ScanRun& run, const BoundedText& command_text,
                      const BoundedText& value_text, const char* at) {
   const std::string_view command = command_text.view();
   const std::string_view value = value_text.view();
@@ -171,7 +172,7 @@ void apply_opc_group(RecordBuilder& b, const BoundedText& command_text,
   }
   const int number = read.number;
   if (number == 5) {
-    apply_access_right(b, value, at);
+    apply_access_right(b, run, value, at);
   } else if (number >= 100 && number <= 107) {
     set_opc_property(b, number, value, texts_of(value_text), at);
   } else if (named) {

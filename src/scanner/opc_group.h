@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "base/bounded_text.h"
-#include "scanner/record_builder.h"
+#include "scanner/record_state.h"
+#include "scanner/scan_run.h"
 
 namespace gvl2db {
 
@@ -27,18 +28,18 @@ OpcCommand read_opc_command_plain(std::string_view command);
 
 // `command` and `value` as read; `at` is the group's "(", where its messages
 // point.
-void apply_opc_group(RecordBuilder& b, const BoundedText& command, const BoundedText& value,
-                     const char* at);
+void apply_opc_group(RecordState& b, const ScanRun& run, const BoundedText& command,
+                     const BoundedText& value, const char* at);
 
 // Property 5, the access right `value`: READONLY and PINI of the template.
-void apply_access_right(RecordBuilder& b, std::string_view value, const char* at);
+void apply_access_right(RecordState& b, const ScanRun& run, std::string_view value, const char* at);
 // The template of a constant's declaration: READONLY 1 and PINI as access
 // right 1 sets them, set by no group.
-void set_constant_input(RecordBuilder& b);
+void set_constant_input(RecordState& b, const ScanRun& run);
 
 // Property `number`, 100 to 107 (EGU, DESC, HOPR, LOPR, DRVH, DRVL, ONAM,
 // ZNAM), set on the template to `value`.
-void set_opc_property(RecordBuilder& b, int number, std::string_view value, Texts texts,
+void set_opc_property(RecordState& b, int number, std::string_view value, Texts texts,
                       const char* at);
 
 }  // namespace gvl2db

@@ -25,69 +25,6 @@ const FieldNameClass kNelm = {false, true, -1, "NELM", -1};
 // Property 101 sets DESC.
 constexpr int kDescProperty = 101;
 
-void skip_space(std::string_view& text) {
-  while (!text.empty() && has_class(text.front(), kSpace)) text.remove_prefix(1);
-}
-
-// A word (any letter case) followed by a blank or a quote.
-bool take_word(std::string_view& text, std::string_view upper) {
-  if (text.size() == upper.size() || !starts_with_ignoring_case(text, upper)) return false;
-  const char next = text[upper.size()];
-  if (!has_class(next, kSpace) && next != '\'' && next != '"') return false;
-  text.remove_prefix(upper.size());
-  return true;
-}
-
-// A text in single or double quotes, '$' escaping the byte after it: its
-// inside, escapes as written.
-bool take_quoted(std::string_view& text, std::string_view& inside) {
-  if (text.empty() || (text[0] != '\'' && text[0] != '"')) return false;
-  const char quote = text[0];
-  for (size_t i = 1; i < text.size(); ++i) {
-    if (text[i] == '$') {
-      ++i;
-    } else if (text[i] == quote) {
-      inside = text.substr(1, i - 1);
-      text.remove_prefix(i + 1);
-      return true;
-    }
-  }
-  return false;
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  const char u = ascii_upper(c);
-  return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
-}
-
-// The IEC escapes of a string: $$ $' $" $L $N $R $T $P and $hh.
-std::string unescaped(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '$' || i + 1 == text.size()) {
-      out.push_back(text[i]);
-      continue;
-    }
-    const char e = ascii_upper(text[++i]);
-    if (e == 'L' || e == 'N') {
-      out.push_back('\n');
-    } else if (e == 'R') {
-      out.push_back('\r');
-    } else if (e == 'T') {
-      out.push_back('\t');
-    } else if (e == 'P') {
-      out.push_back('\f');
-    } else if (i + 1 < text.size() && hex_digit(text[i]) >= 0 && hex_digit(text[i + 1]) >= 0) {
-      out.push_back(static_cast<char>(16 * hex_digit(text[i]) + hex_digit(text[i + 1])));
-      ++i;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
-
 void set_number(FieldTable* t, const FieldNameClass& field, uint32_t n) {
   char text[16];
   const auto end = std::to_chars(text, text + sizeof text, n).ptr;
@@ -96,37 +33,29 @@ void set_number(FieldTable* t, const FieldNameClass& field, uint32_t n) {
 
 // Whether any of the attributes is given.
 bool given(const OpcuaAttributes& a) {
-  return a.publish.data() != nullptr || a.access.data() != nullptr ||
-         a.description.data() != nullptr;
+  return a.publish.data() != nullptr || a.access.data() != nullptr || a.described;
+}
+
+void trim_space(std::string_view& text) {
+  while (!text.empty() && has_class(text.front(), kSpace)) text.remove_prefix(1);
+  while (!text.empty() && has_class(text.back(), kSpace)) text.remove_suffix(1);
 }
 
 }  // namespace
 
-void read_opcua_pragma(RecordBuilder& b, const char* begin, const char* end) {
-  std::string_view text(begin + 1, static_cast<size_t>(end - begin - 1));
-  if (text.ends_with('}')) text.remove_suffix(1);
-  skip_space(text);
-  if (!take_word(text, "ATTRIBUTE")) return;
-  skip_space(text);
-  std::string_view name;
-  if (!take_quoted(text, name)) return;
-  skip_space(text);
-  std::string_view value;
-  if (text.starts_with(":=")) {
-    text.remove_prefix(2);
-    skip_space(text);
-    if (!take_quoted(text, value)) return;
-  }
-  if (value.data() == nullptr) value = std::string_view(name.data() + name.size(), 0);
+void keep_opcua_attribute(RecordState& b, const PragmaAttribute& pragma) {
   OpcuaAttributes& a = b.pragmas.since_word;
-  std::string_view* kept = same_text_ignoring_case(name, "OPC.UA.DA")               ? &a.publish
-                           : same_text_ignoring_case(name, "OPC.UA.DA.ACCESS")      ? &a.access
-                           : same_text_ignoring_case(name, "OPC.UA.DA.DESCRIPTION") ? &a.description
-                                                                                    : nullptr;
-  if (kept != nullptr) *kept = value;
+  if (same_text_ignoring_case(pragma.name, "OPC.UA.DA")) {
+    a.publish = pragma.written;
+  } else if (same_text_ignoring_case(pragma.name, "OPC.UA.DA.ACCESS")) {
+    a.access = pragma.written;
+  } else if (same_text_ignoring_case(pragma.name, "OPC.UA.DA.DESCRIPTION")) {
+    a.described = true;
+    a.description.assign(pragma.value);
+  }
 }
 
-void note_opcua_word(RecordBuilder& b) {
+void note_opcua_word(RecordState& b) {
   OpcuaPragmas& p = b.pragmas;
   if (p.named) return;
   if (given(p.since_word)) {
@@ -142,11 +71,11 @@ OpcuaAttributes declaration_pragmas(const OpcuaPragmas& pragmas) {
   return pragmas.words == 1 ? pragmas.before_word : OpcuaAttributes{};
 }
 
-void note_opcua_name(RecordBuilder& b) {
+void note_opcua_name(RecordState& b) {
   b.pragmas.named = true;
 }
 
-bool opcua_publishes_each_name(RecordBuilder& b) {
+bool opcua_publishes_each_name(RecordState& b) {
   OpcuaPragmas& p = b.pragmas;
   if (b.notes.names.size() < 2 || p.words != b.notes.name_words ||
       p.before_word.publish.data() == nullptr) {
@@ -156,7 +85,7 @@ bool opcua_publishes_each_name(RecordBuilder& b) {
   return true;
 }
 
-void end_opcua_declaration(RecordBuilder& b) {
+void end_opcua_declaration(RecordState& b, const ScanRun& run) {
   const OpcuaAttributes pragmas = declaration_pragmas(b.pragmas);
   b.pragmas = OpcuaPragmas{};
   b.write_only = false;
@@ -167,15 +96,13 @@ void end_opcua_declaration(RecordBuilder& b) {
   set_known_field(t, kDtyp, "OPCUA", Texts::kLasting);
   set_opcua_type_fields(*t, b.opcua_type);
   // Messages about what the pragmas set point at the declaration.
-  if (pragmas.access.data() != nullptr) apply_access_right(b, pragmas.access, b.record_place);
-  if (pragmas.description.data() != nullptr) {
-    const std::string description = unescaped(pragmas.description);
-    set_opc_property(b, kDescProperty, description, Texts::kCopy, b.record_place);
+  if (pragmas.access.data() != nullptr) apply_access_right(b, run, pragmas.access, b.record_place);
+  if (pragmas.described) {
+    set_opc_property(b, kDescProperty, pragmas.description, Texts::kCopy, b.record_place);
   }
   if (pragmas.publish.data() == nullptr) return;
   std::string_view publish = pragmas.publish;
-  skip_space(publish);
-  while (!publish.empty() && has_class(publish.back(), kSpace)) publish.remove_suffix(1);
+  trim_space(publish);
   // '2' publishes too: for a structure it changes only how its members
   // appear.
   if (publish == "1" || publish == "2") {
@@ -199,12 +126,12 @@ void set_opcua_type_fields(FieldTable& t, const OpcuaType& m) {
   if (!m.ftvl.empty()) set_known_field(&t, kFtvl, m.ftvl, Texts::kLasting);
 }
 
-void prepare_opcua_instance(RecordBuilder& b, FieldTable& instance) {
+void prepare_opcua_instance(RecordState& b, FieldTable& instance) {
   set_slot_value(instance, kSlotType, b.opcua_type.record, Texts::kLasting);
   if (b.opcua_type.input_only) set_known_field(&instance, kReadonly, "1", Texts::kLasting);
 }
 
-bool opcua_refuses(RecordBuilder& b, const FieldTable& instance) {
+bool opcua_refuses(RecordState& b, const FieldTable& instance) {
   const MessageSource about{.at = b.record_place};
   if (b.write_only) {
     report_at(about,

@@ -11,10 +11,12 @@
 // start to the first such character after it, or to the end of its token.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/bounded_text.h"
 #include "base/char_class.h"
+#include "scanner/declaration_words.h"
 #include "scanner/held_text.h"
 #include "scanner/hidden_text.h"
 
@@ -45,6 +47,13 @@ struct Reader {
   // The ARRAY that begins the type text of the declaration being read.
   const char* array_type = nullptr;
 
+  // The words of the declaration being read, when the builder wants them.
+  DeclarationWords words;
+  // The builder wants the attributes of pragmas (the OPC UA mode); the room
+  // of a value whose escapes change it.
+  bool attributes_wanted = false;
+  std::string attribute_room;
+
   CommentKind comment_kind = CommentKind::kNone;
   const char* comment_start = nullptr;  // the "(*" of the comment opened last
   UnclosedQuotes unclosed_quotes;       // of the pragmas passed over so far
@@ -61,26 +70,6 @@ struct Reader {
   const char* attribute_place = nullptr;  // the start of the pair's name
   BoundedText attribute_value;
 };
-
-// Appends `piece` to a value read in pieces: after one blank, unless the
-// value is still empty; the plain version append_after_blank is tested
-// against.
-inline void append_after_blank_plain(BoundedText& value, std::string_view piece) {
-  if (!value.empty()) append_text(value, " ");
-  append_text(value, piece);
-}
-
-// Where the input holds the value's slice, one blank and the piece in a row,
-// the slice grows over them (to 100 characters) and nothing is copied.
-inline void append_after_blank(BoundedText& value, std::string_view piece) {
-  const char* end = value.slice + value.length;
-  if (!value.owned && !value.empty() && end + 1 == piece.data() && *end == ' ') {
-    const size_t joined = value.length + 1 + piece.size();
-    value.length = joined < kMaxText ? joined : kMaxText;
-    return;
-  }
-  append_after_blank_plain(value, piece);
-}
 
 // The current token ends at `p`: `p` is the end of the text or a delimiter.
 inline bool ends_token(const Reader& s, const char* p) {

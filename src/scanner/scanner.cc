@@ -33,8 +33,13 @@ void end_declaration(Reader& r, RecordBuilder& b) {
           r.array_type != nullptr && r.array_type < type_end
               ? std::string_view(r.array_type, static_cast<size_t>(type_end - r.array_type))
               : std::string_view();
-      declaration_ended(
-          b, {.variable = r.variable_name, .type = type, .semicolon = r.cursor, .array = array});
+      if (r.words.wanted) end_declaration_words(r.words, type.end, r.cursor);
+      declaration_ended(b, {.variable = r.variable_name,
+                            .type = type,
+                            .semicolon = r.cursor,
+                            .array = array,
+                            .words = r.words.wanted ? &r.words : nullptr});
+      if (r.words.wanted) restart_words(r.words, r.cursor);
     } else {
       declaration_dropped(b);
     }
@@ -51,6 +56,7 @@ void end_declaration(Reader& r, RecordBuilder& b) {
 void start_initial_value(Reader& r, RecordBuilder& b) {
   end_texts_at(r, r.cursor);
   r.init_type = r.last_piece;
+  if (r.words.wanted) end_type_words(r.words, r.init_type.end);
   initial_value_started(b);
   hold_piece(r, r.cursor + 1);
   take_chars(r, 2);
@@ -61,6 +67,7 @@ void take_name(Reader& r, RecordBuilder& b) {
   end_texts_at(r, r.cursor);
   r.array_type = nullptr;
   r.variable_name = r.last_piece;
+  if (r.words.wanted) take_name_words(r.words);
   name_taken(b);
   hold_piece(r, r.cursor + 1);
   take_chars(r, 1);
@@ -69,6 +76,7 @@ void take_name(Reader& r, RecordBuilder& b) {
 // "AT" after a variable name: a location follows; nothing ends here.
 void take_location(Reader& r, RecordBuilder& b) {
   r.variable_name = r.last_piece;
+  if (r.words.wanted) take_name_words(r.words);
   name_taken(b);
   r.location_next = true;
   hold_piece(r, r.cursor);
@@ -106,9 +114,14 @@ void pass_over_hidden_text(Reader& r, RecordBuilder& b) {
   // For a pragma ("{"), its whole text runs from r.cursor to `end` (past its
   // "}", when it has one).
   const char* end = hidden_text_end(r.cursor, r.text_end, r.unclosed_quotes);
-  if (*r.cursor == '{') pragma_read(b, r.cursor, end);
-  text_passed_over(b, r.cursor, end);
   end_texts_at(r, r.cursor);
+  if (*r.cursor == '{' && r.attributes_wanted) {
+    PragmaAttribute attribute;
+    if (read_pragma_attribute(r.cursor, end, r.attribute_room, attribute)) {
+      pragma_attribute_read(b, attribute);
+    }
+  }
+  if (r.words.wanted) pass_words(r.words, r.cursor, end);
   skip_delimiters(r, end);
 }
 
@@ -249,7 +262,7 @@ void close_comment(Reader& r, RecordBuilder& b) {
   } else if (r.comment_kind == CommentKind::kRecord) {
     record_comment_closed(b);
   }
-  text_passed_over(b, r.comment_start, r.cursor + closing);
+  if (r.words.wanted) pass_words(r.words, r.comment_start, r.cursor + closing);
   r.comment_kind = CommentKind::kNone;
   hold_piece(r, r.cursor);
   take_chars(r, closing);
@@ -283,23 +296,25 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   Reader r;
   RecordBuilder b;
   ChannelNames own_names;
-  b.channel_names = names != nullptr ? names : &own_names;
-  b.output = &output;
-  b.options = options;
-  b.opcua = options != nullptr && options->device == Device::kOpcua;
-  b.types = options != nullptr ? options->types : nullptr;
+  b.run.channel_names = names != nullptr ? names : &own_names;
+  b.run.output = &output;
+  b.run.options = options;
+  b.run.opcua = options != nullptr && options->device == Device::kOpcua;
+  b.run.types = options != nullptr ? options->types : nullptr;
   if (options != nullptr && options->opcua_subscription.data() != nullptr) {
-    copy_text(b.settings.default_opc_server, options->opcua_subscription);
+    copy_text(b.run.settings.default_opc_server, options->opcua_subscription);
   }
   // Which fields a record type has: judged by the run's definitions, or by
   // EPICS 7's own.
   static const DbdDefinitions kEmbedded = embedded_dbd_definitions();
-  b.definitions =
+  b.run.definitions =
       options != nullptr && options->checks != nullptr ? options->checks->definitions : &kEmbedded;
-  b.notes.wanted =
-      b.opcua || b.types != nullptr ||
+  b.record.notes.wanted =
+      b.run.opcua || b.run.types != nullptr ||
       (options != nullptr && (options->checks != nullptr || options->written != nullptr));
-  b.notes.since = text.data();
+  r.words.wanted = b.record.notes.wanted;
+  start_words(r.words, text.data(), &r.variable_name);
+  r.attributes_wanted = b.run.opcua;
   r.text_end = text.data() + text.size();
   // A UTF-8 byte order mark at the start is white space.
   skip_delimiters(r, text.data() + utf8_mark_length(text));
@@ -316,7 +331,7 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   if (end != nullptr && r.comment_kind != CommentKind::kNone) {
     end->open_comment = r.comment_start - text.data();
   }
-  return b.records_written;
+  return b.run.records_written;
 }
 
 }  // namespace gvl2db
