@@ -46,8 +46,7 @@ inline std::string_view output_text(const DbOutput& out) {
 // loads and two stores of 8, 4 or 2 bytes that overlap in the middle, which
 // spares a call and memcpy's choice of a copy for every short text; a
 // longer one by memcpy. Always inlined: the writer copies some ten texts a
-// record, and a call to it cost more than the copy (about 100 instructions a
-// record on minimal declarations).
+// record, and a call to it costs more than such a copy.
 template <typename Word>
 [[gnu::always_inline]] inline void copy_two_words(char* to, const char* from, size_t n) {
   Word head;
