@@ -80,7 +80,10 @@ struct RecordState {
 
   TableRef record_template;
   TableRef instance;
-  bool instance_held = false;  // `instance` holds a copy of the template (its block is reused)
+  // `instance` holds a copy of the template (its block is reused), made for
+  // a record attribute comment or a record the template cannot be written
+  // from itself.
+  bool instance_held = false;
   CheckNotes notes;
   // The OPC UA mode: the last complete declaration's mapped type, whether
   // its access right is write only and whether a pragma keeps it from being
