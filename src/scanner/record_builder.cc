@@ -35,6 +35,17 @@ std::string_view tse_text(RecordBuilder& b) {
   return std::string_view(tse.text, tse.length);
 }
 
+// The record type of TYPE `type`: the declaration's mapping when `type` is
+// the very text it was made of (the same bytes of the input, neither cut
+// nor raised nor replaced since), else mapped now.
+RecordTypeChoice mapped_type_choice(const CheckNotes& notes, std::string_view type) {
+  if (notes.wanted && notes.mapped_from.data() != nullptr &&
+      notes.mapped_from.data() == type.data() && notes.mapped_from.size() == type.size()) {
+    return notes.mapping;
+  }
+  return select_record_type(type);
+}
+
 // What every record of the last complete declaration takes on top of its
 // template: the run's TSE and info tags, and its record type.
 void prepare_record(RecordBuilder& b, FieldTable& t) {
@@ -43,7 +54,7 @@ void prepare_record(RecordBuilder& b, FieldTable& t) {
   if (b.run.opcua) {
     prepare_opcua_instance(b.record, t);
   } else {
-    const RecordTypeChoice choice = select_record_type(t.fields[kSlotType].value);
+    const RecordTypeChoice choice = mapped_type_choice(b.record.notes, t.fields[kSlotType].value);
     if (choice.string_length > kStringRecordChars && !b.record.string_cut_reported) {
       b.record.string_cut_reported = true;
       report_at({.at = b.record.record_place},

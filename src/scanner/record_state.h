@@ -15,6 +15,7 @@
 #include "base/bounded_text.h"
 #include "fields/field_table.h"
 #include "records/opcua_type.h"
+#include "records/record_type.h"
 #include "types/type_table.h"
 
 namespace gvl2db {
@@ -34,6 +35,10 @@ struct CheckNotes {
   std::string_view variable;     // the last complete declaration's variable name
   BoundedText declared_type;     // its IEC type as written
   std::string_view mapped_type;  // the record type the mapping gives it
+  // That mapping, and the type text it was made of (a null view: none), which
+  // a record whose TYPE is that very text takes instead of mapping it again.
+  RecordTypeChoice mapping;
+  std::string_view mapped_from;
   bool after_published = false;  // the open record attribute comment cancelled a pending record
   int settings = 0;              // its pairs that were settings
   int fields = 0;                // and those that were not
