@@ -131,14 +131,15 @@ bool refusal_by_own_limits(const std::string& line) {
 
 }  // namespace
 
-InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options) {
+InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options, bool plain) {
   InMemoryScan scan;
   // A TwinCAT XML file: only its declaration text, up to a zero byte.
   std::string text = bytes;
   keep_twincat_declarations(text.data(), std::min(text.size(), text.find('\0')));
   std::string* previous = capture_messages(&scan.messages);
   DbOutput out;  // no FILE: the database stays in memory
-  scan.records = scan_declarations(text, out, options);
+  scan.records =
+      plain ? scan_declarations_plain(text, out, options) : scan_declarations(text, out, options);
   capture_messages(previous);
   scan.database = output_text(out);
   return scan;
@@ -181,21 +182,60 @@ std::string check_program_scan(const std::string& bytes) {
 
 }  // namespace
 
+namespace {
+
+// The options of a --strict --out-links run and of a --strict run for the
+// OPC UA device support, judged by `checks`.
+WriteOptions strict_options(EpicsChecks& checks) {
+  WriteOptions options;
+  options.out_links = true;
+  options.strict = true;
+  options.checks = &checks;
+  return options;
+}
+WriteOptions opcua_options(EpicsChecks& checks) {
+  WriteOptions options;
+  options.device = Device::kOpcua;
+  options.opcua_list = "GVL";
+  options.strict = true;
+  options.checks = &checks;
+  return options;
+}
+
+// The scan `scan` of `bytes`, as scan_declarations writes pending records
+// (from their templates where it can), against the plain scan that writes
+// each from an instance: the same bytes, messages and count, or what
+// differs. `options` makes a fresh run's options from its checks.
+std::string differs_from_plain(const std::string& bytes, const InMemoryScan& scan,
+                               WriteOptions (*options)(EpicsChecks&)) {
+  static const DbdDefinitions definitions = embedded_dbd_definitions();
+  EpicsChecks checks{.definitions = &definitions};
+  WriteOptions own;
+  if (options != nullptr) own = options(checks);
+  const InMemoryScan plain = scan_in_memory(bytes, options != nullptr ? &own : nullptr, true);
+  if (scan.database != plain.database) return "the database differs from the plain scan's";
+  if (scan.messages != plain.messages) return "the messages differ from the plain scan's";
+  if (scan.records != plain.records) return "the count differs from the plain scan's";
+  return "";
+}
+
+}  // namespace
+
 std::string scan_and_check(const std::string& bytes) {
   const InMemoryScan plain = scan_in_memory(bytes);
   std::string fault = check_scan(plain);
+  if (!fault.empty()) return fault;
+  fault = differs_from_plain(bytes, plain, nullptr);
   if (!fault.empty()) return fault;
 
   // A --strict --out-links run: the same records, OUT for DOL, and only more
   // messages.
   static const DbdDefinitions definitions = embedded_dbd_definitions();
   EpicsChecks checks{.definitions = &definitions};
-  WriteOptions options;
-  options.out_links = true;
-  options.strict = true;
-  options.checks = &checks;
+  WriteOptions options = strict_options(checks);
   const InMemoryScan strict = scan_in_memory(bytes, &options);
   fault = check_scan(strict, kDefinedDescLength);
+  if (fault.empty()) fault = differs_from_plain(bytes, strict, strict_options);
   if (!fault.empty()) return "with --strict --out-links: " + fault;
   const bool displaced = name_taken_by_a_kept_record(plain.messages, strict.messages);
   if (!displaced && !records_kept(check_database(plain.database),
@@ -204,12 +244,10 @@ std::string scan_and_check(const std::string& bytes) {
   }
   // A --strict run for the OPC UA device support: well formed too.
   EpicsChecks opcua_checks{.definitions = &definitions};
-  WriteOptions opcua;
-  opcua.device = Device::kOpcua;
-  opcua.opcua_list = "GVL";
-  opcua.strict = true;
-  opcua.checks = &opcua_checks;
-  fault = check_scan(scan_in_memory(bytes, &opcua), kDefinedDescLength);
+  WriteOptions opcua = opcua_options(opcua_checks);
+  const InMemoryScan opcua_scan = scan_in_memory(bytes, &opcua);
+  fault = check_scan(opcua_scan, kDefinedDescLength);
+  if (fault.empty()) fault = differs_from_plain(bytes, opcua_scan, opcua_options);
   if (!fault.empty()) return "with --strict --device opcua: " + fault;
   // A POU file that declares a PROGRAM, as a PLC project's item: its
   // variables, linked as the program's, in both modes.

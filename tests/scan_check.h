@@ -24,7 +24,10 @@ struct WriteOptions;
 
 // Scans `bytes` as the driver would, as `options` ask when given, keeping the
 // database in memory and the messages apart.
-InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options = nullptr);
+// With `plain`, each pending record is written from an instance
+// (scan_declarations_plain).
+InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options = nullptr,
+                            bool plain = false);
 
 // Every record of the plain run `plain` stands, in its order, among those of
 // the run with record definitions `defined`, alike but for OUT in place of
@@ -35,6 +38,7 @@ InMemoryScan scan_in_memory(const std::string& bytes, WriteOptions* options = nu
 bool records_kept(const DatabaseCheck& plain, const DatabaseCheck& defined);
 
 // Scans `bytes` in memory; gives "" when the property holds, else what broke.
+// Each run also writes the same database and messages as its plain twin.
 std::string scan_and_check(const std::string& bytes);
 
 }  // namespace gvl2db

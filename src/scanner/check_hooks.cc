@@ -39,7 +39,9 @@ void note_declaration(RecordState& b, bool opcua, std::string_view variable, std
   }
   // The OPC UA mapping reads the declared type whole and refuses what it
   // cannot map, so no record of that mode is written with a stand-in type.
-  b.notes.mapped_type = opcua ? std::string_view() : select_record_type(type).type;
+  b.notes.mapping = opcua ? RecordTypeChoice{} : select_record_type(type);
+  b.notes.mapped_from = opcua ? std::string_view() : type;
+  b.notes.mapped_type = b.notes.mapping.type;
   b.notes.variable = variable;
 }
 

@@ -1,5 +1,6 @@
-// The record lifecycle's transitions, and the moments at which instances
-// are prepared and written.
+// The record lifecycle's transitions, and the moments at which records are
+// prepared and written: from the instance of a record attribute comment, or
+// from a pending record's template itself.
 #include "scanner/record_builder.h"
 
 #include <algorithm>
@@ -34,28 +35,42 @@ std::string_view tse_text(RecordBuilder& b) {
   return std::string_view(tse.text, tse.length);
 }
 
+// The record type of TYPE `type`: the declaration's mapping when `type` is
+// the very text it was made of (the same bytes of the input, neither cut
+// nor raised nor replaced since), else mapped now.
+RecordTypeChoice mapped_type_choice(const CheckNotes& notes, std::string_view type) {
+  if (notes.wanted && notes.mapped_from.data() != nullptr &&
+      notes.mapped_from.data() == type.data() && notes.mapped_from.size() == type.size()) {
+    return notes.mapping;
+  }
+  return select_record_type(type);
+}
+
+// What every record of the last complete declaration takes on top of its
+// template: the run's TSE and info tags, and its record type.
+void prepare_record(RecordBuilder& b, FieldTable& t) {
+  set_slot_value(t, kSlotTse, tse_text(b), Texts::kLasting);
+  copy_info_tags(t.extras.info, b.run.settings.default_info);
+  if (b.run.opcua) {
+    prepare_opcua_instance(b.record, t);
+  } else {
+    const RecordTypeChoice choice = mapped_type_choice(b.record.notes, t.fields[kSlotType].value);
+    if (choice.string_length > kStringRecordChars && !b.record.string_cut_reported) {
+      b.record.string_cut_reported = true;
+      report_at({.at = b.record.record_place},
+                check_warning("WARNING: %s is a %s: its stringin/stringout records cut its "
+                              "values at 39 characters.\n"),
+                b.record.record_name, t.fields[kSlotType].value);
+    }
+    set_slot_value(t, kSlotType, choice.type, Texts::kLasting);
+  }
+  if (!b.record.enum_record.empty())
+    set_slot_value(t, kSlotType, b.record.enum_record, Texts::kLasting);
+}
+
 void prepare_record_instance(RecordBuilder& b) {
   b.record.instance_held = copy_field_table(&b.record.instance, b.record.record_template.get());
-  if (b.record.instance_held) {
-    FieldTable& t = *b.record.instance;
-    set_slot_value(t, kSlotTse, tse_text(b), Texts::kLasting);
-    copy_info_tags(t.extras.info, b.run.settings.default_info);
-    if (b.run.opcua) {
-      prepare_opcua_instance(b.record, t);
-    } else {
-      const RecordTypeChoice choice = select_record_type(t.fields[kSlotType].value);
-      if (choice.string_length > kStringRecordChars && !b.record.string_cut_reported) {
-        b.record.string_cut_reported = true;
-        report_at({.at = b.record.record_place},
-                  check_warning("WARNING: %s is a %s: its stringin/stringout records cut its "
-                                "values at 39 characters.\n"),
-                  b.record.record_name, t.fields[kSlotType].value);
-      }
-      set_slot_value(t, kSlotType, choice.type, Texts::kLasting);
-    }
-    if (!b.record.enum_record.empty())
-      set_slot_value(t, kSlotType, b.record.enum_record, Texts::kLasting);
-  }
+  if (b.record.instance_held) prepare_record(b, *b.record.instance);
 }
 
 // A variable in the input image that gets an output record because no
@@ -72,50 +87,68 @@ void check_input_image(RecordBuilder& b, const FieldTable& t) {
       std::string_view(b.run.opcua ? "{attribute 'OPC.UA.DA.Access' := '1'}" : "OPC_PROP[0005] 1"));
 }
 
-void emit_record(RecordBuilder& b) {
+// Writes the record of table `t`: the instance of a record attribute
+// comment, or a pending record's own template (write_pending_record).
+void emit_record(RecordBuilder& b, FieldTable& t) {
   if (b.run.opcua && b.record.opcua_blocked) return;  // {attribute 'OPC.UA.DA' := '0'}
   if (b.record.opc_locked) return;                    // (OPC : 0 : ...)
-  if (b.record.at_input && b.record.instance_held && b.run.options != nullptr &&
-      b.run.options->strict) {
-    check_input_image(b, *b.record.instance);
+  if (b.record.at_input && b.run.options != nullptr && b.run.options->strict) {
+    check_input_image(b, t);
   }
   if (b.record.structured) {
-    if (b.record.instance_held) write_member_records(b.record, b.run);
+    write_member_records(b.record, b.run);  // of the instance: see writes_in_place
     return;
   }
-  if (b.record.subrange != nullptr && b.record.instance_held) {
-    set_drive_limits(*b.record.instance, b.record.subrange->range_low,
-                     b.record.subrange->range_high);
+  if (b.record.subrange != nullptr) {
+    set_drive_limits(t, b.record.subrange->range_low, b.record.subrange->range_high);
   }
-  if (b.record.instance_held && b.run.opcua && opcua_refuses(b.record, *b.record.instance)) {
+  if (b.run.opcua && opcua_refuses(b.record, t)) {
     report_at({.at = b.record.record_place}, "ERROR: Unable to write EPICS dB record for (%s).\n",
               b.record.record_name);
     return;
   }
   BuiltRecord built =
-      b.record.instance_held
-          ? complete_record(*b.record.instance, b.run.opcua ? Device::kOpcua : Device::kOpc,
-                            run_name_prefix(b.run))
-          : BuiltRecord{};
+      complete_record(t, b.run.opcua ? Device::kOpcua : Device::kOpc, run_name_prefix(b.run));
   built.limits_from_definitions = run_limits_from_definitions(b.run);
-  if (b.record.instance_held && built.type_known()) {
-    fit_instance(b.run, *b.record.instance, built.type, built.limits_from_definitions,
-                 b.record.record_name);
+  if (built.type_known()) {
+    fit_instance(b.run, t, built.type, built.limits_from_definitions, b.record.record_name);
   }
   const EpicsDeclaration declaration{.variable = b.record.notes.variable,
                                      .iec_type = b.record.notes.declared_type.view(),
                                      .iec_mapped_type = b.record.notes.mapped_type};
-  if (write_record(*b.run.output, b.record.instance_held ? b.record.instance.get() : nullptr, built,
-                   b.run.settings.default_opc_server.view(), b.run.channel_names, b.run.options,
-                   declaration)) {
+  if (write_record(*b.run.output, &t, built, b.run.settings.default_opc_server.view(),
+                   b.run.channel_names, b.run.options, declaration)) {
     ++b.run.records_written;
   } else if (b.record.record_name_held && !b.run.output->out_of_memory) {
     // The record's channel name, when the checks came as far as making one.
-    report_at(
-        {.at = b.record.record_place,
-         .record = b.record.instance_held ? channel_of(*b.record.instance) : std::string_view()},
-        "ERROR: Unable to write EPICS dB record for (%s).\n", b.record.record_name);
+    report_at({.at = b.record.record_place, .record = channel_of(t)},
+              "ERROR: Unable to write EPICS dB record for (%s).\n", b.record.record_name);
   }
+}
+
+// What writing a pending record changes in the table it is written from:
+// the values of the default slots (the preparing, the channel name and the
+// direction set them; fitting reaches only the slots after them) and the
+// room's use. A template that nothing else changes in (writes_in_place) is
+// written itself and given them back, so that the records made from it
+// later see it as it was.
+struct DefaultSlots {
+  std::string_view values[kDefaultFields];
+  size_t room_used = 0;
+};
+
+// The room that writing a record may take in the default slots (each set
+// at most twice: by the preparing and by the completing or fitting),
+// which must be free so that no text of the template moves.
+constexpr size_t kWritingRoom = 2 * kDefaultFields * kMaxText;
+
+// Whether the pending record may be written from its template: a record of
+// the default slots only, without aliases or info tags, whose writing adds
+// and removes no field (no OPC UA preparing, no members, no drive limits).
+bool writes_in_place(const RecordBuilder& b, const FieldTable& t) {
+  return !b.run.opcua && !b.record.structured && b.record.subrange == nullptr &&
+         t.count == kDefaultFields && t.extras.alias_count == 0 && t.extras.info.count == 0 &&
+         t.room_used + kWritingRoom <= sizeof t.room;
 }
 
 // The variable name as the template and the messages see it: the text in
@@ -278,7 +311,7 @@ void pair_read(RecordBuilder& b, const BoundedText& name_text, const BoundedText
 
 void record_comment_closed(RecordBuilder& b) {
   if (b.record.stage != RecordStage::kAnnotating) return;
-  emit_record(b);
+  emit_record(b, *b.record.instance);
   b.record.stage = RecordStage::kPublished;
 }
 
@@ -288,8 +321,20 @@ void record_comment_suppressed(RecordBuilder& b, const char* at) {
 }
 
 void write_pending_record(RecordBuilder& b) {
-  prepare_record_instance(b);
-  if (b.record.instance_held) emit_record(b);
+  FieldTable* t = b.record.record_template.get();
+  if (b.run.write_in_place && t != nullptr && writes_in_place(b, *t)) {
+    DefaultSlots kept;
+    for (int i = 0; i < kDefaultFields; ++i) kept.values[i] = t->fields[i].value;
+    kept.room_used = t->room_used;
+    prepare_record(b, *t);
+    emit_record(b, *t);
+    for (int i = 0; i < kDefaultFields; ++i) t->fields[i].value = kept.values[i];
+    t->room_used = kept.room_used;
+    clear_extras(t->extras);
+  } else {
+    prepare_record_instance(b);
+    if (b.record.instance_held) emit_record(b, *b.record.instance);
+  }
   b.record.stage = RecordStage::kPublished;
 }
 

@@ -15,6 +15,7 @@
 #include "base/bounded_text.h"
 #include "fields/field_table.h"
 #include "records/opcua_type.h"
+#include "records/record_type.h"
 #include "types/type_table.h"
 
 namespace gvl2db {
@@ -34,6 +35,10 @@ struct CheckNotes {
   std::string_view variable;     // the last complete declaration's variable name
   BoundedText declared_type;     // its IEC type as written
   std::string_view mapped_type;  // the record type the mapping gives it
+  // That mapping, and the type text it was made of (a null view: none), which
+  // a record whose TYPE is that very text takes instead of mapping it again.
+  RecordTypeChoice mapping;
+  std::string_view mapped_from;
   bool after_published = false;  // the open record attribute comment cancelled a pending record
   int settings = 0;              // its pairs that were settings
   int fields = 0;                // and those that were not
@@ -80,7 +85,10 @@ struct RecordState {
 
   TableRef record_template;
   TableRef instance;
-  bool instance_held = false;  // `instance` holds a copy of the template (its block is reused)
+  // `instance` holds a copy of the template (its block is reused), made for
+  // a record attribute comment or a record the template cannot be written
+  // from itself.
+  bool instance_held = false;
   CheckNotes notes;
   // The OPC UA mode: the last complete declaration's mapped type, whether
   // its access right is write only and whether a pragma keeps it from being

@@ -42,6 +42,10 @@ struct ScanRun {
   std::unique_ptr<RecordFitCache> fit_cache;  // made at the first record fitted
   const TypeTable* types = nullptr;  // the data types the run defines; none: it defines none
   int records_written = 0;
+  // A pending record without a record attribute comment is written from its
+  // template itself where it can be (record_builder.cc); false: always from
+  // an instance copied from it, the plain way, which tests compare it with.
+  bool write_in_place = true;
 };
 
 // The run's --name-prefix (a null view: none), and whether the run judges

@@ -288,8 +288,10 @@ void read_comment_pieces(Reader& r, RecordBuilder& b) {
 
 }  // namespace
 
-int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options,
-                      ChannelNames* names, ScanEnd* end) {
+namespace {
+
+int scan(std::string_view text, DbOutput& output, WriteOptions* options, ChannelNames* names,
+         ScanEnd* end, bool write_in_place) {
   const void* zero = std::memchr(text.data(), '\0', text.size());
   if (zero != nullptr)
     text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
@@ -298,6 +300,7 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
   ChannelNames own_names;
   b.run.channel_names = names != nullptr ? names : &own_names;
   b.run.output = &output;
+  b.run.write_in_place = write_in_place;
   b.run.options = options;
   b.run.opcua = options != nullptr && options->device == Device::kOpcua;
   b.run.types = options != nullptr ? options->types : nullptr;
@@ -332,6 +335,18 @@ int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* opt
     end->open_comment = r.comment_start - text.data();
   }
   return b.run.records_written;
+}
+
+}  // namespace
+
+int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options,
+                      ChannelNames* names, ScanEnd* end) {
+  return scan(text, output, options, names, end, true);
+}
+
+int scan_declarations_plain(std::string_view text, DbOutput& output, WriteOptions* options,
+                            ChannelNames* names, ScanEnd* end) {
+  return scan(text, output, options, names, end, false);
 }
 
 }  // namespace gvl2db

@@ -50,4 +50,12 @@ struct ScanEnd {
 int scan_declarations(std::string_view text, DbOutput& output, WriteOptions* options = nullptr,
                       ChannelNames* names = nullptr, ScanEnd* end = nullptr);
 
+// The same scan with every pending record written from an instance copied
+// from its template, the plain way; scan_declarations writes a record
+// without a record attribute comment from the template itself where it
+// can, and must write the same bytes and messages.
+int scan_declarations_plain(std::string_view text, DbOutput& output,
+                            WriteOptions* options = nullptr, ChannelNames* names = nullptr,
+                            ScanEnd* end = nullptr);
+
 }  // namespace gvl2db

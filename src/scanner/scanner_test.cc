@@ -574,6 +574,38 @@ TEST(Scanner, RecordAttributeComments) {
   });
 }
 
+// A pending record without a record attribute comment is written from its
+// template itself, which must be as it was for the records made from it
+// later (after another OPC attribute comment, in a record attribute
+// comment, after a setting): each text writes what the plain way, an
+// instance for every record, writes, in every mode the checks run.
+TEST(Scanner, RecordsFromTheirTemplatesMatchThePlainWay) {
+  const std::string pump = "X1ABC_Pump : BOOL;" + kOpc;
+  const struct {
+    const char* what;
+    std::string text;
+    int records;  // in the plain run
+  } cases[] = {
+      {"one record", pump + " x", 1},
+      // A record of another type under the name is refused; one of the same
+      // type stands (EPICS merges the two).
+      {"an input after an output", pump + " x (*~ (OPC_PROP[0005] : 1 : r) *) y", 1},
+      {"a record attribute comment after it", pump + " x (*& DESC:d EGU:e *)", 2},
+      {"a setting between", pump + " x (*& _DEFTSE:5 *)" + kOpc + " y", 3},
+      {"an input, twice",
+       "X1ABC_Level : REAL;" + kOpc + " (*~ (OPC_PROP[0005] : 1 : r) *) x" + kOpc + " y", 2},
+      {"a string type warned of once", "X1ABC_Text : STRING(80);" + kOpc + " x" + kOpc + " y", 2},
+      {"a property field, written from an instance",
+       "X1ABC_Level : REAL; (*~ (OPC:1:a) (OPC_PROP[0101]:m) *) x" + kOpc + " y", 2},
+      {"a long channel name refused, twice",
+       "X1ABC_" + std::string(70, 'a') + " : INT;" + kOpc + " x" + kOpc + " y", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(scan_and_check(c.text), "") << c.what;
+    EXPECT_EQ(scan_in_memory(c.text, nullptr, true).records, c.records) << c.what;
+  }
+}
+
 TEST(Scanner, Settings) {
   const std::string a = "X1ABC_A : BOOL;" + kOpc + " ";
   const std::string b = "X1ABC_B : BOOL;" + kOpc + " ";
