@@ -41,7 +41,6 @@ void note_declaration(RecordState& b, bool opcua, std::string_view variable, std
   // cannot map, so no record of that mode is written with a stand-in type.
   b.notes.mapping = opcua ? RecordTypeChoice{} : select_record_type(type);
   b.notes.mapped_from = opcua ? std::string_view() : type;
-  b.notes.mapped_type = b.notes.mapping.type;
   b.notes.variable = variable;
 }
 

@@ -115,7 +115,7 @@ void emit_record(RecordBuilder& b, FieldTable& t) {
   }
   const EpicsDeclaration declaration{.variable = b.record.notes.variable,
                                      .iec_type = b.record.notes.declared_type.view(),
-                                     .iec_mapped_type = b.record.notes.mapped_type};
+                                     .iec_mapped_type = b.record.notes.mapping.type};
   if (write_record(*b.run.output, &t, built, b.run.settings.default_opc_server.view(),
                    b.run.channel_names, b.run.options, declaration)) {
     ++b.run.records_written;

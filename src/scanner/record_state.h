@@ -34,9 +34,9 @@ struct CheckNotes {
   bool wanted = false;
   std::string_view variable;     // the last complete declaration's variable name
   BoundedText declared_type;     // its IEC type as written
-  std::string_view mapped_type;  // the record type the mapping gives it
-  // That mapping, and the type text it was made of (a null view: none), which
-  // a record whose TYPE is that very text takes instead of mapping it again.
+  // The mapping of its IEC type (the record type it gives), and the type
+  // text it was made of (a null view: none), which a record whose TYPE is
+  // that very text takes instead of mapping it again.
   RecordTypeChoice mapping;
   std::string_view mapped_from;
   bool after_published = false;  // the open record attribute comment cancelled a pending record
